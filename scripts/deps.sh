@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what the build, the program and the tests need, from Debian's archive
+# (and mdb-reader from npm for the cross-reader test). Safe to run again.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+pkgs=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-svg-dev
+  mdbtools mdbtools-dev
+  libsdl2-dev libasound2-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  espeak-ng sox
+  xvfb xauth xdotool x11-utils imagemagick
+  fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
+  fontconfig
+)
+command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
+command -v npm >/dev/null 2>&1 || pkgs+=(npm)
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The second, independent Access reader used by the packer's tests.
+if [ ! -d "$here/tests/js/node_modules/mdb-reader" ]; then
+  (cd "$here/tests/js" && npm install --no-audit --no-fund --silent >/dev/null)
+fi

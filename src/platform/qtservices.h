@@ -1,0 +1,56 @@
+#pragma once
+// The Qt Core implementations of the platform services (widget ones live in shell/).
+
+#include "platform/services.h"
+
+#include <QElapsedTimer>
+
+#include <random>
+
+namespace ws {
+
+// Monotonic milliseconds that advance in steps of 1/64 s (15.625 ms), the system-timer step
+// the transitions are paced by.
+class SteppedTickClock : public TickClock {
+public:
+    SteppedTickClock();
+    uint32_t GetTickCount() override;
+    // Real milliseconds until GetTickCount() will have reached `tick` (0 when it has).
+    int MillisecondsUntil(uint32_t tick);
+
+private:
+    QElapsedTimer elapsed_;
+};
+
+class ThreadSleeper : public Sleeper {
+public:
+    void Sleep(int ms) override;
+};
+
+// Reseeds from the nanosecond clock mixed with a counter, so two reseeds within the same
+// millisecond still give different sequences.
+class ClockRandom : public RandomSource {
+public:
+    void Randomize() override;
+    double Rnd() override;
+
+private:
+    std::mt19937_64 engine_{0x5eed};
+    uint64_t reseeds_ = 0;
+};
+
+class QtTimerFactory : public TimerFactory {
+public:
+    std::unique_ptr<Timer> CreateTimer() override;
+};
+
+class QtEventPump : public EventPump {
+public:
+    explicit QtEventPump(SteppedTickClock& clock) : clock_(clock) {}
+    void RunPendingEvents(uint32_t wakeAt) override;
+
+private:
+    SteppedTickClock& clock_;
+};
+
+}  // namespace ws

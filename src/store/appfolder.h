@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+namespace ws {
+
+// The application folder: the executable's folder, which holds the content. Relative paths
+// use '\' or '/' as separators, and every component matches an existing entry without
+// regard to letter case ("\pics\" and "\Pics\" reach the same folder).
+class AppFolder {
+public:
+    explicit AppFolder(QString root);
+
+    const QString& root() const { return root_; }
+
+    // Absolute path for `relative`: each component is replaced by the existing entry that
+    // matches it case-insensitively (an exact match wins); components with no match are
+    // kept as given, so the result can name a file that is about to be created.
+    QString Path(const QString& relative) const;
+    bool Exists(const QString& relative) const;
+
+    // One plain path component: not empty, not "." or "..", no '/', '\' or NUL.
+    static bool IsSafeName(const QString& name);
+
+private:
+    QString root_;
+};
+
+}  // namespace ws
