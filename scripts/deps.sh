@@ -5,12 +5,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 pkgs=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git dpkg-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-svg-dev
   mdbtools mdbtools-dev
   libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  espeak-ng sox
+  espeak-ng sox python3
   xvfb xauth xdotool x11-utils imagemagick
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig

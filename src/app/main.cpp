@@ -1,1 +1,4 @@
-int main() { return 0; }
+// Start-up only: the wiring lives in the shell.
+#include "shell/wordstudyrun.h"
+
+int main(int argc, char** argv) { return ws::RunWordStudy(argc, argv); }

@@ -18,6 +18,10 @@ public:
     QString Path(const QString& relative) const;
     bool Exists(const QString& relative) const;
 
+    // `dir` + "/" + the entry of `dir` that matches `name` case-insensitively (an exact
+    // match wins), or + `name` itself when none does.
+    static QString MatchEntry(const QString& dir, const QString& name);
+
     // One plain path component: not empty, not "." or "..", no '/', '\' or NUL.
     static bool IsSafeName(const QString& name);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <functional>
 
 namespace ws {
 
@@ -8,7 +9,11 @@ class AppFolder;
 
 // Scrambled content files: the first kPrefixLength bytes of a file have their bit order
 // reversed; the transform is its own inverse. Each kind has a plain and a scrambled name.
-// Failures (cannot open, delete, rename) throw StoreError.
+// Failures (cannot open, write, rename) throw StoreError with the system's reason.
+//
+// A conversion judges the file by its head (JPEG, WAV or Jet signature, plain or
+// bit-reversed), so a run interrupted between transforming and renaming is repaired by the
+// next conversion instead of being inverted again.
 class mdu_MyCrypto {
 public:
     static constexpr qint64 kPrefixLength = 4096;  // one file-system block
@@ -17,7 +22,7 @@ public:
 
     static unsigned char ReverseBits(unsigned char b);
     // Transforms the prefix in place; a missing file is left alone. The prefix is read in
-    // one read and written back in one write.
+    // one read and written back in one write; a shorter file keeps its length.
     static void ScrambleFile(const QString& fullPath);
 
     // `path`: a database file path with any 4-character extension (".dae" or ".mdb").
@@ -29,12 +34,22 @@ public:
     void PictureToPlain(const QString& english);
     void PictureToScrambled(const QString& english);
 
-    // Every file this run turned plain and has not scrambled again (the default picture
-    // "ljy" excepted, which stays plain by design). Used to clean up before a fatal exit.
+    // Every file this run turned plain (or found plain and used) and has not scrambled
+    // again, the default picture "ljy" excepted, which stays plain by design. Used to
+    // clean up before a fatal exit.
     const QSet<QString>& PlainNow() const { return plainNow_; }
     void ScrambleAllLeftPlain() noexcept;
 
+    // Test seam: runs before every change on disk ("write" of a prefix, "rename"), with
+    // the path it is about to change. Empty by default.
+    using FileOperationHook = std::function<void(const char* operation, const QString& path)>;
+    static void SetFileOperationHook(FileOperationHook hook);
+
 private:
+    enum class Kind { Database, Sound, Picture };
+    void ToPlain(Kind kind, const QString& dir, const QString& base, bool track);
+    void ToScrambled(Kind kind, const QString& dir, const QString& base);
+
     const AppFolder& folder_;
     QSet<QString> plainNow_;  // absolute plain paths
 };

@@ -1,0 +1,160 @@
+// Word store figures. LoadUnitWords reads one unit of a 50,000-word database (7 books x 30
+// units x 3 sections) through the whole store: unscramble, password check, query, rescramble;
+// mdb-export of the whole table runs beside it for scale. ScrambleFile and a conversion run
+// on a 1 KiB and a 100 MiB file: only the prefix is touched, so the two should cost the same.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "packer/worddatabases.h"
+#include "platform/services.h"
+#include "store/appfolder.h"
+#include "store/appsettings.h"
+#include "store/mdbtablereader.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+
+namespace {
+
+using namespace ws;
+
+constexpr int kWords = 50000;
+constexpr int kBooks = 7, kUnits = 30, kSections = 3;
+
+class NoPrompt : public Prompter {
+public:
+    PromptAnswer Ask(const QString&, const QString&, PromptButtons, PromptIcon) override {
+        return PromptAnswer::Ok;
+    }
+};
+class NoSleep : public Sleeper {
+public:
+    void Sleep(int) override {}
+};
+
+// The content folder with the large word database, made once.
+struct LargeStore {
+    LargeStore() {
+        root = dir.path() + "/app";
+        QDir().mkpath(root);
+        std::vector<WordEntry> words;
+        words.reserve(kWords);
+        const int groups = kBooks * kUnits * kSections;
+        for (int i = 0; i < kWords; ++i) {
+            const int g = static_cast<int>(static_cast<long long>(i) * groups / kWords);
+            words.push_back({static_cast<int16_t>(g / (kUnits * kSections)),
+                             static_cast<int16_t>(g / kSections % kUnits + 1),
+                             static_cast<int16_t>(g % kSections + 1),
+                             static_cast<int16_t>(i % 5 == 0 ? 1 : 0),
+                             QStringLiteral("word%1").arg(i), QStringLiteral("单词%1").arg(i)});
+        }
+        settings.WordDatabaseName = "ljyword";
+        settings.DatabasePassword = "benchpass";
+        plainCopy = dir.path() + "/plain.mdb";
+        WriteWordDatabase(plainCopy, words, settings.DatabasePassword);
+        QFile::copy(plainCopy, root + "/ljyword.dae");
+        mdu_MyCrypto::ScrambleFile(root + "/ljyword.dae");
+        folder = std::make_unique<AppFolder>(root);
+        crypto = std::make_unique<mdu_MyCrypto>(*folder);
+        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+    }
+    QTemporaryDir dir;
+    QString root, plainCopy;
+    AppSettings settings;
+    MdbTableReader reader;
+    NoPrompt prompter;
+    NoSleep sleeper;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+    std::unique_ptr<ModuleDB2> db;
+};
+
+LargeStore& Store() {
+    static LargeStore store;
+    return store;
+}
+
+void BM_LoadUnitWords(benchmark::State& state) {
+    LargeStore& s = Store();
+    for (auto _ : state) {
+        if (!s.db->LoadUnitWords(3, 15)) state.SkipWithError("unit without words");
+        benchmark::DoNotOptimize(s.db->UnitWords.data());
+    }
+    state.counters["words"] = s.db->UnitWordCount();
+}
+BENCHMARK(BM_LoadUnitWords)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_MdbExportWholeTable(benchmark::State& state) {
+    LargeStore& s = Store();
+    const QByteArray cmd =
+        "mdb-export '" + QFile::encodeName(s.plainCopy) + "' LJYWORD > /dev/null";
+    for (auto _ : state)
+        if (std::system(cmd.constData()) != 0) state.SkipWithError("mdb-export failed");
+}
+BENCHMARK(BM_MdbExportWholeTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A sound file of the given size in a content folder of its own.
+struct SizedFile {
+    explicit SizedFile(qint64 size) {
+        QDir().mkpath(dir.path() + "/voice");
+        path = dir.path() + "/voice/w.abw";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write");
+        QByteArray chunk(1 << 20, '\x5a');
+        chunk.replace(0, 12, "RIFF\0\0\0\0WAVE");
+        for (qint64 left = size; left > 0; left -= chunk.size()) {
+            f.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+            chunk.fill('\x5a');
+        }
+        f.close();
+        mdu_MyCrypto::ScrambleFile(path);
+        folder = std::make_unique<AppFolder>(dir.path());
+        crypto = std::make_unique<mdu_MyCrypto>(*folder);
+    }
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+};
+
+SizedFile& FileOf(qint64 size) {
+    static SizedFile small(1024), large(100LL << 20);
+    return size <= 1024 ? small : large;
+}
+
+void BM_ScrambleFile(benchmark::State& state) {
+    SizedFile& f = FileOf(state.range(0));
+    for (auto _ : state) mdu_MyCrypto::ScrambleFile(f.path);
+}
+BENCHMARK(BM_ScrambleFile)->Arg(1024)->Arg(100LL << 20)->Unit(benchmark::kMicrosecond);
+
+// One conversion per iteration, to plain and back by turns.
+void BM_SoundConversion(benchmark::State& state) {
+    SizedFile& f = FileOf(state.range(0));
+    bool plain = false;
+    for (auto _ : state) {
+        if (plain)
+            f.crypto->SoundToScrambled("w");
+        else
+            f.crypto->SoundToPlain("w");
+        plain = !plain;
+    }
+    if (plain) f.crypto->SoundToScrambled("w");
+}
+BENCHMARK(BM_SoundConversion)->Arg(1024)->Arg(100LL << 20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up and builds as start.sh does, then runs the whole test suite.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/build.sh"
+build=${WS_BUILD_DIR:-$here/build}
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the program on the sample content.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/build.sh"
+build=${WS_BUILD_DIR:-$here/build}
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting the program in a virtual screen (xvfb-run)." >&2
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/wordstudy"
+fi
+exec "$build/app/wordstudy"

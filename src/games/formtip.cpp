@@ -1,0 +1,151 @@
+#include "games/formtip.h"
+
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "store/trimspaces.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace ws {
+
+namespace {
+
+const QColor kBackColor(192, 192, 255);
+
+QImage ReadPicture(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+}  // namespace
+
+FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
+                 const AppFolder& folder, mdu_MyCrypto& crypto, ModulePlaySound& sound,
+                 const Services& services, QWidget* parent)
+    : QDialog(parent), folder_(folder), crypto_(crypto), sound_(sound) {
+    setObjectName("FormTip");
+    setWindowTitle(QStringLiteral("提示信息"));
+    setFixedSize(TwipsRect(0, 0, 6000, 5685).size());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackColor);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    imgWord_ = new QLabel(this);
+    imgWord_->setObjectName("imgWord");
+    imgWord_->setGeometry(TwipsRect(0, 0, 6000, 3750));
+    imgWord_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgWord_->setPixmap(QPixmap(QStringLiteral(":/assets/tip_placeholder.png")));
+    imgWord_->installEventFilter(this);
+
+    lblChinese_ = new QLabel(QStringLiteral("Chinese"), this);
+    lblChinese_->setObjectName("lblChinese");
+    lblChinese_->setGeometry(TwipsRect(90, 3840, 5835, 360));
+    lblChinese_->setTextFormat(Qt::PlainText);
+    QFont song(QStringLiteral("宋体"));
+    song.setPointSizeF(18);
+    lblChinese_->setFont(song);
+    QPalette magenta = lblChinese_->palette();
+    magenta.setColor(QPalette::WindowText, QColor(255, 0, 255));
+    lblChinese_->setPalette(magenta);
+
+    lblEnglish_ = new QLabel(this);
+    lblEnglish_->setObjectName("lblEnglish");
+    lblEnglish_->setGeometry(TwipsRect(0, 4320, 6015, 675));
+    lblEnglish_->setTextFormat(Qt::PlainText);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(27.75);
+    lblEnglish_->setFont(verdana);
+
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName("cmdOK");
+    cmdOK_->setGeometry(TwipsRect(2400, 5040, 1335, 495));
+    cmdOK_->setEnabled(false);
+    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    // Started when the window appears, so the reward stays up for 2 s after the word was
+    // heard; it is never stopped, later ticks change nothing.
+    timer1_ = services.timers->CreateTimer();
+    timer1_->setInterval(kOkDelayMs);
+    timer1_->onTick = [this] { Timer1_Timer(); };
+
+    SetGameWord(gameWord, gameWordChinese);
+    sound_.PlayWordSound(tipWord_);
+}
+
+FormTip::~FormTip() = default;
+
+void FormTip::SetGameWord(const QString& vGameword, const QString& vChinese) {
+    tipWord_ = TrimSpaces(vGameword);
+    tipChinese_ = vChinese;
+    LoadWordPic();
+}
+
+void FormTip::LoadWordPic() {
+    const QString ljy = QString::fromLatin1(ModuleDB2::kDefaultPicture);
+    crypto_.PictureToPlain(tipWord_);
+
+    QImage picture;
+    if (AppFolder::IsSafeName(tipWord_ + ".jpg"))
+        picture = ReadPicture(folder_.Path("Pics/" + tipWord_ + ".jpg"));
+    if (picture.isNull()) {
+        // The default picture may still be stored scrambled; once plain it stays plain.
+        if (!folder_.Exists("Pics/" + ljy + ".jpg")) crypto_.PictureToPlain(ljy);
+        picture = ReadPicture(folder_.Path("Pics/" + ljy + ".jpg"));
+    }
+    if (picture.isNull())
+        imgWord_->clear();  // the window's back colour shows through
+    else
+        imgWord_->setPixmap(QPixmap::fromImage(picture));
+
+    lblChinese_->setText(tipChinese_);
+    crypto_.PictureToScrambled(tipWord_);
+}
+
+void FormTip::SetEnglishCaption(const QString& english) { lblEnglish_->setText(english); }
+
+void FormTip::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;  // restored from minimised, not a new showing
+    cmdOK_->setEnabled(false);
+    timer1_->setEnabled(true);
+}
+
+void FormTip::keyPressEvent(QKeyEvent* event) {
+    // Escape would close the window before OK can be pressed.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool FormTip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgWord_ && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && imgWord_->rect().contains(mouse->position().toPoint()))
+            imgWord_Click();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FormTip::imgWord_Click() { sound_.PlayWordSound(tipWord_); }
+
+void FormTip::Timer1_Timer() { cmdOK_->setEnabled(true); }
+
+void FormTip::cmdOK_Click() { accept(); }
+
+}  // namespace ws

@@ -1,0 +1,111 @@
+#include "games/ppkboard.h"
+
+#include "platform/services.h"
+#include "store/trimspaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ws {
+
+namespace {
+
+// Halves go to the even neighbour in the default floating-point rounding mode.
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+void PpkBoard::Layout(const QString& word, float panelWidth, float panelHeight,
+                      RandomSource& random) {
+    tiles_.clear();
+    target_.clear();
+    const int w = Round(kTemplateWidth);
+    const int h = Round(kTemplateHeight);
+    random.Randomize();
+    for (const QChar c : word) {
+        if (c == QLatin1Char(' ')) continue;  // an inner blank gets no tile
+        Tile t;
+        t.caption = QString(c);
+        t.left = static_cast<float>(std::floor(random.Rnd() * (panelWidth - 3.0 * w)) + w);
+        t.top = static_cast<float>(std::floor(random.Rnd() * (panelHeight - 3.0 * h)) + h);
+        tiles_.push_back(t);
+        target_ += c;
+    }
+}
+
+void PpkBoard::Clear() {
+    tiles_.clear();
+    target_.clear();
+    Carrying = false;
+    CarriedTile = -1;
+}
+
+PpkBoard::Tile* PpkBoard::Carried() {
+    return HasTile(CarriedTile) ? &tiles_[static_cast<size_t>(CarriedTile - 1)] : nullptr;
+}
+
+void PpkBoard::MoveCarried(float x, float y, float panelWidth, float panelHeight) {
+    Tile* t = Carried();
+    if (!Carrying || !t) return;
+    int32_t newTop = Round(static_cast<double>(t->top) + y - GrabY);
+    int32_t newLeft = Round(static_cast<double>(t->left) + x - GrabX);
+    newTop = std::max(newTop, 0);
+    newLeft = std::max(newLeft, 0);
+    if (newLeft + t->width > panelWidth) newLeft = Round(panelWidth - t->width);
+    if (newTop + t->height > panelHeight) newTop = Round(panelHeight - t->height);
+    t->left = static_cast<float>(newLeft);
+    t->top = static_cast<float>(newTop);
+}
+
+void PpkBoard::FollowPointer(float x, float y) {
+    Tile* t = Carried();
+    if (!t) return;
+    t->top = y - GrabY;
+    t->left = x - GrabX;
+}
+
+bool PpkBoard::IsComplete() const {
+    const int n = TileCount();
+    if (n == 0) return false;
+    int32_t minLeft = std::numeric_limits<int32_t>::max(), maxLeft = std::numeric_limits<int32_t>::min();
+    int32_t minTop = minLeft, maxTop = maxLeft;
+    for (const Tile& t : tiles_) {
+        minLeft = std::min(minLeft, Round(t.left));
+        maxLeft = std::max(maxLeft, Round(t.left));
+        minTop = std::min(minTop, Round(t.top));
+        maxTop = std::max(maxTop, Round(t.top));
+    }
+    // In double: with 1.3 as a float, two gaps of 675 would allow only 1754.99...
+    if (maxLeft - minLeft > (n - 1) * static_cast<double>(kTemplateWidth) * 1.3) return false;
+    if (maxTop - minTop > static_cast<double>(kTemplateHeight) / 3) return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (i != j && std::fabs(static_cast<double>(tiles_[i].left) - tiles_[j].left) <
+                              static_cast<double>(tiles_[i].width) / 4)
+                return false;
+    return true;
+}
+
+bool PpkBoard::IsCorrectWord(float panelWidth) const {
+    const size_t n = tiles_.size();
+    std::vector<bool> taken(n, false);
+    QString text;
+    for (size_t k = 0; k < n; ++k) {
+        // Strictly smaller, so of two equal Lefts the lower index is read first.
+        float best = static_cast<float>(Round(panelWidth));
+        size_t pick = n;
+        for (size_t i = 0; i < n; ++i)
+            if (!taken[i] && tiles_[i].left < best) {
+                best = tiles_[i].left;
+                pick = i;
+            }
+        if (pick == n)  // only tiles at or beyond the right edge are left
+            pick = static_cast<size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+        taken[pick] = true;
+        text += TrimSpaces(tiles_[pick].caption);
+    }
+    return TrimSpaces(text) == TrimSpaces(target_);
+}
+
+}  // namespace ws

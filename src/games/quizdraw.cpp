@@ -1,0 +1,54 @@
+#include "games/quizdraw.h"
+
+#include "platform/services.h"
+
+#include <algorithm>
+
+namespace ws {
+
+namespace {
+// A fair source leaves this bound with a chance below 1e-120; a broken one must not hang
+// the window.
+constexpr int kMaxRejections = 1000;
+}  // namespace
+
+int16_t QuizDraw::PickUnfamiliar(const std::vector<WordRecord>& words) {
+    const int n = static_cast<int>(words.size());
+    random_.Randomize();
+    for (int tries = 0; tries < n; ++tries) {
+        const int k = random_.Draw(n);
+        if (k < n && !words[k].Familiar) return static_cast<int16_t>(k);
+    }
+    for (int k = 0; k < n; ++k)
+        if (!words[k].Familiar) return static_cast<int16_t>(k);
+    return -1;
+}
+
+QuizDraw::Places QuizDraw::DrawChoices(const std::vector<WordRecord>& words, int16_t testIndex) {
+    Places places;
+    places.fill(kEmpty);
+    const int n = static_cast<int>(words.size());
+    if (testIndex < 0 || testIndex >= n) return places;
+
+    const int used = std::min(n, kPlaces);
+    auto taken = [&](int b) {
+        return b == testIndex || std::find(places.begin(), places.end(), b) != places.end();
+    };
+
+    random_.Randomize();
+    places[std::min(random_.Draw(used), used - 1)] = testIndex;
+    for (int i = 0; i < used; ++i) {
+        if (places[i] != kEmpty) continue;
+        int b = random_.Draw(n);
+        for (int rejected = 0; (b >= n || taken(b)) && rejected < kMaxRejections; ++rejected)
+            b = random_.Draw(n);
+        if (b >= n || taken(b)) {
+            b = 0;
+            while (taken(b)) ++b;  // used <= n leaves one free
+        }
+        places[i] = static_cast<int16_t>(b);
+    }
+    return places;
+}
+
+}  // namespace ws

@@ -1,0 +1,400 @@
+#include "games/wordppk.h"
+
+#include "games/formrrk.h"
+#include "games/formtip.h"
+#include "games/helpwindow.h"
+#include "games/ppktile.h"
+#include "games/quizdraw.h"
+#include "platform/twips.h"
+#include "store/appfolder.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "store/trimspaces.h"
+
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace ws {
+
+namespace {
+
+const QColor kBackColor(192, 192, 255);
+const QColor kMagenta(255, 0, 255);
+constexpr int kDesignWidth = 10005;
+constexpr int kDesignHeight = 6495;
+
+const QString kTipCaption = QStringLiteral("我认输啦");
+const QString kTitle = QStringLiteral("单词排排看");
+const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，重来一遍?");
+const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
+
+QFont Font(const char* family, double points) {
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(points);
+    return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QFont& font,
+                  const QColor& color, QRect twips) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(twips);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+    // A press or double-click on a label is not one on free panel area.
+    label->setAttribute(Qt::WA_NoMousePropagation);
+    return label;
+}
+
+// The leading digits of a caption as a number, 0 when there are none.
+int CaptionValue(const QString& caption) {
+    int n = 0;
+    for (const QChar c : TrimSpaces(caption)) {
+        if (!c.isDigit()) break;
+        n = n * 10 + c.digitValue();
+    }
+    return n;
+}
+
+}  // namespace
+
+WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
+                 mdu_MyCrypto& crypto, HelpWindow& help, const Services& services,
+                 QWidget* parent)
+    : QWidget(parent),
+      db_(db),
+      sound_(sound),
+      folder_(folder),
+      crypto_(crypto),
+      help_(help),
+      services_(services) {
+    setObjectName("WordPPK");
+    resize(TwipsRect(0, 0, kDesignWidth, kDesignHeight).size());
+    setMouseTracking(true);
+
+    template_ = new PpkTile(0, QStringLiteral("A"), this);
+    template_->setGeometry(TwipsRect(PpkBoard::kTemplateLeft, PpkBoard::kTemplateTop,
+                                     PpkBoard::kTemplateWidth, PpkBoard::kTemplateHeight));
+    template_->hide();
+
+    lblTime_ = MakeLabel(this, "lblTime", QStringLiteral("30"), Font("MS Sans Serif", 12),
+                         kMagenta, TwipsRect(1680, 6120, 270, 300));
+    Label1_ = MakeLabel(this, "Label1", QStringLiteral("Time Remain: "),
+                        Font("MS Sans Serif", 12), kMagenta, TwipsRect(120, 6120, 1515, 300));
+    cmdTip_ = MakeLabel(this, "cmdTip", kTipCaption, Font("宋体", 12), kMagenta,
+                        TwipsRect(8160, 120, 960, 240));
+    cmdTip_->setCursor(Qt::PointingHandCursor);
+    cmdTip_->installEventFilter(this);
+    imgHelp_ = MakeLabel(this, "imgHelp", QStringLiteral("帮助"), Font("宋体", 12),
+                         palette().color(QPalette::Highlight), TwipsRect(9360, 120, 480, 240));
+    imgHelp_->setCursor(Qt::PointingHandCursor);
+    imgHelp_->installEventFilter(this);
+
+    imgAudio_ = new QLabel(this);
+    imgAudio_->setObjectName("imgAudio");
+    imgAudio_->setGeometry(TwipsRect(120, 120, 480, 480));
+    imgAudio_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgAudio_->setAttribute(Qt::WA_NoMousePropagation);
+    imgAudio_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
+    imgAudio_->installEventFilter(this);
+
+    lblNoWord_ = MakeLabel(this, "lblNoWord", kNoWords, Font("宋体", 12), kMagenta,
+                           TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360));
+    lblNoWord_->hide();
+
+    timerRemain_ = services_.timers->CreateTimer();
+    timerRemain_->setInterval(kClockIntervalMs);
+    timerRemain_->setEnabled(false);
+    timerRemain_->onTick = [this] { timerRemain_Timer(); };
+}
+
+WordPPK::~WordPPK() {
+    timerRemain_->onTick = nullptr;
+}
+
+float WordPPK::PanelWidth() const { return static_cast<float>(width() * kTwipsPerPixel); }
+float WordPPK::PanelHeight() const { return static_cast<float>(height() * kTwipsPerPixel); }
+
+// --- the round -------------------------------------------------------------------------
+
+void WordPPK::InitGamePPK() {
+    db_.BuildGameWords();
+    board_.Carrying = false;
+    board_.CarriedTile = -1;
+    db_.FamiliarCount = 0;
+    backgroundNumber_ = 1;
+    gameOver_ = false;
+    if (db_.GameWordCount() == 0) ShowNoWords();
+    NextWord();
+    LoadBackground();
+}
+
+int16_t WordPPK::GetTestWord() { return QuizDraw(*services_.random).PickUnfamiliar(db_.GameWords); }
+
+void WordPPK::NextWord() {
+    gameWordIndex_ = GetTestWord();
+    if (gameWordIndex_ == -1) return;
+    const WordRecord& record = db_.GameWords[static_cast<size_t>(gameWordIndex_)];
+    gameWord_ = record.English;
+    gameWordChinese_ = record.Chinese;
+    tipCount_ = 0;
+    cmdTip_->setText(kTipCaption);
+    cmdTip_->setEnabled(true);
+    ShowQuiz();
+    RandWord(gameWord_);
+}
+
+void WordPPK::ShowQuiz() {
+    // The very first quiz of a run asks about the word about to be played rather than
+    // showing its design captions.
+    if (!quiz_) {
+        quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
+        quiz_->SetTestWord(gameWordIndex_);
+    }
+    services_.modal->ShowModal(quiz_.get());
+    // Closing unloads the quiz; the next showing asks about the word played now.
+    quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
+    quiz_->SetTestWord(gameWordIndex_);
+}
+
+void WordPPK::RandWord(const QString& word) {
+    RemoveTiles();
+    lblNoWord_->hide();
+    gameWord_ = TrimSpaces(word);
+    board_.Layout(gameWord_, PanelWidth(), PanelHeight(), *services_.random);
+    for (int16_t i = 1; i <= board_.TileCount(); ++i) {
+        auto* tile = new PpkTile(i, board_.TileAt(i).caption, this);
+        tile->setFont(template_->font());
+        tile->setPalette(template_->palette());
+        tile->onPress = [this](int16_t index, Qt::MouseButton button, float x, float y) {
+            picChar_MouseDown(index, button, x, y);
+        };
+        tile->onMove = [this](int16_t index, float x, float y) { picChar_MouseMove(index, x, y); };
+        tiles_.push_back(tile);
+    }
+    PlaceTileWidgets();
+    for (PpkTile* tile : tiles_) tile->show();
+    timerRemain_->setEnabled(true);
+    SetTimeCaption(QString::number(board_.TileCount() * kTicksPerLetter));
+}
+
+void WordPPK::SetTimeCaption(const QString& caption) {
+    lblTime_->setText(caption);
+    // Sized for "30" at design; longer counts grow to the right.
+    const int fit = lblTime_->sizeHint().width();
+    if (fit > lblTime_->width()) lblTime_->resize(fit, lblTime_->height());
+}
+
+void WordPPK::RemoveTiles() {
+    // A tile may be the one whose press is being handled right now.
+    for (PpkTile* tile : tiles_) {
+        tile->onPress = nullptr;
+        tile->onMove = nullptr;
+        tile->hide();
+        tile->setObjectName(QString());
+        tile->deleteLater();
+    }
+    tiles_.clear();
+}
+
+void WordPPK::PlaceTileWidgets() {
+    for (PpkTile* tile : tiles_) {
+        const PpkBoard::Tile& t = board_.TileAt(tile->index());
+        tile->setGeometry(TwipsRect(t.left, t.top, t.width, t.height));
+    }
+}
+
+void WordPPK::ShowNoWords() {
+    RemoveTiles();
+    board_.Clear();
+    timerRemain_->setEnabled(false);
+    gameWord_.clear();
+    gameWordChinese_.clear();
+    SetTimeCaption(QStringLiteral("0"));
+    cmdTip_->setEnabled(false);
+    lblNoWord_->show();
+}
+
+bool WordPPK::IsComplete() const { return board_.IsComplete(); }
+
+bool WordPPK::IsCorrectWord() const { return board_.IsCorrectWord(PanelWidth()); }
+
+int16_t WordPPK::IsOK() {
+    if (!(IsComplete() && IsCorrectWord())) return 0;
+    ShowWord(gameWord_);
+    if (tipCount_ == 0 && gameWordIndex_ >= 0 && gameWordIndex_ < db_.GameWordCount()) {
+        db_.GameWords[static_cast<size_t>(gameWordIndex_)].Familiar = true;
+        ++db_.FamiliarCount;
+    }
+    if (db_.FamiliarCount < db_.GameWordCount()) {
+        NextWord();
+        return 1;
+    }
+    const PromptAnswer answer = services_.prompter->Ask(kAllFamiliar, kTitle,
+                                                        PromptButtons::YesNo, PromptIcon::None);
+    if (answer == PromptAnswer::Yes) {
+        db_.ResetFamiliarMarks();
+        NextWord();
+        return 1;
+    }
+    gameOver_ = true;
+    return 0;
+}
+
+void WordPPK::ShowWord(const QString& word) {
+    sound_.PlayAppSound(ModulePlaySound::SuccessWav);
+    timerRemain_->setEnabled(false);
+    // Loading the tip speaks the word; the spelling is written in afterwards.
+    FormTip tip(word, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+    tip.SetEnglishCaption(word);
+    services_.modal->ShowModal(&tip);
+    cmdTip_->setEnabled(false);
+}
+
+// --- tiles ------------------------------------------------------------------------------
+
+void WordPPK::picChar_MouseDown(int16_t index, Qt::MouseButton, float x, float y) {
+    if (gameOver_) return;
+    if (board_.Carrying && board_.HasTile(board_.CarriedTile))
+        tiles_[static_cast<size_t>(board_.CarriedTile - 1)]->unsetCursor();
+    board_.Carrying = !board_.Carrying;
+    board_.CarriedTile = index;
+    if (!board_.Carrying) {
+        IsOK();
+        board_.CarriedTile = -1;
+    } else if (board_.HasTile(index)) {
+        // Raised, so it stays in sight and keeps receiving the pointer.
+        tiles_[static_cast<size_t>(index - 1)]->raise();
+    }
+    board_.GrabX = x;
+    board_.GrabY = y;
+    LoadBackground();
+}
+
+void WordPPK::picChar_MouseMove(int16_t index, float x, float y) {
+    if (index == board_.CarriedTile) MoveCarriedTile(index, x, y);
+}
+
+void WordPPK::MoveCarriedTile(int16_t index, float x, float y) {
+    if (!board_.HasTile(index)) return;
+    tiles_[static_cast<size_t>(index - 1)]->setCursor(Qt::PointingHandCursor);
+    if (!board_.Carrying) return;
+    board_.MoveCarried(x, y, PanelWidth(), PanelHeight());
+    PlaceTileWidgets();
+}
+
+void WordPPK::UserControl_MouseMove(float x, float y) {
+    if (board_.CarriedTile < 1) return;
+    board_.FollowPointer(x, y);
+    PlaceTileWidgets();
+}
+
+// --- panel --------------------------------------------------------------------------------
+
+void WordPPK::mousePressEvent(QMouseEvent* event) {
+    pressedHere_ = true;
+    event->accept();
+}
+
+void WordPPK::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = pressedHere_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressedHere_ = false;
+    if (click) UserControl_Click();
+}
+
+// Qt sends press, release, double-click, release: the release after the double-click
+// must not count as another click.
+void WordPPK::mouseDoubleClickEvent(QMouseEvent* event) {
+    pressedHere_ = false;
+    if (event->button() == Qt::LeftButton) UserControl_DblClick();
+}
+
+void WordPPK::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF pos = event->position();
+    UserControl_MouseMove(static_cast<float>(pos.x() * kTwipsPerPixel),
+                          static_cast<float>(pos.y() * kTwipsPerPixel));
+}
+
+void WordPPK::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // No word is spoken from a panel that is not in front.
+    if (!event->spontaneous()) timerRemain_->setEnabled(false);
+}
+
+bool WordPPK::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (label && label->isEnabled() && mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint())) {
+            if (label == cmdTip_) cmdTip_Click();
+            else if (label == imgHelp_) imgHelp_Click();
+            else if (label == imgAudio_) imgAudio_Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordPPK::UserControl_Click() { LoadBackground(); }
+
+void WordPPK::UserControl_DblClick() {
+    backgroundNumber_ = static_cast<int16_t>((backgroundNumber_ + 2) % 4 + 1);
+    LoadBackground();
+}
+
+void WordPPK::LoadBackground() {
+    const QString path =
+        folder_.Path(QStringLiteral("AppPics/Background%1.jpg").arg(backgroundNumber_));
+    QImage picture;
+    if (QFileInfo::exists(path)) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        picture = reader.read();
+    }
+    // A missing or unreadable picture leaves the back colour.
+    background_ = picture;
+    update();
+}
+
+void WordPPK::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), kBackColor);
+    if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
+}
+
+void WordPPK::cmdTip_Click() {
+    if (!cmdTip_->isEnabled()) return;
+    sound_.PlayWordSound(gameWord_);
+    timerRemain_->setEnabled(false);
+    {
+        FormTip tip(gameWord_, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+        services_.modal->ShowModal(&tip);
+    }
+    timerRemain_->setEnabled(true);
+    ++tipCount_;
+}
+
+void WordPPK::imgHelp_Click() { help_.ShowPPKHelp(); }
+
+void WordPPK::imgAudio_Click() { sound_.PlayWordSound(gameWord_); }
+
+void WordPPK::timerRemain_Timer() {
+    const int n = CaptionValue(lblTime_->text());
+    if (n > 0) {
+        SetTimeCaption(QString::number(n - 1));
+        return;
+    }
+    sound_.PlayWordSound(gameWord_);
+    timerRemain_->setEnabled(false);
+}
+
+}  // namespace ws

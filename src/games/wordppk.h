@@ -1,0 +1,118 @@
+#pragma once
+// The word-arrange game panel ("单词排排看"): the letter tiles of a game word scattered over
+// the panel, picked up and put down until they read the word from left to right, against a
+// clock of 8 s per letter. A word solved without the hint is marked familiar and not drawn
+// again this round. The quiz comes before every new word; the tip window on a hint and on
+// success. The board itself lives in PpkBoard; this class draws it and forwards events.
+
+#include "games/ppkboard.h"
+#include "platform/services.h"
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace ws {
+
+class AppFolder;
+class FormRRK;
+class HelpWindow;
+class ModuleDB2;
+class ModulePlaySound;
+class PpkTile;
+class mdu_MyCrypto;
+
+class WordPPK : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kClockIntervalMs = 100;
+    static constexpr int kTicksPerLetter = 80;
+
+    WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder, mdu_MyCrypto& crypto,
+            HelpWindow& help, const Services& services, QWidget* parent = nullptr);
+    ~WordPPK() override;
+
+    void InitGamePPK();
+    void RandWord(const QString& word);
+    void ShowWord(const QString& word);
+    bool IsComplete() const;
+    bool IsCorrectWord() const;
+    int16_t GetTestWord();
+    // 1 when the put-down solved the word and play moved on, else 0.
+    int16_t IsOK();
+
+    const QString& GameWord() const { return gameWord_; }
+    const QString& GameWordChinese() const { return gameWordChinese_; }
+    int16_t GameWordIndex() const { return gameWordIndex_; }
+    int16_t TipCount() const { return tipCount_; }
+    int16_t BackgroundNumber() const { return backgroundNumber_; }
+    const PpkBoard& Board() const { return board_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void NextWord();
+    void ShowQuiz();
+    void LoadBackground();
+    void MoveCarriedTile(int16_t index, float x, float y);
+    void ShowNoWords();
+    void RemoveTiles();
+    void PlaceTileWidgets();
+    void SetTimeCaption(const QString& caption);
+
+    void picChar_MouseDown(int16_t index, Qt::MouseButton button, float x, float y);
+    void picChar_MouseMove(int16_t index, float x, float y);
+    void UserControl_MouseMove(float x, float y);
+    void UserControl_Click();
+    void UserControl_DblClick();
+    void cmdTip_Click();
+    void imgHelp_Click();
+    void imgAudio_Click();
+    void timerRemain_Timer();
+
+    float PanelWidth() const;
+    float PanelHeight() const;
+
+    ModuleDB2& db_;
+    ModulePlaySound& sound_;
+    const AppFolder& folder_;
+    mdu_MyCrypto& crypto_;
+    HelpWindow& help_;
+    Services services_;
+
+    PpkBoard board_;
+    QString gameWord_;
+    QString gameWordChinese_;
+    int16_t gameWordIndex_ = -1;
+    int16_t tipCount_ = 0;
+    int16_t backgroundNumber_ = 1;
+    bool gameOver_ = false;  // No to the all-familiar question: the board stays, inert
+    bool pressedHere_ = false;
+    QImage background_;
+
+    PpkTile* template_ = nullptr;
+    std::vector<PpkTile*> tiles_;
+    QLabel* lblTime_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLabel* cmdTip_ = nullptr;
+    QLabel* imgHelp_ = nullptr;
+    QLabel* imgAudio_ = nullptr;
+    QLabel* lblNoWord_ = nullptr;
+    std::unique_ptr<Timer> timerRemain_;
+    std::unique_ptr<FormRRK> quiz_;
+};
+
+}  // namespace ws

@@ -1,0 +1,55 @@
+#include "shell/formhelp.h"
+
+#include "platform/twips.h"
+#include "shell/rtfreader.h"
+#include "store/appfolder.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QPushButton>
+#include <QTextBrowser>
+
+namespace ws {
+
+namespace {
+
+const char16_t kMissingHelp[] = u"没有找到帮助文件。";
+
+}  // namespace
+
+FormHelp::FormHelp(const AppFolder& folder, QWidget* parent) : QDialog(parent), folder_(folder) {
+    setObjectName("FormHelp");
+    setWindowTitle(QStringLiteral("帮助"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
+    setFixedSize(TwipsRect(0, 0, 8175, 7305).size());
+
+    txtHelp = new QTextBrowser(this);
+    txtHelp->setObjectName("txtHelp");
+    txtHelp->setGeometry(TwipsRect(0, 0, 8175, 6495));
+    txtHelp->setReadOnly(true);
+    // The help text is shown, never navigated.
+    txtHelp->setOpenLinks(false);
+
+    cmdOK = new QPushButton(QStringLiteral("知道啦"), this);
+    cmdOK->setObjectName("cmdOK");
+    cmdOK->setGeometry(TwipsRect(1680, 6720, 5055, 375));
+    connect(cmdOK, &QPushButton::clicked, this, &FormHelp::cmdOK_Click);
+}
+
+void FormHelp::Load_PPKHelp() {
+    QFile file(folder_.Path(QStringLiteral("\\AppPics\\") + QLatin1String(kHelpFile)));
+    if (!file.open(QIODevice::ReadOnly)) {
+        txtHelp->setPlainText(QString::fromUtf16(kMissingHelp));
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        txtHelp->setPlainText(QString::fromUtf16(kMissingHelp));
+        return;
+    }
+    RtfReader::Load(data, *txtHelp->document());
+}
+
+void FormHelp::cmdOK_Click() { close(); }
+
+}  // namespace ws

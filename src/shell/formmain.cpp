@@ -1,0 +1,267 @@
+#include "shell/formmain.h"
+
+#include "games/wordppk.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "shell/ppkhelp.h"
+#include "shell/wordrrk.h"
+#include "store/appsettings.h"
+#include "study/effects/modtranseffects.h"
+#include "study/readword.h"
+#include "study/wordlist.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace ws {
+
+namespace {
+const QColor kBack(192, 192, 255);
+const QColor kBlue(0, 0, 255);
+const QColor kMagenta(255, 0, 255);
+
+void SetTextColor(QLabel* label, const QColor& color) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  const QColor& color, const QRect& rect) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    l->setGeometry(rect);
+    SetTextColor(l, color);
+    return l;
+}
+
+// Graphical-style buttons: flat colour of the window, the system's frame.
+const char* kButtonStyle =
+    "QPushButton, QToolButton { background-color: rgb(192, 192, 255);"
+    " border: 1px solid rgb(128, 128, 160); border-radius: 2px; }"
+    "QPushButton:pressed, QToolButton:pressed { background-color: rgb(170, 170, 235); }";
+}  // namespace
+
+FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent), deps_(deps) {
+    setObjectName("FormMain");
+    setWindowIcon(QIcon(":/assets/app_icon.png"));
+    setFixedSize(TwipsRect(0, 0, 12345, 7980).size());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBack);
+    setPalette(pal);
+    setStyleSheet(kButtonStyle);
+
+    // The banner counts from the window's creation.
+    TimerRegister = deps_.services.timers->CreateTimer();
+    TimerRegister->setInterval(2000);
+    TimerRegister->onTick = [this] { TimerRegister_Timer(); };
+    TimerRegister->setEnabled(true);
+
+    auto* picFrame = new QWidget(this);
+    picFrame->setObjectName("picFrame");
+    picFrame->setGeometry(TwipsRect(0, 0, 12375, 1215));
+
+    lblMyWebName = MakeLabel(picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"),
+                             QFont(QStringLiteral("宋体"), 12), Qt::black,
+                             TwipsRect(240, 240, 1440, 345));
+    lblMyWeb = MakeLabel(picFrame, "lblMyWeb", QString(), QFont("Verdana", 14.25), kBlue,
+                         TwipsRect(240, 480, 1605, 345));
+    lblAD = MakeLabel(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"), QFont("Arial", 12),
+                      QColor(192, 0, 192), TwipsRect(3000, 360, 3840, 270));
+    lblBookUnit = MakeLabel(picFrame, "lblBookUnit", QStringLiteral("Current Book and Unit"),
+                            QFont("Arial", 14.25), QColor(0, 0, 128),
+                            TwipsRect(2280, 720, 4920, 330));
+    for (QLabel* l : {lblMyWebName, lblMyWeb}) {
+        l->setCursor(Qt::PointingHandCursor);
+        l->installEventFilter(this);
+    }
+    lblAD->setMouseTracking(true);
+    lblAD->installEventFilter(this);
+
+    struct IconButton {
+        int index;
+        const char* text;
+        const char* tip;
+        int left;
+        const char* icon;
+    };
+    const IconButton icons[] = {
+        {0, "词库", "选择单词", 8280, ":/assets/icon_wordbank.png"},
+        {1, "游戏", "玩玩游戏", 7320, ":/assets/icon_game.png"},
+        {3, "帮助", "使用帮助", 10200, ":/assets/icon_help.png"},
+    };
+    for (const IconButton& ib : icons) {
+        auto* b = new QToolButton(picFrame);
+        b->setObjectName(QStringLiteral("imgCommand_%1").arg(ib.index));
+        b->setText(QString::fromUtf8(ib.text));
+        b->setToolTip(QString::fromUtf8(ib.tip));
+        b->setIcon(QIcon(ib.icon));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setGeometry(TwipsRect(ib.left, 120, 855, 855));
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+
+    auto* line = new QFrame(picFrame);
+    line->setObjectName("LineSpace");
+    line->setGeometry(TwipsToPixels(120), TwipsToPixels(1080) - 1,
+                      TwipsToPixels(12480) - TwipsToPixels(120), 2);
+    line->setAutoFillBackground(true);
+    QPalette linePal = line->palette();
+    linePal.setColor(QPalette::Window, QColor(192, 0, 192));
+    line->setPalette(linePal);
+
+    auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
+        auto* b = new QPushButton(QString::fromUtf8(text), parent);
+        b->setObjectName(name);
+        b->setGeometry(TwipsRect(left, top, 1575, 495));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    button(this, "cmdBook", "选择词库", 360, 1560);
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName("Frame1");
+    frame1->setGeometry(TwipsRect(120, 2160, 2055, 4215));
+    auto* read = button(frame1, "cmdReadWord", "单词听读", 240, 240);
+    auto* list = button(frame1, "cmdWordList", "单词列表", 240, 912);
+    auto* game = button(frame1, "cmdGame", "快乐游戏", 240, 1584);
+    auto* test = button(frame1, "cmdTest", "单元测试", 240, 2256);
+    button(frame1, "cmdWrite", "单词听写", 240, 2928);
+    button(frame1, "cmdScore", "成绩汇报", 240, 3600);
+    button(this, "cmdHelp", "使用帮助", 360, 7200);
+    connect(read, &QPushButton::clicked, this, &FormMain::cmdReadWord_Click);
+    connect(list, &QPushButton::clicked, this, &FormMain::cmdWordList_Click);
+    connect(game, &QPushButton::clicked, this, &FormMain::cmdGame_Click);
+    connect(test, &QPushButton::clicked, this, &FormMain::cmdTest_Click);
+
+    MainFrame = new QWidget(this);
+    MainFrame->setObjectName("MainFrame");
+    MainFrame->setGeometry(TwipsRect(2280, 1200, 10000, 6735));
+
+    help_ = std::make_unique<PpkHelp>(deps_.folder, *deps_.services.modal, this);
+    ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
+                             deps_.services, MainFrame);
+    ReadWord1->setObjectName("ReadWord1");
+    WordList1 = new WordList(deps_.db, MainFrame);
+    WordList1->setObjectName("WordList1");
+    WordPPK1 = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
+                           deps_.services, MainFrame);
+    WordPPK1->setObjectName("WordPPK1");
+    WordRRK1 = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
+    WordRRK1->onExit = [this] { cmdReadWord_Click(); };
+    for (QWidget* p : {static_cast<QWidget*>(ReadWord1), static_cast<QWidget*>(WordList1),
+                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1)})
+        p->hide();
+
+    Form_Load();
+}
+
+FormMain::~FormMain() = default;
+
+void FormMain::Form_Load() { lblMyWeb->setText(deps_.settings.MakerWebHost); }
+
+void FormMain::Form_Initialize() {
+    setWindowTitle(QStringLiteral("蓝桔英语单词听读"));
+    cmdReadWord_Click();
+}
+
+void FormMain::PlacePanel(QWidget* panel) {
+    panel->move(0, 0);
+    panel->resize(panel->width(), MainFrame->height());
+    panel->resize(MainFrame->width(), panel->height());
+}
+
+void FormMain::HideAllPanels() {
+    ReadWord1->setVisible(false);
+    WordPPK1->setVisible(false);
+    WordList1->setVisible(false);
+    WordRRK1->setVisible(false);
+}
+
+void FormMain::cmdReadWord_Click() {
+    PlacePanel(ReadWord1);
+    ReadWord1->InitUserControl();
+    HideAllPanels();
+    ReadWord1->setVisible(true);
+}
+
+void FormMain::cmdWordList_Click() {
+    PlacePanel(WordList1);
+    WordList1->FillWordList();
+    HideAllPanels();
+    WordList1->setVisible(true);
+}
+
+void FormMain::cmdGame_Click() {
+    PlacePanel(WordPPK1);
+    HideAllPanels();
+    WordPPK1->setVisible(true);
+    WordPPK1->InitGamePPK();
+}
+
+void FormMain::cmdTest_Click() {
+    PlacePanel(WordRRK1);
+    HideAllPanels();
+    WordRRK1->setVisible(true);
+    WordRRK1->StartTest();
+}
+
+void FormMain::TimerRegister_Timer() {
+    adNum = static_cast<int16_t>((adNum + 1) % 4);
+    switch (adNum) {
+    case 0:
+    case 2:
+        lblAD->setText(QStringLiteral("玩游戏  学英语"));
+        SetTextColor(lblAD, kBlue);
+        break;
+    case 1:
+        lblAD->setText(QStringLiteral("青禾教育软件"));
+        SetTextColor(lblAD, kMagenta);
+        break;
+    default:
+        lblAD->setText(deps_.settings.MakerWebHost);
+        SetTextColor(lblAD, kMagenta);
+        break;
+    }
+}
+
+void FormMain::lblAD_MouseMove() {
+    TimerRegister->setEnabled(false);
+    SetTextColor(lblAD, kBlue);
+    lblAD->setCursor(Qt::PointingHandCursor);
+}
+
+void FormMain::lblMyWeb_Click() { deps_.services.urls->ShellOpen(deps_.settings.MakerHomePage); }
+
+void FormMain::lblMyWebName_Click() {
+    deps_.services.urls->ShellOpen(deps_.settings.MakerHomePage);
+}
+
+bool FormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblAD && event->type() == QEvent::MouseMove) {
+        lblAD_MouseMove();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        // A label's click: released over the label it was pressed on.
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (label && me->button() == Qt::LeftButton && label->rect().contains(me->pos())) {
+            if (watched == lblMyWeb) lblMyWeb_Click();
+            if (watched == lblMyWebName) lblMyWebName_Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormMain::closeEvent(QCloseEvent* event) {
+    deps_.effects.EffectRunning = false;
+    event->accept();
+}
+
+}  // namespace ws

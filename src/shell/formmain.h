@@ -1,0 +1,87 @@
+#pragma once
+// The main window: top strip with the maker's links and the banner, the column of panel
+// buttons, and the panel area in which the four panels take turns.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QFrame;
+class QGroupBox;
+
+namespace ws {
+
+class AppFolder;
+class HelpWindow;
+class ModuleDB2;
+class ModulePlaySound;
+class ReadWord;
+class Timer;
+class WordList;
+class WordPPK;
+class WordRRK;
+class mdu_MyCrypto;
+class modTransEffects;
+struct AppSettings;
+struct Services;
+
+struct FormMainDeps {
+    ModuleDB2& db;
+    ModulePlaySound& sound;
+    modTransEffects& effects;
+    const AppFolder& folder;
+    mdu_MyCrypto& crypto;
+    const AppSettings& settings;
+    const Services& services;
+};
+
+class FormMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormMain(const FormMainDeps& deps, QWidget* parent = nullptr);
+    ~FormMain() override;
+
+    // Start-up after the window's creation: the caption, then the reader button's action
+    // (which opens the word store; a unit without words throws UnitWithoutWords).
+    void Form_Initialize();
+
+    void cmdReadWord_Click();
+    void cmdWordList_Click();
+    void cmdGame_Click();
+    void cmdTest_Click();
+    void HideAllPanels();
+    void TimerRegister_Timer();
+    void lblAD_MouseMove();
+    void lblMyWeb_Click();
+    void lblMyWebName_Click();
+
+    ReadWord* ReadWord1 = nullptr;
+    WordList* WordList1 = nullptr;
+    WordPPK* WordPPK1 = nullptr;
+    WordRRK* WordRRK1 = nullptr;
+    QWidget* MainFrame = nullptr;
+    int16_t adNum = 0;
+    Timer* timerRegister() const { return TimerRegister.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void PlacePanel(QWidget* panel);
+
+    FormMainDeps deps_;
+    std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<Timer> TimerRegister;
+    QLabel* lblMyWebName = nullptr;
+    QLabel* lblMyWeb = nullptr;
+    QLabel* lblAD = nullptr;
+    QLabel* lblBookUnit = nullptr;
+};
+
+}  // namespace ws

@@ -1,0 +1,83 @@
+#include "shell/wordstudyrun.h"
+
+#include "platform/qtservices.h"
+#include "shell/contentlocation.h"
+#include "shell/fatalstop.h"
+#include "shell/fonts.h"
+#include "shell/formmain.h"
+#include "shell/signalcloser.h"
+#include "shell/widgetservices.h"
+#include "store/appfolder.h"
+#include "store/appsettings.h"
+#include "store/contentlock.h"
+#include "store/mdbtablereader.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "store/sdlaudiooutput.h"
+#include "store/storeerror.h"
+#include "study/effects/modtranseffects.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace ws {
+
+int RunWordStudy(int argc, char** argv) {
+    WordStudyApplication app(argc, argv);
+    InstallFontSubstitutions();
+
+    try {
+        AppFolder folder(ContentLocation::Resolve(
+            QCoreApplication::applicationDirPath(),
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                QStringLiteral("/wordstudy")));
+        const ContentLock lock(folder.root());
+        const AppSettings settings = AppSettings::Load(folder);
+        mdu_MyCrypto crypto(folder);
+        FatalStop::Watch(&crypto);
+
+        SteppedTickClock clock;
+        ThreadSleeper sleeper;
+        ClockRandom random;
+        QtPrompter prompter;
+        DesktopUrlOpener urls;
+        QtTimerFactory timers;
+        QtEventPump pump(clock);
+        QtModalShower modal;
+        SdlAudioOutput audio;
+        Services services{&clock, &sleeper, &random, &prompter, &urls,
+                          &timers, &pump,    &modal,  &audio};
+
+        MdbTableReader reader;
+        ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
+        ModulePlaySound sound(folder, crypto, audio, sleeper);
+        modTransEffects effects(clock, pump);
+        effects.shuffleRandom = &random;
+
+        FormMain window({db, sound, effects, folder, crypto, settings, services});
+        // A signal closes the program as the close box would: the running transition ends,
+        // open dialogs close, every event loop returns, and the files are scrambled below.
+        SignalCloser closer([&window] {
+            window.close();
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(0);
+        });
+        window.Form_Initialize();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            window.move(screen->availableGeometry().center() - window.rect().center());
+        window.show();
+        const int status = app.exec();
+        FatalStop::CleanUp();
+        return status;
+    } catch (const UnitWithoutWords&) {
+        FatalStop::CleanUp();
+        return 1;
+    } catch (const StoreError& e) {
+        FatalStop::Stop(e.message());
+    }
+}
+
+}  // namespace ws

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/services.h"
+
+namespace ws {
+
+// Synchronous WAV playback through SDL2 audio. The device is opened on the first sound and
+// kept for later ones; a call returns when the sound has been heard to its end (the queue
+// drained and the device's own buffering waited out). A missing or unplayable file, or no
+// audio device at all, plays nothing, returns false and writes nothing to stderr.
+class SdlAudioOutput : public AudioOutput {
+public:
+    SdlAudioOutput();
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    bool PlayFileSync(const QString& path) override;
+
+private:
+    bool OpenDevice();
+
+    bool sdlStarted_ = false;
+    bool deviceFailed_ = false;
+    uint32_t device_ = 0;
+    // The format the device was opened with.
+    uint16_t format_ = 0;
+    int channels_ = 0;
+    int frequency_ = 0;
+    int bufferFrames_ = 0;
+};
+
+}  // namespace ws

@@ -1,0 +1,245 @@
+#include "study/effects/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ws {
+
+namespace {
+
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kOpaque = 0xFF000000;  // RGB32 keeps the top byte at 0xFF
+
+int liveSurfaces = 0;
+
+QImage blankImage(int width, int height, QRgb color) {
+    if (width <= 0 || height <= 0) return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// d[i] = op(d[i], s[i]), kept opaque. Four at a time so the compiler can use vector
+// registers; the rows of a copy never overlap (a copy within one surface reads a copy).
+template <class Op>
+void Combine(QRgb* __restrict d, const QRgb* __restrict s, int n, Op op) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        d[i] = op(d[i], s[i]) | kOpaque;
+        d[i + 1] = op(d[i + 1], s[i + 1]) | kOpaque;
+        d[i + 2] = op(d[i + 2], s[i + 2]) | kOpaque;
+        d[i + 3] = op(d[i + 3], s[i + 3]) | kOpaque;
+    }
+    for (; i < n; ++i) d[i] = op(d[i], s[i]) | kOpaque;
+}
+
+void FillRow(QRgb* __restrict d, int n, QRgb color) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) d[i] = d[i + 1] = d[i + 2] = d[i + 3] = color;
+    for (; i < n; ++i) d[i] = color;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+}  // namespace
+
+Surface::Surface() { ++liveSurfaces; }
+
+Surface::Surface(int width, int height) : image_(blankImage(width, height, kBlack)) {
+    ++liveSurfaces;
+}
+
+Surface::Surface(const Surface& other)
+    : image_(other.image_), pen_(other.pen_), penX_(other.penX_), penY_(other.penY_) {
+    ++liveSurfaces;
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    image_ = other.image_;
+    pen_ = other.pen_;
+    penX_ = other.penX_;
+    penY_ = other.penY_;
+    return *this;
+}
+
+Surface::~Surface() { --liveSurfaces; }
+
+int Surface::LiveCount() { return liveSurfaces; }
+
+int Surface::width() const { return image_.width(); }
+int Surface::height() const { return image_.height(); }
+
+QRgb Surface::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+    return image_.pixel(x, y) | kOpaque;
+}
+
+void Surface::Fill(QRgb color) {
+    if (!image_.isNull()) image_.fill(color | kOpaque);
+}
+
+void Surface::setImage(const QImage& image, QRgb back) {
+    Fill(back);
+    if (image_.isNull() || image.isNull()) return;
+    const QImage rgb = image.format() == QImage::Format_RGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const int w = std::min(width(), rgb.width());
+    const int h = std::min(height(), rgb.height());
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        for (int x = 0; x < w; ++x) to[x] = from[x] | kOpaque;
+    }
+}
+
+void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy,
+                     RasterOp op) {
+    if (w <= 0 || h <= 0 || image_.isNull() || src.image_.isNull()) return;
+    if (op != SRCCOPY && op != NOTSRCCOPY && op != SRCAND && op != SRCPAINT) return;
+
+    // Offsets (i, j) into the rectangle that land inside both surfaces.
+    const int64_t i0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{sx}});
+    const int64_t i1 = std::min<int64_t>(
+        {w, int64_t{width()} - x, int64_t{src.width()} - sx});
+    const int64_t j0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{sy}});
+    const int64_t j1 = std::min<int64_t>(
+        {h, int64_t{height()} - y, int64_t{src.height()} - sy});
+    if (i0 >= i1 || j0 >= j1) return;
+
+    // A copy within one surface reads the rectangle as it was before the copy.
+    QImage from = src.image_.format() == QImage::Format_RGB32
+                      ? src.image_
+                      : src.image_.convertToFormat(QImage::Format_RGB32);
+    if (&src == this) from = from.copy();
+    if (image_.format() != QImage::Format_RGB32)
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+
+    const int n = static_cast<int>(i1 - i0);
+    const qsizetype fromStride = from.bytesPerLine();
+    const qsizetype toStride = image_.bytesPerLine();
+    const uchar* fromRow = from.constBits() + (sy + j0) * fromStride + (sx + i0) * 4;
+    uchar* toRow = image_.bits() + (y + j0) * toStride + (x + i0) * 4;
+    for (int64_t j = j0; j < j1; ++j, fromRow += fromStride, toRow += toStride) {
+        const auto* s = reinterpret_cast<const QRgb*>(fromRow);
+        auto* d = reinterpret_cast<QRgb*>(toRow);
+        switch (op) {
+            case SRCCOPY: Combine(d, s, n, [](QRgb, QRgb b) { return b; }); break;
+            case NOTSRCCOPY: Combine(d, s, n, [](QRgb, QRgb b) { return ~b; }); break;
+            case SRCAND: Combine(d, s, n, [](QRgb a, QRgb b) { return a & b; }); break;
+            case SRCPAINT: Combine(d, s, n, [](QRgb a, QRgb b) { return a | b; }); break;
+        }
+    }
+}
+
+void Surface::SelectBlackPen() { pen_ = kBlack; }
+void Surface::SelectWhitePen() { pen_ = kWhite; }
+
+void Surface::MoveToEx(int x, int y) {
+    penX_ = x;
+    penY_ = y;
+}
+
+void Surface::span(int y, int x0, int x1, QRgb color) {
+    if (y < 0 || y >= height()) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, width() - 1);
+    if (x0 > x1) return;
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    FillRow(row + x0, x1 - x0 + 1, color);
+}
+
+void Surface::LineTo(int x1, int y1) {
+    int x = penX_, y = penY_;
+    penX_ = x1;
+    penY_ = y1;
+    if (image_.isNull()) return;
+    // A line wholly outside paints nothing; skip walking it.
+    if (std::max(x, x1) < 0 || std::max(y, y1) < 0 || std::min(x, x1) >= width() ||
+        std::min(y, y1) >= height())
+        return;
+    if (image_.format() != QImage::Format_RGB32)
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+
+    const int64_t dx = std::abs(int64_t{x1} - x);
+    const int64_t dy = -std::abs(int64_t{y1} - y);
+    const int stepX = x < x1 ? 1 : -1;
+    const int stepY = y < y1 ? 1 : -1;
+    // Where the ideal line passes exactly half-way, the minor axis does not step yet, so a
+    // line and its mirror image paint mirrored pixels.
+    uchar* bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const int w = width(), h = height();
+    int64_t err = dx + dy;
+    while (x != x1 || y != y1) {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = pen_;
+        const int64_t e2 = 2 * err;
+        if (e2 > dy) {
+            err += dy;
+            x += stepX;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += stepY;
+        }
+    }
+}
+
+void Surface::Ellipse(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const int64_t w = int64_t{right} - left;
+    const int64_t h = int64_t{bottom} - top;
+    if (w == 0 || h == 0 || image_.isNull()) return;
+    if (image_.format() != QImage::Format_RGB32)
+        image_ = image_.convertToFormat(QImage::Format_RGB32);
+
+    // Pixel (i, j) is inside when its centre lies in the ellipse: with the doubled offsets
+    // dx = 2i + 1 - (left + right), dy = 2j + 1 - (top + bottom), that is
+    // dx² h² + dy² w² <= w² h², decided in exact integers.
+    const int64_t sumX = int64_t{left} + right;
+    const int64_t sumY = int64_t{top} + bottom;
+    const int rows = static_cast<int>(h);
+    std::vector<int64_t> from(rows + 2), to(rows + 2);  // spans of rows top-1 .. bottom
+    for (int r = 0; r < rows + 2; ++r) {
+        from[r] = 1;
+        to[r] = 0;  // empty
+        if (r == 0 || r == rows + 1) continue;
+        const int64_t j = int64_t{top} + r - 1;
+        const int64_t dy = 2 * j + 1 - sumY;
+        const int64_t room = w * w * h * h - dy * dy * w * w;
+        if (room < 0) continue;
+        // Largest |dx| with dx² h² <= room, from a float guess corrected exactly.
+        int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(room)) / h);
+        while (m > 0 && m * m * h * h > room) --m;
+        while ((m + 1) * (m + 1) * h * h <= room) ++m;
+        // |2i + 1 - sumX| <= m
+        from[r] = -floorDiv(-(sumX - 1 - m), 2);
+        to[r] = floorDiv(sumX - 1 + m, 2);
+    }
+    for (int r = 1; r <= rows; ++r) {
+        if (from[r] > to[r]) continue;
+        const int y = top + r - 1;
+        span(y, static_cast<int>(from[r]), static_cast<int>(to[r]), kWhite);
+        // The outline: the inside pixels with a 4-neighbour outside.
+        const int64_t lo = std::max({from[r] + 1, from[r - 1], from[r + 1]});
+        const int64_t hi = std::min({to[r] - 1, to[r - 1], to[r + 1]});
+        if (lo > hi) {
+            span(y, static_cast<int>(from[r]), static_cast<int>(to[r]), pen_);
+        } else {
+            span(y, static_cast<int>(from[r]), static_cast<int>(lo - 1), pen_);
+            span(y, static_cast<int>(hi + 1), static_cast<int>(to[r]), pen_);
+        }
+    }
+}
+
+}  // namespace ws

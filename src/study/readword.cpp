@@ -1,0 +1,639 @@
+#include "study/readword.h"
+
+#include "platform/twips.h"
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "study/effects/modtranseffects.h"
+#include "study/picturebox.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ws {
+
+namespace {
+
+const QColor kBack(192, 192, 255);
+const QColor kPink(255, 192, 255);
+const QColor kGreen(0, 255, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kPurple(128, 0, 128);
+const QColor kNavy(0, 0, 128);
+const QColor kOrange(192, 64, 0);
+const QColor kBlue(0, 0, 255);
+
+// Key codes of the keyboard handlers (the Windows virtual-key codes).
+constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kCharEnter = 13, kCharSpace = 32;
+
+const QString kDefaultPictureFile = QStringLiteral("Pics/ljy.jpg");
+
+QFont Font(const char* family, double points) {
+    QFont f(QString::fromUtf8(family));
+    f.setPointSizeF(points);
+    return f;
+}
+
+void SetTextColor(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    w->setPalette(pal);
+}
+
+void SetBackColor(QWidget* w, const QColor& color) {
+    w->setAutoFillBackground(true);
+    if (w->palette().color(QPalette::Window) == color) return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                  const QRect& rect, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromUtf8(name));
+    // Words come from the database: never let a '<' turn them into markup.
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setFont(font);
+    l->setGeometry(rect);
+    l->setAlignment(align);
+    return l;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, const QRect& rect,
+                        bool ticked) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setFont(Font("Arial", 8.25));
+    c->setGeometry(rect);
+    c->setChecked(ticked);
+    // Space and the arrows belong to the reader, never to a box.
+    c->setFocusPolicy(Qt::NoFocus);
+    SetBackColor(c, kBack);
+    return c;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& rect) {
+    auto* f = new QGroupBox(parent);
+    f->setObjectName(QString::fromUtf8(name));
+    f->setGeometry(rect);
+    f->setFocusPolicy(Qt::NoFocus);
+    SetBackColor(f, kBack);
+    return f;
+}
+
+int KeyCodeOf(const QKeyEvent& e) {
+    switch (e.key()) {
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kCharEnter;
+    default: return e.key() < 0x80 ? e.key() : 0;  // Space, digits and letters agree
+    }
+}
+
+int KeyAsciiOf(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return kCharEnter;
+    const QString text = e.text();
+    return text.size() == 1 && text.at(0).unicode() < 0x100 ? text.at(0).unicode() : 0;
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace
+
+ReadWord::ReadWord(ModuleDB2& db, ModulePlaySound& sound, modTransEffects& effects,
+                   const AppFolder& folder, const Services& services, QWidget* parent)
+    : QWidget(parent),
+      db_(db),
+      sound_(sound),
+      effects_(effects),
+      folder_(folder),
+      services_(services),
+      TimerAutoplay(*services.timers, [this] { TimerAutoplay_Timer(); }) {
+    setObjectName("ReadWord");
+    BuildControls();
+    UpdateIndexStrip(0);
+}
+
+ReadWord::~ReadWord() = default;
+
+void ReadWord::BuildControls() {
+    resize(TwipsRect(0, 0, 9525, 6825).size());
+    SetBackColor(this, kBack);
+    background_ = QPixmap(":/assets/readword_background.png");
+
+    // Created first, so they lie under Picture1; they only hold images for the transitions.
+    Picture2 = new PictureBox(400, 260, false, this);
+    Picture2->setObjectName("Picture2");
+    Picture2->setGeometry(TwipsRect(3000, 3000, 1140, 540));
+    Picture2->hide();
+    Picture3 = new PictureBox(400, 260, false, this);
+    Picture3->setObjectName("Picture3");
+    Picture3->setGeometry(TwipsRect(3120, 3720, 1215, 615));
+    Picture3->hide();
+
+    imgAudio = MakeLabel(this, "imgAudio", QString(), font(), TwipsRect(240, 120, 480, 480));
+    imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    LabelChinese = MakeLabel(this, "LabelChinese", QString(), Font("楷体_GB2312", 26.25),
+                             TwipsRect(1080, 120, 7440, 525), Qt::AlignHCenter | Qt::AlignTop);
+    SetTextColor(LabelChinese, kPurple);
+    LabelChinese->setWordWrap(true);
+    txtEnglish = MakeLabel(this, "txtEnglish", QString(), Font("Verdana", 36),
+                           TwipsRect(120, 600, 9255, 1095), Qt::AlignHCenter | Qt::AlignTop);
+    SetTextColor(txtEnglish, kNavy);
+    txtEnglish->setWordWrap(true);
+
+    Picture1 = new PictureBox(400, 260, true, this);
+    Picture1->setObjectName("Picture1");
+    Picture1->setGeometry(TwipsRect(1560, 1680, 6030, 3930));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    const QPixmap speaker(":/assets/loudspeaker_cursor.png");
+    if (!speaker.isNull()) Picture1->setCursor(QCursor(speaker));
+    Picture1->installEventFilter(this);
+    connect(Picture1, &PictureBox::clicked, this, [this] {
+        Picture1_Click();
+        FocusReader();
+    });
+
+    cmdPrevWord = MakeLabel(this, "cmdPrevWord", QString(), font(), TwipsRect(120, 3120, 585, 870));
+    cmdPrevWord->setPixmap(QPixmap(":/assets/arrow_prev.png"));
+    cmdPrevWord->setToolTip(QStringLiteral("上一个单词"));
+    cmdPrevWord->setCursor(Qt::PointingHandCursor);
+    cmdNextWord = MakeLabel(this, "cmdNextWord", QString(), font(), TwipsRect(8760, 3120, 585, 870));
+    cmdNextWord->setPixmap(QPixmap(":/assets/arrow_next.png"));
+    cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
+    cmdNextWord->setCursor(Qt::PointingHandCursor);
+
+    const QFont strip = Font("Verdana", 12);
+    lblIndexPrev = MakeLabel(this, "lblIndexPrev", QStringLiteral("<--"), strip,
+                             TwipsRect(1080, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
+    lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
+    SetBackColor(lblIndexPrev, kPink);
+    for (int i = 0; i < IndexStrip::kSlots; ++i) {
+        const QByteArray name = QStringLiteral("lblIndex_%1").arg(i).toUtf8();
+        lblIndex[i] = MakeLabel(this, name.constData(), QString::number(i + 1), strip,
+                                TwipsRect(1680 + 360 * i, 5520, 330, 300),
+                                Qt::AlignHCenter | Qt::AlignTop);
+        SetBackColor(lblIndex[i], kGreen);
+    }
+    lblIndexNext = MakeLabel(this, "lblIndexNext", QStringLiteral("-->"), strip,
+                             TwipsRect(7440, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
+    lblIndexNext->setToolTip(QStringLiteral("Next Word"));
+    SetBackColor(lblIndexNext, kPink);
+
+    Frame1 = MakeFrame(this, "Frame1", TwipsRect(120, 6000, 2775, 615));
+    chkChinese = MakeCheckBox(Frame1, "chkChinese", "中文", TwipsRect(1080, 240, 735, 255), true);
+    chkRead = MakeCheckBox(Frame1, "chkRead", "声音", TwipsRect(1920, 240, 735, 255), true);
+    // Over the frame, in line with its two boxes, but not inside it.
+    chkEnglish = MakeCheckBox(this, "chkEnglish", "英文", TwipsRect(360, 6240, 735, 285), true);
+    chkEnglish->raise();
+    Frame2 = MakeFrame(this, "Frame2", TwipsRect(3000, 6000, 3015, 615));
+    chkAutoplay =
+        MakeCheckBox(Frame2, "chkAutoplay", "自动播放", TwipsRect(240, 240, 1095, 255), false);
+    chkRnd = MakeCheckBox(Frame2, "chkRnd", "乱序", TwipsRect(1440, 240, 735, 255), false);
+    chkEffect = MakeCheckBox(Frame2, "chkEffect", "特效", TwipsRect(2160, 240, 735, 255), true);
+
+    struct SectionTab {
+        const char* caption;
+        int left, width;
+    };
+    const SectionTab tabs[3] = {{" Words ", 6120, 810}, {" Practice ", 7080, 990}, {" Read ", 8280, 690}};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
+        lblSection[i] = MakeLabel(this, name.constData(), QString::fromUtf8(tabs[i].caption),
+                                  Font("Arial", 12), TwipsRect(tabs[i].left, 6240, tabs[i].width, 270));
+        SetTextColor(lblSection[i], kOrange);
+    }
+    lblSection[0]->setEnabled(false);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("|"), Font("宋体", 12),
+                       TwipsRect(6945, 6240, 135, 240));
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("|"), Font("宋体", 12),
+                       TwipsRect(8145, 6240, 135, 240));
+    SetTextColor(Label1, kBlue);
+    SetTextColor(Label2, kBlue);
+
+    auto onClick = [this](QWidget* w, std::function<void()> handler) {
+        w->installEventFilter(this);
+        clicks_[w] = std::move(handler);
+    };
+    auto onMove = [this](QWidget* w, std::function<void()> handler) {
+        w->installEventFilter(this);
+        w->setMouseTracking(true);  // the moves that matter are made with no button held
+        moves_[w] = std::move(handler);
+    };
+    onClick(imgAudio, [this] { imgAudio_Click(); });
+    onMove(imgAudio, [this] { imgAudio_MouseMove(); });
+    onClick(cmdPrevWord, [this] { cmdPrevWord_Click(); });
+    onClick(cmdNextWord, [this] { cmdNextWord_Click(); });
+    onClick(lblIndexPrev, [this] { lblIndexPrev_Click(); });
+    onClick(lblIndexNext, [this] { lblIndexNext_Click(); });
+    for (int i = 0; i < IndexStrip::kSlots; ++i) {
+        onClick(lblIndex[i], [this, i] { lblIndex_Click(i); });
+        onMove(lblIndex[i], [this, i] { lblIndex_MouseMove(i); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        onClick(lblSection[i], [this, i] { lblSection_Click(i); });
+        onMove(lblSection[i], [this, i] { lblSection_MouseMove(i); });
+    }
+
+    auto onToggle = [this](QCheckBox* box, void (ReadWord::*handler)()) {
+        connect(box, &QCheckBox::toggled, this, [this, handler] {
+            (this->*handler)();
+            FocusReader();
+        });
+    };
+    onToggle(chkEnglish, &ReadWord::chkEnglish_Click);
+    onToggle(chkChinese, &ReadWord::chkChinese_Click);
+    onToggle(chkAutoplay, &ReadWord::chkAutoplay_Click);
+}
+
+// ---- Preparing and showing ----
+
+void ReadWord::InitUserControl() {
+    effects_.StepDelay = 1;
+    db_.OpenWordStore();
+    SectionIndex = 0;
+    lblSection[0]->setEnabled(false);
+    lblSection[1]->setEnabled(true);
+    lblSection[2]->setEnabled(true);
+    db_.PreviousEnglish = QString::fromLatin1(ModuleDB2::kDefaultPicture);
+    if (!folder_.Exists(kDefaultPictureFile))
+        db_.crypto().PictureToPlain(QString::fromLatin1(ModuleDB2::kDefaultPicture));
+    Picture1->LoadPicture(folder_.Path(kDefaultPictureFile));
+}
+
+void ReadWord::UserControl_Show() {
+    // Slot 0 stands for word 1 again, whatever page the strip showed when the panel was left.
+    strip_.Reset();
+    lblIndex_Click(0);
+    FocusReader();
+}
+
+void ReadWord::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A restored minimised window shows its children spontaneously: that is no new showing.
+    if (!event->spontaneous()) UserControl_Show();
+}
+
+void ReadWord::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    // Another panel is in front: a hidden reader must not go on speaking or prompting.
+    TimerAutoplay.setEnabled(false);
+    speechPending_ = false;
+}
+
+void ReadWord::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+    if (!seenOnScreen_) {
+        seenOnScreen_ = true;
+        // After this paint has reached the screen.
+        if (speechPending_)
+            QMetaObject::invokeMethod(this, [this] { SpeakPending(); }, Qt::QueuedConnection);
+    }
+}
+
+// ---- Showing a word ----
+
+bool ReadWord::HasWord() const {
+    return db_.CurrentWordIndex >= 0 && db_.CurrentWordIndex < db_.SectionWordCount();
+}
+
+void ReadWord::LoadWordPic() {
+    if (!HasWord()) {
+        ShowNoWord();
+        return;
+    }
+    db_.UpdateCurrentWord();
+    LoadWord();
+    LoadPic();
+    // A load nested in the transition may have changed the section meanwhile.
+    if (chkRead->isChecked() && HasWord())
+        Speak(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
+}
+
+void ReadWord::ShowNoWord() {
+    if (TransitionBusy) RunPicTransition();  // cancels it, as any load does
+    txtEnglish->setText(QString());
+    LabelChinese->setText(QString());
+    txtEnglish->setVisible(chkEnglish->isChecked());
+    LabelChinese->setVisible(chkChinese->isChecked());
+    const QString path = folder_.Path(kDefaultPictureFile);
+    Picture1->LoadPicture(path);
+    Picture2->LoadPicture(path);
+    Picture3->SetPicture(Picture1->surface().image());
+}
+
+void ReadWord::LoadWord() {
+    txtEnglish->setText(db_.CurrentEnglish);
+    LabelChinese->setText(db_.CurrentChinese);
+    txtEnglish->setVisible(chkEnglish->isChecked());
+    LabelChinese->setVisible(chkChinese->isChecked());
+}
+
+QString ReadWord::PicturePath(const QString& english) const {
+    const QString file = english + QStringLiteral(".jpg");
+    const QString relative = QStringLiteral("Pics/") + file;
+    if (AppFolder::IsSafeName(file) && folder_.Exists(relative)) return folder_.Path(relative);
+    return folder_.Path(kDefaultPictureFile);
+}
+
+void ReadWord::LoadPic() {
+    if (db_.PreviousEnglish.isEmpty()) db_.PreviousEnglish = db_.CurrentEnglish;
+    // A load nested in the transition below changes the current and previous word; the
+    // pictures made plain here are scrambled again by these names, or one would stay plain.
+    const QString current = db_.CurrentEnglish;
+    const QString previous = db_.PreviousEnglish;
+    mdu_MyCrypto& crypto = db_.crypto();
+    crypto.PictureToPlain(current);
+    crypto.PictureToPlain(previous);
+    const QString currentPath = PicturePath(current);
+    const QString previousPath = PicturePath(previous);
+    if (chkEffect->isChecked()) {
+        Picture1->LoadPicture(previousPath);
+        Picture2->LoadPicture(currentPath);
+        Picture3->SetPicture(Picture1->surface().image());
+        RunPicTransition();
+    } else {
+        Picture1->LoadPicture(currentPath);
+        Picture2->LoadPicture(currentPath);
+        Picture3->SetPicture(Picture1->surface().image());
+    }
+    const QString defaultName = QString::fromLatin1(ModuleDB2::kDefaultPicture);
+    if (current != defaultName) crypto.PictureToScrambled(current);
+    if (previous != defaultName) crypto.PictureToScrambled(previous);
+}
+
+void ReadWord::RunPicTransition() {
+    if (TransitionBusy) {
+        // Called from an event handled inside our own transition: stop it where it is.
+        effects_.EffectRunning = false;
+        EnableChange(true);
+        TransitionBusy = false;
+        return;
+    }
+    if (!effects_.EffectIdle()) return;
+    EnableChange(false);
+    TransitionBusy = true;
+    ShowWithTransition();
+    Picture1->surface().Refresh();
+    TransitionBusy = false;
+    Picture2->repaint();
+    Picture3->repaint();
+    EnableChange(true);
+}
+
+void ReadWord::ShowWithTransition() {
+    ws::ShowWithTransition(effects_, *services_.random, Picture1->surface(), Picture2->surface());
+}
+
+void ReadWord::EnableChange(bool bCanChange) {
+    cmdNextWord->setEnabled(bCanChange);
+    Frame1->setEnabled(bCanChange);
+    Frame2->setEnabled(bCanChange);
+    for (QLabel* l : lblSection) l->setEnabled(bCanChange);
+    if (bCanChange) lblSection[static_cast<size_t>(SectionIndex)]->setEnabled(false);
+}
+
+void ReadWord::Speak(const QString& english) {
+    if (!seenOnScreen_ && !window()->testAttribute(Qt::WA_Mapped)) {
+        pendingWord_ = english;
+        speechPending_ = true;
+        return;
+    }
+    // Qt paints only after the handler returns; the word must be heard over its own picture.
+    repaint();
+    sound_.PlayWordSound(english);
+}
+
+void ReadWord::SpeakPending() {
+    if (!speechPending_) return;
+    speechPending_ = false;
+    if (!isVisible()) return;
+    repaint();
+    sound_.PlayWordSound(pendingWord_);
+}
+
+// ---- Index strip and sections ----
+
+void ReadWord::UpdateIndexStrip(int16_t index) {
+    strip_.Update(db_.SectionWordCount(), index);
+    for (int i = 0; i < IndexStrip::kSlots; ++i) {
+        const IndexStrip::Slot slot = strip_.SlotAt(i);
+        QLabel* l = lblIndex[static_cast<size_t>(i)];
+        if (slot.visible) {
+            l->setText(QString::number(slot.number));
+            SetBackColor(l, slot.current ? kWhite : kGreen);
+        }
+        l->setVisible(slot.visible);
+    }
+    cmdPrevWord->setEnabled(index != 0);
+}
+
+void ReadWord::lblIndex_Click(int Index) {
+    TimerAutoplay.setEnabled(false);  // Held: the box keeps its tick
+    db_.CurrentWordIndex = static_cast<int16_t>(strip_.WordAt(Index));
+    UpdateIndexStrip(db_.CurrentWordIndex);
+    LoadWordPic();
+}
+
+void ReadWord::lblSection_Click(int Index) {
+    SectionIndex = static_cast<int16_t>(Index);
+    ChangeSection(SectionIndex);
+    LoadWordPic();
+}
+
+void ReadWord::ChangeSection(int16_t index) {
+    StopAutoplay();
+    for (QLabel* l : lblSection) l->setEnabled(true);
+    lblSection[static_cast<size_t>(index)]->setEnabled(false);
+    db_.SelectSection(static_cast<int16_t>(index + 1));
+    UpdateIndexStrip(0);
+}
+
+void ReadWord::StopAutoplay() {
+    TimerAutoplay.setEnabled(false);
+    chkAutoplay->setChecked(false);  // its click handling leaves the timer off
+}
+
+// ---- Speaking on request, switches, pointer ----
+
+void ReadWord::Picture1_Click() {
+    if (HasWord()) sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
+}
+
+void ReadWord::imgAudio_Click() {
+    if (!txtEnglish->text().isEmpty()) sound_.PlayWordSound(txtEnglish->text());
+}
+
+void ReadWord::chkEnglish_Click() { txtEnglish->setVisible(chkEnglish->isChecked()); }
+
+void ReadWord::chkChinese_Click() { LabelChinese->setVisible(chkChinese->isChecked()); }
+
+void ReadWord::lblIndex_MouseMove(int Index) {
+    lblIndex[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+}
+
+void ReadWord::lblSection_MouseMove(int Index) {
+    lblSection[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+}
+
+void ReadWord::imgAudio_MouseMove() { imgAudio->setCursor(Qt::PointingHandCursor); }
+
+// ---- Moving from word to word ----
+
+int16_t ReadWord::DrawWordIndex() {
+    services_.random->Randomize();
+    return static_cast<int16_t>(services_.random->Draw(db_.SectionWordCount()));
+}
+
+void ReadWord::cmdNextWord_Click() {
+    const int16_t count = db_.SectionWordCount();
+    if (count == 0) return;  // an empty section has no word to move to
+    cmdPrevWord->setEnabled(true);
+    if (chkRnd->isChecked()) {
+        db_.CurrentWordIndex = DrawWordIndex();
+    } else if (db_.CurrentWordIndex < count - 1) {
+        ++db_.CurrentWordIndex;
+    } else {
+        const int finished = SectionIndex + 1;
+        const int offered = (SectionIndex + 1) % 3 + 1;
+        PromptAnswer answer;
+        {
+            
+            answer = services_.prompter->Ask(
+                QStringLiteral("您已经浏览完本单元第%1节内容，继续浏览第%2节吗？")
+                    .arg(finished)
+                    .arg(offered),
+                QStringLiteral("单词听读"), PromptButtons::OkCancel, PromptIcon::Information);
+        }
+        if (answer != PromptAnswer::Ok) return;
+        SectionIndex = static_cast<int16_t>((SectionIndex + 1) % 3);
+        ChangeSection(SectionIndex);
+    }
+    UpdateIndexStrip(db_.CurrentWordIndex);
+    LoadWordPic();
+}
+
+void ReadWord::cmdPrevWord_Click() {
+    const int16_t count = db_.SectionWordCount();
+    if (count == 0) return;
+    StopAutoplay();
+    if (chkRnd->isChecked())
+        db_.CurrentWordIndex = DrawWordIndex();
+    else if (db_.CurrentWordIndex == 0)
+        db_.CurrentWordIndex = static_cast<int16_t>(count - 1);
+    else
+        --db_.CurrentWordIndex;
+    UpdateIndexStrip(db_.CurrentWordIndex);
+    LoadWordPic();
+}
+
+void ReadWord::lblIndexNext_Click() { cmdNextWord_Click(); }
+
+void ReadWord::lblIndexPrev_Click() { cmdPrevWord_Click(); }
+
+void ReadWord::UserControl_KeyDown(int KeyCode, int) {
+    if (KeyCode == kKeyLeft || KeyCode == kKeyUp)
+        cmdPrevWord_Click();
+    else if (KeyCode == kKeyRight || KeyCode == kKeyDown)
+        cmdNextWord_Click();
+}
+
+void ReadWord::UserControl_KeyPress(int KeyAscii) {
+    if (KeyAscii == kCharSpace || KeyAscii == kCharEnter) cmdNextWord_Click();
+}
+
+void ReadWord::Picture1_KeyDown(int KeyCode, int Shift) { UserControl_KeyDown(KeyCode, Shift); }
+
+void ReadWord::Picture1_KeyPress(int KeyAscii) { UserControl_KeyPress(KeyAscii); }
+
+void ReadWord::chkAutoplay_Click() {
+    TimerAutoplay.setEnabled(chkAutoplay->isChecked());
+    if (TimerAutoplay.isEnabled()) cmdNextWord_Click();
+}
+
+void ReadWord::TimerAutoplay_Timer() { cmdNextWord_Click(); }
+
+Autoplay::State ReadWord::AutoplayState() const {
+    return TimerAutoplay.StateFor(chkAutoplay->isChecked());
+}
+
+// ---- Qt events ----
+
+bool ReadWord::HandleKey(QKeyEvent* event, bool fromPicture) {
+    const int code = KeyCodeOf(*event);
+    const int ascii = KeyAsciiOf(*event);
+    const bool moves = code == kKeyLeft || code == kKeyUp || code == kKeyRight ||
+                       code == kKeyDown || ascii == kCharSpace || ascii == kCharEnter;
+    if (!moves) return false;
+    const int shift = ShiftOf(event->modifiers());
+    // One Qt key event is both the key-down and, for a character, the key-press.
+    if (fromPicture) {
+        Picture1_KeyDown(code, shift);
+        if (ascii != 0) Picture1_KeyPress(ascii);
+    } else {
+        UserControl_KeyDown(code, shift);
+        if (ascii != 0) UserControl_KeyPress(ascii);
+    }
+    FocusReader();
+    return true;
+}
+
+void ReadWord::keyPressEvent(QKeyEvent* event) {
+    if (HandleKey(event, false))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool ReadWord::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == Picture1) return HandleKey(static_cast<QKeyEvent*>(event), true);
+        break;
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && clicks_.count(watched))
+            pressed_ = watched;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || pressed_ != watched) break;
+        pressed_ = nullptr;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isEnabled() || !w->rect().contains(me->position().toPoint())) break;
+        const auto handler = clicks_.find(watched);
+        if (handler != clicks_.end()) {
+            handler->second();
+            FocusReader();
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto handler = moves_.find(watched);
+        if (handler != moves_.end() && static_cast<QWidget*>(watched)->isEnabled()) handler->second();
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReadWord::FocusReader() { Picture1->setFocus(Qt::OtherFocusReason); }
+
+}  // namespace ws

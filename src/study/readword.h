@@ -1,0 +1,141 @@
+#pragma once
+// The word reader panel: one word of the current section at a time, as its picture, its
+// English in large type and its Chinese meaning, spoken; the index strip, the section tabs,
+// the display and play switches, moving from word to word and auto-play.
+
+#include "platform/services.h"
+#include "study/autoplay.h"
+#include "study/indexstrip.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+
+namespace ws {
+
+class AppFolder;
+class ModuleDB2;
+class ModulePlaySound;
+class PictureBox;
+class modTransEffects;
+
+class ReadWord : public QWidget {
+    Q_OBJECT
+public:
+    ReadWord(ModuleDB2& db, ModulePlaySound& sound, modTransEffects& effects,
+             const AppFolder& folder, const Services& services, QWidget* parent = nullptr);
+    ~ReadWord() override;
+
+    // Before every showing: reloads the stored unit, section 1, the default picture.
+    void InitUserControl();
+    void EnableChange(bool bCanChange);
+    void LoadWordPic();
+    void LoadWord();
+    void LoadPic();
+
+    void UserControl_Show();
+    void lblIndex_Click(int Index);
+    void lblSection_Click(int Index);
+    void Picture1_Click();
+    void imgAudio_Click();
+    void chkEnglish_Click();
+    void chkChinese_Click();
+    void lblIndex_MouseMove(int Index);
+    void lblSection_MouseMove(int Index);
+    void imgAudio_MouseMove();
+
+    void cmdNextWord_Click();
+    void cmdPrevWord_Click();
+    void lblIndexNext_Click();
+    void lblIndexPrev_Click();
+    // Key codes and characters as the keyboard handlers know them: Left 37, Up 38, Right 39,
+    // Down 40; Space 32, Enter 13.
+    void UserControl_KeyDown(int KeyCode, int Shift);
+    void UserControl_KeyPress(int KeyAscii);
+    void Picture1_KeyDown(int KeyCode, int Shift);
+    void Picture1_KeyPress(int KeyAscii);
+    void chkAutoplay_Click();
+    void TimerAutoplay_Timer();
+
+    int16_t SectionIndex = 0;  // 0-based; the section number is SectionIndex + 1
+    Autoplay::State AutoplayState() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void UpdateIndexStrip(int16_t index);
+    void ChangeSection(int16_t index);
+    void StopAutoplay();
+    void RunPicTransition();
+    void ShowWithTransition();
+
+    bool HasWord() const;
+    void ShowNoWord();
+    QString PicturePath(const QString& english) const;
+    int16_t DrawWordIndex();
+    void Speak(const QString& english);
+    void SpeakPending();
+    bool HandleKey(QKeyEvent* event, bool fromPicture);
+    void FocusReader();
+
+    ModuleDB2& db_;
+    ModulePlaySound& sound_;
+    modTransEffects& effects_;
+    const AppFolder& folder_;
+    Services services_;
+
+    QPixmap background_;
+    QLabel* imgAudio = nullptr;
+    QLabel* LabelChinese = nullptr;
+    QLabel* txtEnglish = nullptr;
+    PictureBox* Picture1 = nullptr;
+    PictureBox* Picture2 = nullptr;
+    PictureBox* Picture3 = nullptr;
+    QLabel* cmdPrevWord = nullptr;
+    QLabel* cmdNextWord = nullptr;
+    QLabel* lblIndexPrev = nullptr;
+    QLabel* lblIndexNext = nullptr;
+    std::array<QLabel*, IndexStrip::kSlots> lblIndex{};
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* chkChinese = nullptr;
+    QCheckBox* chkRead = nullptr;
+    QCheckBox* chkEnglish = nullptr;
+    QCheckBox* chkAutoplay = nullptr;
+    QCheckBox* chkRnd = nullptr;
+    QCheckBox* chkEffect = nullptr;
+    std::array<QLabel*, 3> lblSection{};
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+
+    Autoplay TimerAutoplay;
+    IndexStrip strip_;
+    bool TransitionBusy = false;
+
+    // Labels used as buttons: a press and a release of the left button over an enabled one.
+    std::unordered_map<QObject*, std::function<void()>> clicks_;
+    std::unordered_map<QObject*, std::function<void()>> moves_;
+    QObject* pressed_ = nullptr;
+
+    // At start-up the first word is loaded before the window is on screen; its sound waits
+    // for the first paint, so it is never heard over an empty screen.
+    bool seenOnScreen_ = false;
+    bool speechPending_ = false;
+    QString pendingWord_;
+};
+
+}  // namespace ws

@@ -1,0 +1,34 @@
+#include "study/wordlistsorter.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ws {
+
+WordListSorter::WordListSorter() : collator_(QLocale()) {
+    collator_.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+void WordListSorter::ColumnClick(int column) {
+    sortKey_ = column;
+    sorted_ = true;
+    order_ = order_ == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
+std::vector<int> WordListSorter::Arrange(const std::vector<QStringList>& rows) const {
+    std::vector<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (!sorted_) return order;
+    auto cell = [&](int row) -> QString {
+        const QStringList& cells = rows[static_cast<size_t>(row)];
+        return sortKey_ >= 0 && sortKey_ < cells.size() ? cells[sortKey_] : QString();
+    };
+    const bool descending = order_ == Qt::DescendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = collator_.compare(cell(a), cell(b));
+        return descending ? c > 0 : c < 0;
+    });
+    return order;
+}
+
+}  // namespace ws

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Starts the built program on a private copy of its application folder under Xvfb, waits for
+# the main window, takes a screenshot and checks that a word's picture is on show.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$1
+shots=$2
+mkdir -p "$shots"
+if [ -z "${WS_INSIDE_XVFB:-}" ]; then
+  work=$(mktemp -d)
+  export WS_WORK=$work
+else
+  work=$WS_WORK
+fi
+
+run() {
+  export SDL_AUDIODRIVER=dummy
+  "$work/app/wordstudy" &
+  pid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --name '蓝桔英语单词听读' 2>/dev/null | head -1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  [ -n "$win" ] || { echo "main window did not appear"; kill $pid; exit 1; }
+  sleep 1.5
+  import -window root "$shots/first_window.png"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  # Picture1's inner area: panel area at (152, 80), picture box at (104, 112) in it, 1 px border.
+  px=$((X + 152 + 104 + 1)); py=$((Y + 80 + 112 + 1))
+  convert "$shots/first_window.png" -crop 400x260+$px+$py +repage "$work/picture.png"
+  spread=$(convert "$work/picture.png" -colorspace gray -format '%[fx:standard_deviation]' info:)
+  echo "picture spread: $spread"
+  python3 "$here/wm_delete.py" "$win"
+  for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $pid 2>/dev/null && { kill $pid; echo "program did not end on close"; exit 1; }
+  wait $pid || { echo "program exited with $?"; exit 1; }
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "no picture on show"; exit 1; }
+}
+if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+  run
+  exit 0
+fi
+
+trap 'rm -rf "$work"' EXIT
+cp -a "$(dirname "$exe")" "$work/app"
+before=$(cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort)
+WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$exe" "$shots"
+
+after=$(cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort)
+[ "$before" = "$after" ] || { echo "content folder changed"; diff <(echo "$before") <(echo "$after") | head; exit 1; }
+echo "ok: window, picture, clean content folder"

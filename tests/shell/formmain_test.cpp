@@ -1,0 +1,136 @@
+#include "shell/formmain.h"
+
+#include "games/wordppk.h"
+#include "shell/wordrrk.h"
+#include "storerig.h"
+#include "study/effects/modtranseffects.h"
+#include "study/readword.h"
+#include "study/wordlist.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+class FormMainTest : public ::testing::Test {
+protected:
+    FormMainTest() {
+        for (int i = 0; i < 3; ++i)
+            rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+        rig.AddWord({1, 1, 2, 0, "two", "二"});
+        effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline);
+        effects->shuffleRandom = &rig.random;
+        window = std::make_unique<FormMain>(FormMainDeps{*rig.db, *rig.sound, *effects, *rig.folder,
+                                                         *rig.crypto, rig.settings, rig.services});
+        window->Form_Initialize();
+        window->show();
+    }
+    QLabel* Label(const char* name) { return window->findChild<QLabel*>(name); }
+    QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
+    QColor TextColor(const char* name) { return Label(name)->palette().color(QPalette::WindowText); }
+
+    StoreRig rig;
+    std::unique_ptr<modTransEffects> effects;
+    std::unique_ptr<FormMain> window;
+};
+
+TEST_F(FormMainTest, StartsWithCaptionLinksAndTheReaderInFront) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读"));
+    EXPECT_EQ(Label("lblMyWeb")->text(), rig.settings.MakerWebHost);
+    EXPECT_TRUE(window->ReadWord1->isVisible());
+    EXPECT_FALSE(window->WordList1->isVisible());
+    EXPECT_FALSE(window->WordPPK1->isVisible());
+    EXPECT_FALSE(window->WordRRK1->isVisible());
+    EXPECT_EQ(window->ReadWord1->geometry(), QRect(QPoint(0, 0), window->MainFrame->size()));
+}
+
+TEST_F(FormMainTest, BannerCyclesEveryTwoSecondsAndFreezesUnderTheMouse) {
+    struct Step {
+        QString text;
+        QColor color;
+    };
+    const Step cycle[] = {{QStringLiteral("青禾教育软件"), QColor(255, 0, 255)},
+                          {QStringLiteral("玩游戏  学英语"), QColor(0, 0, 255)},
+                          {rig.settings.MakerWebHost, QColor(255, 0, 255)},
+                          {QStringLiteral("玩游戏  学英语"), QColor(0, 0, 255)}};
+    EXPECT_EQ(Label("lblAD")->text(), QStringLiteral("玩游戏，学英语"));
+    for (int round = 0; round < 2; ++round)
+        for (const Step& s : cycle) {
+            rig.timeline.Advance(2000);
+            EXPECT_EQ(Label("lblAD")->text(), s.text);
+            EXPECT_EQ(TextColor("lblAD"), s.color);
+        }
+
+    rig.timeline.Advance(2000);  // the maker's name, magenta
+    QTest::mouseMove(Label("lblAD"), QPoint(5, 5));
+    EXPECT_EQ(TextColor("lblAD"), QColor(0, 0, 255));
+    rig.timeline.Advance(20000);
+    EXPECT_EQ(Label("lblAD")->text(), QStringLiteral("青禾教育软件"));
+    EXPECT_EQ(TextColor("lblAD"), QColor(0, 0, 255));
+}
+
+TEST_F(FormMainTest, EachPanelButtonBringsItsPanelToTheFront) {
+    struct Case {
+        const char* button;
+        std::function<QWidget*()> panel;
+    };
+    const Case cases[] = {
+        {"cmdWordList", [&] { return static_cast<QWidget*>(window->WordList1); }},
+        {"cmdTest", [&] { return static_cast<QWidget*>(window->WordRRK1); }},
+        {"cmdReadWord", [&] { return static_cast<QWidget*>(window->ReadWord1); }},
+    };
+    for (const Case& c : cases) {
+        QTest::mouseClick(Button(c.button), Qt::LeftButton);
+        QWidget* panel = c.panel();
+        int visible = 0;
+        for (QWidget* p : {static_cast<QWidget*>(window->ReadWord1),
+                           static_cast<QWidget*>(window->WordList1),
+                           static_cast<QWidget*>(window->WordPPK1),
+                           static_cast<QWidget*>(window->WordRRK1)})
+            visible += p->isVisible();
+        EXPECT_EQ(visible, 1) << c.button;
+        EXPECT_TRUE(panel->isVisible()) << c.button;
+        EXPECT_EQ(panel->geometry(), QRect(QPoint(0, 0), window->MainFrame->size())) << c.button;
+    }
+}
+
+TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
+    rig.db->SelectSection(2);
+    const int readsBefore = rig.reader.sources.size();
+    QTest::mouseClick(Button("cmdReadWord"), Qt::LeftButton);
+    EXPECT_EQ(rig.reader.sources.size(), readsBefore + 2);  // FeatureTable and the unit query
+    EXPECT_EQ(rig.db->SectionWordCount(), 3);
+    EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w0"));
+}
+
+TEST_F(FormMainTest, ButtonsWithoutActionChangeNothing) {
+    const int readsBefore = rig.reader.sources.size();
+    QTest::mouseClick(Button("cmdBook"), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton*>("imgCommand_0"), Qt::LeftButton);
+    EXPECT_EQ(rig.reader.sources.size(), readsBefore);
+    EXPECT_TRUE(window->ReadWord1->isVisible());
+    EXPECT_TRUE(rig.modal.shown.isEmpty());
+    EXPECT_TRUE(rig.prompter.asked.empty());
+}
+
+TEST_F(FormMainTest, WebLabelsOpenTheMakersHomePage) {
+    QTest::mouseClick(Label("lblMyWeb"), Qt::LeftButton);
+    QTest::mouseClick(Label("lblMyWebName"), Qt::LeftButton);
+    EXPECT_EQ(rig.urls.opened, QStringList({rig.settings.MakerHomePage, rig.settings.MakerHomePage}));
+}
+
+TEST_F(FormMainTest, ClosingEndsARunningTransition) {
+    effects->EffectRunning = true;
+    window->close();
+    EXPECT_FALSE(effects->EffectRunning);
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,112 @@
+// A run killed at any change on disk of a conversion loses no file, and the next run
+// brings the file to the form it asks for.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "storetest.h"
+
+namespace ws::test {
+namespace {
+
+struct Conversion {
+    const char* name;
+    QString plainName, scrambledName;
+    QByteArray plain;
+    std::function<void(mdu_MyCrypto&, const QString&root)> toPlain, toScrambled;
+};
+
+std::vector<Conversion> Conversions() {
+    return {
+        {"database", "words.mdb", "words.dae", PlainJet(4 * 4096),
+         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToPlain(r + "/words.dae"); },
+         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToScrambled(r + "/words.mdb"); }},
+        {"sound", "voice/w.wav", "voice/w.abw", PlainWav(7000),
+         [](mdu_MyCrypto& c, const QString&) { c.SoundToPlain("w"); },
+         [](mdu_MyCrypto& c, const QString&) { c.SoundToScrambled("w"); }},
+        {"picture", "Pics/w.jpg", "Pics/w.pet", PlainJpeg(7000),
+         [](mdu_MyCrypto& c, const QString&) { c.PictureToPlain("w"); },
+         [](mdu_MyCrypto& c, const QString&) { c.PictureToScrambled("w"); }},
+    };
+}
+
+class InterruptedRun : public ::testing::Test {
+protected:
+    void Reset(const Conversion& c, bool startPlain) {
+        QDir(root).removeRecursively();
+        for (const char* sub : {"voice", "Pics"}) QDir().mkpath(root + "/" + sub);
+        if (startPlain)
+            WriteBytes(root + "/" + c.plainName, c.plain);
+        else
+            WriteBytes(root + "/" + c.scrambledName, Scrambled(c.plain));
+    }
+    // The files now present: exactly one of the two names, holding either form.
+    ::testing::AssertionResult OneFileKept(const Conversion& c) {
+        const QStringList files = FilesBelow(root);
+        if (files.size() != 1)
+            return ::testing::AssertionFailure() << files.join(", ").toStdString();
+        const QByteArray bytes = ReadBytes(root + "/" + files[0]);
+        if (bytes != c.plain && bytes != Scrambled(c.plain))
+            return ::testing::AssertionFailure()
+                   << "content of " << files[0].toStdString() << " lost";
+        return ::testing::AssertionSuccess();
+    }
+    int CountOperations(const std::function<void(mdu_MyCrypto&, const QString&)>& op) {
+        int n = 0;
+        mdu_MyCrypto::SetFileOperationHook([&](const char*, const QString&) { ++n; });
+        mdu_MyCrypto crypto(folder);
+        op(crypto, root);
+        mdu_MyCrypto::SetFileOperationHook({});
+        return n;
+    }
+
+    QTemporaryDir tmp;
+    QString root = tmp.path() + "/app";
+    AppFolder folder{root};
+};
+
+TEST_F(InterruptedRun, KilledAtEachChangeTheNextRunRecovers) {
+    for (const Conversion& c : Conversions()) {
+        for (bool toPlain : {true, false}) {
+            const auto& op = toPlain ? c.toPlain : c.toScrambled;
+            Reset(c, !toPlain);
+            const int operations = CountOperations(op);
+            ASSERT_EQ(operations, 2) << c.name;  // the prefix write, the rename
+            for (int killAt = 0; killAt < operations; ++killAt) {
+                SCOPED_TRACE(std::string(c.name) + (toPlain ? " to plain" : " to scrambled") +
+                             ", killed before change " + std::to_string(killAt));
+                Reset(c, !toPlain);
+                const int status = RunInChild([&] {
+                    int seen = 0;
+                    mdu_MyCrypto::SetFileOperationHook([&](const char*, const QString&) {
+                        if (seen++ == killAt) _exit(42);
+                    });
+                    mdu_MyCrypto crypto(folder);
+                    op(crypto, root);
+                    return 0;
+                });
+                ASSERT_EQ(status, 42);
+                EXPECT_TRUE(OneFileKept(c));
+
+                // The next run repeats the conversion that was cut short...
+                mdu_MyCrypto next(folder);
+                op(next, root);
+                const QString want = toPlain ? c.plainName : c.scrambledName;
+                EXPECT_EQ(FilesBelow(root), QStringList{want});
+                EXPECT_EQ(ReadBytes(root + "/" + want), toPlain ? c.plain : Scrambled(c.plain));
+                // ...and a full round trip after it ends where a clean run would.
+                (toPlain ? c.toScrambled : c.toPlain)(next, root);
+                (toPlain ? c.toPlain : c.toScrambled)(next, root);
+                EXPECT_EQ(ReadBytes(root + "/" + want), toPlain ? c.plain : Scrambled(c.plain));
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ws::test

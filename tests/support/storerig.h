@@ -1,0 +1,68 @@
+#pragma once
+// A word store over an in-memory word table, for panel and window tests: a temporary
+// application folder (with pictures and sounds the test adds), the real content-file
+// conversions and word lists, and the fakes of fakes.h as platform services.
+
+#include "fakes.h"
+
+#include "store/appfolder.h"
+#include "store/appsettings.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "store/tablereader.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace ws::test {
+
+struct WordRow {
+    int16_t book = 1, unit = 1, section = 1, composition = 0;
+    QString english, chinese;
+};
+
+// Answers "FeatureTable" with one row (book, unit) and the unit query with the rows of
+// `words` whose Book and Unit match, in table order. Records every source it was asked.
+class FakeTableReader : public TableReader {
+public:
+    std::vector<DbRow> Read(const QString& plainPath, const QString& password,
+                            const QString& source) override;
+    int16_t lastBook = 1, lastUnit = 1;
+    std::vector<WordRow> words;
+    QStringList sources;
+};
+
+class StoreRig {
+public:
+    StoreRig();  // an empty folder with Pics/, voice/, AppPics/, appvoice/ and a plain Pics/ljy.jpg
+
+    // Adds a word to the table; with picture/sound, also its scrambled .pet/.abw file
+    // (a small distinct JPEG of `color` / a short WAV).
+    void AddWord(const WordRow& row, bool picture = false, bool sound = false,
+                 QRgb color = 0xFF3366CC);
+    QString Path(const QString& relative) const { return folder->Path(relative); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+    AppSettings settings;
+    FakeTableReader reader;
+    FakeTimeline timeline;
+    FakeRandom random;
+    FakePrompter prompter;
+    FakeUrlOpener urls;
+    FakeAudio audio;
+    FakeModal modal;
+    Services services;
+    std::unique_ptr<ModuleDB2> db;
+    std::unique_ptr<ModulePlaySound> sound;
+};
+
+// Writes a solid-colour JPEG / a short silent PCM WAV (plain form).
+void WriteJpeg(const QString& path, QRgb color, int width = 400, int height = 260);
+void WriteWav(const QString& path, int milliseconds = 100);
+
+}  // namespace ws::test

@@ -1,0 +1,22 @@
+#include "packer/settingsfile.h"
+
+#include "store/storeerror.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace ws {
+
+void SettingsFile::Write(const QString& folder, const AppSettings& s) {
+    const QString path = folder + QLatin1Char('/') + QLatin1String(AppSettings::kFileName);
+    QByteArray text = "# Written by wordpack. The program reads these four settings.\n";
+    text += "WordDatabaseName=" + s.WordDatabaseName.toUtf8() + '\n';
+    text += "DatabasePassword=" + s.DatabasePassword.toUtf8() + '\n';
+    text += "MakerHomePage=" + s.MakerHomePage.toUtf8() + '\n';
+    text += "MakerWebHost=" + s.MakerWebHost.toUtf8() + '\n';
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+}
+
+}  // namespace ws
