@@ -46,7 +46,10 @@ std::vector<Variant> Variants() {
     using M = modTransEffects;
     std::vector<Variant> v;
     for (int d : {1, 2, 4, 8})
-        v.push_back({d == 1 ? "Wipe 1" : d == 2 ? "Wipe 2" : d == 4 ? "Wipe 4" : "Wipe 8",
+        v.push_back({d == 1   ? "Wipe 1"
+                     : d == 2 ? "Wipe 2"
+                     : d == 4 ? "Wipe 4"
+                              : "Wipe 8",
                      [d](M& m, Surface& a, Surface& b) { m.EffectWipe(a, b, d, 5); }, 1});
     for (int a : {1, 2}) {
         const bool one = a == 1;
@@ -63,7 +66,10 @@ std::vector<Variant> Variants() {
                      1});
     }
     for (int d : {1, 2, 4, 8})
-        v.push_back({d == 1 ? "Blinds 1" : d == 2 ? "Blinds 2" : d == 4 ? "Blinds 4" : "Blinds 8",
+        v.push_back({d == 1   ? "Blinds 1"
+                     : d == 2 ? "Blinds 2"
+                     : d == 4 ? "Blinds 4"
+                              : "Blinds 8",
                      [d](M& m, Surface& a, Surface& b) { m.EffectBlinds(a, b, d, 1, 20); }, 50});
     const std::pair<const char*, std::pair<int16_t, int32_t>> masks[] = {
         {"MaskSweep", {M::MaskSweep, 30}},
@@ -140,9 +146,9 @@ private:
 };
 
 int SaveFrames(const QString& dir, const QImage& before, const QImage& after) {
-    const char* wanted[] = {"Wipe 2",    "SplitOut 1",   "Comb 1",       "CombSlide 2",
-                            "Blinds 4",  "RandomLines 1", "MaskSweep",   "MaskCircle",
-                            "MaskCornerFan", "MaskDiagonal", "MaskAntiDiagonal"};
+    const char* wanted[] = {"Wipe 2",        "SplitOut 1",    "Comb 1",          "CombSlide 2",
+                            "Blinds 4",      "RandomLines 1", "MaskSweep",       "MaskCircle",
+                            "MaskCornerFan", "MaskDiagonal",  "MaskAntiDiagonal"};
     constexpr int kShown = 6;
     VirtualTime time;
     ws::ClockRandom random;
@@ -165,8 +171,9 @@ int SaveFrames(const QString& dir, const QImage& before, const QImage& after) {
         QPainter p(&strip);
         for (int i = 0; i < kShown; ++i) {
             const size_t f = (frames.size() - 1) * i / (kShown - 1);
-            p.drawImage(i * 202, 20,
-                        frames[f].scaled(200, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            p.drawImage(
+                i * 202, 20,
+                frames[f].scaled(200, 130, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             p.drawText(QRect(i * 202, 0, 200, 20), Qt::AlignCenter,
                        QString("%1 %2/%3").arg(v.name).arg(f).arg(frames.size() - 1));
         }
@@ -242,8 +249,9 @@ int main(int argc, char** argv) {
         repaintMs += CpuMs() - before;
     };
 
-    std::printf("| transition | steps | passes | expected ms | wall ms | wall / expected | CPU ms | "
-                "of which repaint | CPU / wall |\n");
+    std::printf(
+        "| transition | steps | passes | expected ms | wall ms | wall / expected | CPU ms | "
+        "of which repaint | CPU / wall |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     bool allMet = true;
     for (const Variant& v : Variants()) {
@@ -275,8 +283,9 @@ int main(int argc, char** argv) {
                     met ? "" : " missed");
         std::fflush(stdout);
     }
-    std::printf("\ngoals (wall within 10 %% of steps x ticks x 15.625 ms, CPU under 10 %% of "
-                "wall): %s\n",
-                allMet ? "met" : "missed");
+    std::printf(
+        "\ngoals (wall within 10 %% of steps x ticks x 15.625 ms, CPU under 10 %% of "
+        "wall): %s\n",
+        allMet ? "met" : "missed");
     return allMet ? 0 : 1;
 }

@@ -116,9 +116,7 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     timerRemain_->onTick = [this] { timerRemain_Timer(); };
 }
 
-WordPPK::~WordPPK() {
-    timerRemain_->onTick = nullptr;
-}
+WordPPK::~WordPPK() = default;
 
 float WordPPK::PanelWidth() const { return static_cast<float>(width() * kTwipsPerPixel); }
 float WordPPK::PanelHeight() const { return static_cast<float>(height() * kTwipsPerPixel); }

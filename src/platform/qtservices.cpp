@@ -57,6 +57,10 @@ void ThreadSleeper::Sleep(int ms) {
 }
 
 void ClockRandom::Randomize() {
+    if (fixed_) {
+        engine_.seed(fixedSeed_);
+        return;
+    }
     const auto ns = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     std::seed_seq seq{static_cast<uint64_t>(ns), static_cast<uint64_t>(ns) >> 32, ++reseeds_};
     engine_.seed(seq);
@@ -65,6 +69,13 @@ void ClockRandom::Randomize() {
 double ClockRandom::Rnd() {
     // 53 random bits: always strictly below 1.
     return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
+}
+
+bool ClockRandom::FixedSeedFromEnvironment(uint64_t* seed) {
+    bool ok = false;
+    const qulonglong value = qEnvironmentVariable("WORDSTUDY_TEST_SEED").toULongLong(&ok);
+    if (ok) *seed = value;
+    return ok;
 }
 
 std::unique_ptr<Timer> QtTimerFactory::CreateTimer() { return std::make_unique<QtTimer>(); }

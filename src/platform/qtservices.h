@@ -28,15 +28,24 @@ public:
 };
 
 // Reseeds from the nanosecond clock mixed with a counter, so two reseeds within the same
-// millisecond still give different sequences.
+// millisecond still give different sequences. With a fixed seed (a test setting, see
+// FixedSeedFromEnvironment) every reseed starts the same sequence again, so the places a
+// real-window test must click are known in advance.
 class ClockRandom : public RandomSource {
 public:
+    ClockRandom() = default;
+    explicit ClockRandom(uint64_t fixedSeed) : fixed_(true), fixedSeed_(fixedSeed) {}
     void Randomize() override;
     double Rnd() override;
+
+    // WORDSTUDY_TEST_SEED, when set to a number; only the real-window tests set it.
+    static bool FixedSeedFromEnvironment(uint64_t* seed);
 
 private:
     std::mt19937_64 engine_{0x5eed};
     uint64_t reseeds_ = 0;
+    bool fixed_ = false;
+    uint64_t fixedSeed_ = 0;
 };
 
 class QtTimerFactory : public TimerFactory {

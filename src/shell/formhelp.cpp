@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 namespace ws {
 
@@ -48,6 +49,8 @@ void FormHelp::Load_PPKHelp() {
         return;
     }
     RtfReader::Load(data, *txtHelp->document());
+    // The text was built behind the box's back; the reader starts at its top.
+    txtHelp->moveCursor(QTextCursor::Start);
 }
 
 void FormHelp::cmdOK_Click() { close(); }

@@ -3,6 +3,7 @@
 #include "platform/qtservices.h"
 #include "shell/contentlocation.h"
 #include "shell/fatalstop.h"
+#include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/formmain.h"
 #include "shell/signalcloser.h"
@@ -19,6 +20,8 @@
 #include "study/effects/modtranseffects.h"
 
 #include <QCoreApplication>
+
+#include <memory>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
@@ -41,7 +44,9 @@ int RunWordStudy(int argc, char** argv) {
 
         SteppedTickClock clock;
         ThreadSleeper sleeper;
-        ClockRandom random;
+        uint64_t seed = 0;
+        ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
+                                                                           : ClockRandom();
         QtPrompter prompter;
         DesktopUrlOpener urls;
         QtTimerFactory timers;
@@ -54,22 +59,27 @@ int RunWordStudy(int argc, char** argv) {
         MdbTableReader reader;
         ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
         ModulePlaySound sound(folder, crypto, audio, sleeper);
-        modTransEffects effects(clock, pump);
-        effects.shuffleRandom = &random;
+        modTransEffects effects(clock, pump, random);
 
         FormMain window({db, sound, effects, folder, crypto, settings, services});
         // A signal closes the program as the close box would: the running transition ends,
         // open dialogs close, every event loop returns, and the files are scrambled below.
-        SignalCloser closer([&window] {
+        bool closeRequested = false;
+        SignalCloser closer([&window, &closeRequested] {
+            closeRequested = true;
             window.close();
             QApplication::closeAllWindows();
             QCoreApplication::exit(0);
         });
+        std::unique_ptr<FirstPaintProbe> probe;
+        if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
         window.Form_Initialize();
         if (QScreen* screen = QGuiApplication::primaryScreen())
             window.move(screen->availableGeometry().center() - window.rect().center());
         window.show();
-        const int status = app.exec();
+        // A signal handled during start-up (the first word's transition lets events run) has
+        // closed the window before the event loop was running.
+        const int status = closeRequested ? 0 : app.exec();
         FatalStop::CleanUp();
         return status;
     } catch (const UnitWithoutWords&) {

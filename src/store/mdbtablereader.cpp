@@ -35,9 +35,14 @@ struct HandleCloser {
 struct TableFreer {
     void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
 };
-// The query object borrows the handle, which is closed on its own.
+// The query object borrows the handle, which is closed on its own. libmdbsql 1.0 moves the
+// conditions to the table it reads and never frees them there.
 struct SqlFreer {
     void operator()(MdbSQL* s) const {
+        if (s->cur_table && s->cur_table->sarg_tree) {
+            mdb_sql_free_tree(s->cur_table->sarg_tree);
+            s->cur_table->sarg_tree = nullptr;
+        }
         s->mdb = nullptr;
         mdb_sql_exit(s);
     }

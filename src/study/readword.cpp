@@ -40,16 +40,23 @@ QFont Font(const char* family, double points) {
     return f;
 }
 
+// Enabled text only: a disabled label keeps the style's grey, so the current section's tab
+// looks disabled.
 void SetTextColor(QWidget* w, const QColor& color) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Active, QPalette::WindowText, color);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, color);
     w->setPalette(pal);
 }
 
 void SetBackColor(QWidget* w, const QColor& color) {
     w->setAutoFillBackground(true);
-    if (w->palette().color(QPalette::Window) == color) return;
-    QPalette pal = w->palette();
+    // An inherited colour is not enough: the style's own palette for boxes and frames would
+    // win over it.
+    const QPalette& now = w->palette();
+    if (now.isBrushSet(QPalette::Active, QPalette::Window) && now.color(QPalette::Window) == color)
+        return;
+    QPalette pal = now;
     pal.setColor(QPalette::Window, color);
     w->setPalette(pal);
 }
@@ -76,6 +83,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, con
     c->setChecked(ticked);
     // Space and the arrows belong to the reader, never to a box.
     c->setFocusPolicy(Qt::NoFocus);
+    c->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour otherwise
     SetBackColor(c, kBack);
     return c;
 }
@@ -514,7 +522,7 @@ void ReadWord::cmdNextWord_Click() {
         const int offered = (SectionIndex + 1) % 3 + 1;
         PromptAnswer answer;
         {
-            
+            Autoplay::PromptScope open(TimerAutoplay);
             answer = services_.prompter->Ask(
                 QStringLiteral("您已经浏览完本单元第%1节内容，继续浏览第%2节吗？")
                     .arg(finished)

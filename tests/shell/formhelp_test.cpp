@@ -3,10 +3,12 @@
 #include "shell/ppkhelp.h"
 #include "storerig.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -77,6 +79,21 @@ TEST_F(FormHelpTest, MissingOrUnreadableFileSaysSo) {
     EXPECT_EQ(ShowAndRead(), missing);
     ASSERT_TRUE(QDir().mkpath(rig.dir.path() + "/app/AppPics/ppkhelp.txt"));
     EXPECT_EQ(ShowAndRead(), missing);
+}
+
+TEST_F(FormHelpTest, LongTextOpensAtItsTop) {
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 200; ++i) rtf += "paragraph " + QByteArray::number(i) + "\\par ";
+    WriteHelp("ppkhelp.txt", rtf + "}");
+    int scrolled = -1;
+    rig.modal.handlers[kFormHelp] = [&](QDialog* dialog) {
+        auto* text = dialog->findChild<QTextBrowser*>("txtHelp");
+        QApplication::processEvents();
+        ASSERT_GT(text->verticalScrollBar()->maximum(), 0);
+        scrolled = text->verticalScrollBar()->value();
+    };
+    help.ShowPPKHelp();
+    EXPECT_EQ(scrolled, 0);
 }
 
 TEST_F(FormHelpTest, OkClosesTheWindow) {

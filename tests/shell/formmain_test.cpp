@@ -23,8 +23,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
         rig.AddWord({1, 1, 2, 0, "two", "二"});
-        effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline);
-        effects->shuffleRandom = &rig.random;
+        effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline, rig.random);
         window = std::make_unique<FormMain>(FormMainDeps{*rig.db, *rig.sound, *effects, *rig.folder,
                                                          *rig.crypto, rig.settings, rig.services});
         window->Form_Initialize();

@@ -11,7 +11,7 @@ TEST(DesktopUrlOpener, OpensOnlyWebAddresses) {
         bool web;
     };
     const Case cases[] = {
-        {"https://www.qinghe-edu.example/", true},
+        {"https://qhedu.test/", true},
         {"http://example.org/a?b=c", true},
         {"file:///etc/passwd", false},
         {"/usr/bin/xterm", false},

@@ -52,8 +52,8 @@ TEST(TransitionChoiceTest, DirectionsAndAxes) {
         double r;
         int32_t direction, axis;
     };
-    const Row rows[] = {{0.0, 1, 1},    {0.2499, 1, 1}, {0.25, 2, 1},  {0.4999, 2, 1},
-                        {0.5, 4, 2},    {0.7499, 4, 2}, {0.75, 8, 2},  {0.9999999, 8, 2}};
+    const Row rows[] = {{0.0, 1, 1}, {0.2499, 1, 1}, {0.25, 2, 1}, {0.4999, 2, 1},
+                        {0.5, 4, 2}, {0.7499, 4, 2}, {0.75, 8, 2}, {0.9999999, 8, 2}};
     for (const Row& row : rows) {
         RecordingRandom a, b;
         a.values = {row.r};
@@ -74,7 +74,7 @@ struct Pick {
 
 TEST(ShowWithTransitionTest, RunsTheChosenTransitionAtItsPace) {
     const Pick picks[] = {
-        {0, 6, 1, 2},  {1, 4, 1, 2},  {2, 4, 1, 2}, {3, 13, 1, 3}, {4, 6, 1, 2}, {5, 6, 1, 2},
+        {0, 6, 1, 2},   {1, 4, 1, 2}, {2, 4, 1, 2}, {3, 13, 1, 3}, {4, 6, 1, 2},  {5, 6, 1, 2},
         {6, 20, 50, 2}, {7, 5, 1, 1}, {8, 5, 1, 1}, {9, 3, 1, 1},  {10, 4, 1, 1}, {11, 5, 1, 1},
     };
     for (const Pick& p : picks) {
@@ -101,6 +101,26 @@ TEST(ShowWithTransitionTest, RunsTheChosenTransitionAtItsPace) {
         EXPECT_FALSE(fx.EffectRunning);
         EXPECT_EQ(dest.image(), src.image()) << "k = " << p.k;
     }
+}
+
+TEST(ShowWithTransitionTest, ShufflesTheLinesWithItsOwnSourceWhenTheEffectsHaveNone) {
+    test::FakeTimeline line;
+    modTransEffects fx(line, line);
+    test::FakeRandom random;
+    random.values = {3.5 / 12, 0.0};  // random lines, columns
+    random.fallback = 0.999999;       // every swap with the last entry: 7, 8, 9, 0, ...
+    Surface dest(10, 4), src(10, 4);
+    src.Fill(0xFF336699);
+    std::vector<QImage> frames;
+    dest.onRefresh = [&] { frames.push_back(dest.image().copy()); };
+    ShowWithTransition(fx, random, dest, src);
+    ASSERT_FALSE(frames.empty());
+    std::vector<int> first;
+    for (int x = 0; x < 10; ++x)
+        if (frames[0].pixel(x, 0) == 0xFF336699u) first.push_back(x);
+    EXPECT_EQ(first, (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(random.reseeds, 3);
+    EXPECT_EQ(fx.shuffleRandom, nullptr);
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ TEST(SurfaceTest, BitBltClipsToBothSurfaces) {
             for (int px = 0; px < 6; ++px) {
                 const int i = px - c.x, j = py - c.y;
                 const int qx = c.sx + i, qy = c.sy + j;
-                const bool copied = i >= 0 && i < c.w && j >= 0 && j < c.h && qx >= 0 &&
-                                    qx < 5 && qy >= 0 && qy < 3;
+                const bool copied = i >= 0 && i < c.w && j >= 0 && j < c.h && qx >= 0 && qx < 5 &&
+                                    qy >= 0 && qy < 3;
                 const QRgb want = copied ? src.pixel(qx, qy) : before.pixel(px, py);
                 ASSERT_EQ(dest.pixel(px, py), want) << c.name << " at " << px << "," << py;
             }

@@ -79,12 +79,10 @@ const std::vector<Case>& Cases() {
          true, 52},
         {"Comb2", [](M& m, Surface& d, Surface& s) { m.EffectComb(d, s, 2, 5, 1, true); }, true,
          true, 80},
-        {"CombSlide1",
-         [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 1, 5, 1, true); }, true,
-         false, 52},
-        {"CombSlide2",
-         [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 2, 5, 1, true); }, true,
-         false, 80},
+        {"CombSlide1", [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 1, 5, 1, true); },
+         true, false, 52},
+        {"CombSlide2", [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 2, 5, 1, true); },
+         true, false, 80},
         {"Blinds1", [](M& m, Surface& d, Surface& s) { m.EffectBlinds(d, s, 1, 1, 20); }, true,
          true, 20},
         {"Blinds2", [](M& m, Surface& d, Surface& s) { m.EffectBlinds(d, s, 2, 1, 20); }, true,
@@ -105,12 +103,12 @@ const std::vector<Case>& Cases() {
          true, 27},
         // W column pairs, 10 a step.
         {"MaskDiagonal",
-         [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskDiagonal, 10); }, false,
-         true, 40},
+         [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskDiagonal, 10); }, false, true,
+         40},
         // W + 1 line pairs, 10 a step.
         {"MaskAntiDiagonal",
-         [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskAntiDiagonal, 10); },
-         false, true, 41},
+         [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskAntiDiagonal, 10); }, false,
+         true, 41},
     };
     return cases;
 }
@@ -274,16 +272,16 @@ TEST(BandGeometryTest, ThirdStepUncoversTheBandsOfItsDirection) {
          [&](int x, int y, int s) { return at(x % 2 == 0 ? y < s : y >= H - s, x, y); }},
         {"Comb2", [](M& m, Surface& d, Surface& s) { m.EffectComb(d, s, 2, 3, 1, true); }, 6,
          [&](int x, int y, int s) { return at(y % 2 == 0 ? x < s : x >= W - s, x, y); }},
-        {"Comb1Wide", [](M& m, Surface& d, Surface& s) { m.EffectComb(d, s, 1, 3, 4, false); },
-         6, [&](int x, int y, int s) { return at(x / 4 % 2 == 1 ? y < s : y >= H - s, x, y); }},
-        {"CombSlide1",
-         [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 1, 3, 1, true); }, 6,
+        {"Comb1Wide", [](M& m, Surface& d, Surface& s) { m.EffectComb(d, s, 1, 3, 4, false); }, 6,
+         [&](int x, int y, int s) { return at(x / 4 % 2 == 1 ? y < s : y >= H - s, x, y); }},
+        {"CombSlide1", [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 1, 3, 1, true); },
+         6,
          [&](int x, int y, int s) {
              if (x % 2 == 0) return y < s ? P(QPoint(x, y + H - s)) : P();
              return y >= H - s ? P(QPoint(x, y - (H - s))) : P();
          }},
-        {"CombSlide2",
-         [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 2, 3, 1, true); }, 6,
+        {"CombSlide2", [](M& m, Surface& d, Surface& s) { m.EffectCombSlide(d, s, 2, 3, 1, true); },
+         6,
          [&](int x, int y, int s) {
              if (y % 2 == 0) return x < s ? P(QPoint(x + W - s, y)) : P();
              return x >= W - s ? P(QPoint(x - (W - s), y)) : P();
@@ -416,7 +414,8 @@ TEST(MaskTest, FirstStepUncoversWhereItsShapeBegins) {
     constexpr int W = 40, H = 26;  // centre (20, 13)
     const FirstMaskStep steps[] = {
         // Thirty lines from the centre to the top edge's first columns.
-        {"Sweep", M::MaskSweep, 30, QPoint(20, 13), [](int x, int y) { return y <= 13 && x <= 29; }},
+        {"Sweep", M::MaskSweep, 30, QPoint(20, 13),
+         [](int x, int y) { return y <= 13 && x <= 29; }},
         // Radii -1 .. 3 round the centre.
         {"Circle", M::MaskCircle, 5, QPoint(20, 13),
          [](int x, int y) { return x >= 17 && x <= 22 && y >= 10 && y <= 15; }},

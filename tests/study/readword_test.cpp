@@ -62,6 +62,17 @@ TEST_F(ReadWordTest, ControlsSitAtTheirDesignPlaces) {
     EXPECT_EQ(rig.Label("LabelChinese")->palette().color(QPalette::WindowText), QColor(128, 0, 128));
     EXPECT_EQ(rig.Label("lblSection_1")->palette().color(QPalette::WindowText), QColor(192, 64, 0));
     EXPECT_EQ(rig.Label("lblIndexNext")->palette().color(QPalette::Window), QColor(255, 192, 255));
+    // Boxes and frames are filled with the panel's colour (as drawn, not as the palette says).
+    for (const char* name : {"Frame1", "Frame2", "chkEnglish", "chkRnd"}) {
+        QWidget* w = rig.Find(name);
+        const QRgb drawn = w->grab().toImage().pixel(w->width() - 4, w->height() / 2);
+        // The style shades a frame's inside by a few levels.
+        EXPECT_LE(std::abs(qRed(drawn) - 192) + std::abs(qGreen(drawn) - 192) + std::abs(qBlue(drawn) - 255), 10)
+            << name << " " << QColor(drawn).name().toStdString();
+    }
+    // The current section's tab is drawn as disabled, not in the tabs' orange.
+    EXPECT_NE(rig.Label("lblSection_0")->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QColor(192, 64, 0));
 }
 
 TEST_F(ReadWordTest, StartsOnWordOneOfSectionOneAndSpeaksItOnceOnScreen) {
@@ -151,21 +162,25 @@ TEST_F(ReadWordTest, ReturningToTheReaderStartsSectionOneAgain) {
     rig.AddWords(1, 20, false);
     rig.AddWords(3, 5);
     rig.Start();
-    QTest::keyClick(rig.panel.get(), Qt::Key_Left);  // word 20, second page
-    rig.Click("lblSection_2");
-    EXPECT_EQ(rig.English(), "s3w1");
-    EXPECT_EQ(rig.VisibleStrip().size(), 5);  // labels 6 to 16 hidden
-    EXPECT_FALSE(rig.Label("lblSection_2")->isEnabled());
-    EXPECT_TRUE(rig.Label("lblSection_0")->isEnabled());
-    EXPECT_EQ(rig.panel->SectionIndex, 2);
-
-    rig.ReaderButton();
-    EXPECT_EQ(rig.English(), "s1w1");
-    EXPECT_EQ(rig.WhiteNumber(), "1");
-    EXPECT_EQ(rig.VisibleStrip().size(), 16);
-    EXPECT_EQ(rig.panel->SectionIndex, 0);
-    EXPECT_FALSE(rig.Label("lblSection_0")->isEnabled());
-    EXPECT_TRUE(rig.Label("lblSection_2")->isEnabled());
+    for (bool viaSection3 : {false, true}) {
+        QTest::keyClick(rig.panel.get(), Qt::Key_Left);  // word 20, on the second page
+        ASSERT_EQ(rig.WhiteNumber(), "20");
+        if (viaSection3) {
+            rig.Click("lblSection_2");
+            EXPECT_EQ(rig.English(), "s3w1");
+            EXPECT_EQ(rig.VisibleStrip().size(), 5);  // labels 6 to 16 hidden
+            EXPECT_FALSE(rig.Label("lblSection_2")->isEnabled());
+            EXPECT_TRUE(rig.Label("lblSection_0")->isEnabled());
+            EXPECT_EQ(rig.panel->SectionIndex, 2);
+        }
+        rig.ReaderButton();
+        EXPECT_EQ(rig.English(), "s1w1") << viaSection3;
+        EXPECT_EQ(rig.WhiteNumber(), "1") << viaSection3;
+        EXPECT_EQ(rig.VisibleStrip().size(), 16) << viaSection3;
+        EXPECT_EQ(rig.panel->SectionIndex, 0) << viaSection3;
+        EXPECT_FALSE(rig.Label("lblSection_0")->isEnabled()) << viaSection3;
+        EXPECT_TRUE(rig.Label("lblSection_2")->isEnabled()) << viaSection3;
+    }
 }
 
 TEST_F(ReadWordTest, SectionTabsSwitchAndTheCurrentOneIsInert) {

@@ -199,7 +199,9 @@ TEST_F(ReadWordNavTest, AutoplayMovesAtOnceThenEveryThreeSeconds) {
 TEST_F(ReadWordNavTest, TicksWhileThePromptIsOpenAreDropped) {
     rig.Click("lblIndex_2");
     rig.store.prompter.answers = {PromptAnswer::Cancel, PromptAnswer::Cancel};
-    rig.store.prompter.onAsk = [&] { rig.store.timeline.Advance(10000); };
+    rig.store.prompter.onAsk = [&] {
+        if (rig.store.prompter.asked.size() == 1) rig.store.timeline.Advance(10000);
+    };
     rig.Tick("chkAutoplay");  // moves at once: the prompt, left open for 10 s
     EXPECT_EQ(rig.store.prompter.asked.size(), 1u);
     rig.store.prompter.onAsk = nullptr;

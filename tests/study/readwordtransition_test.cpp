@@ -77,11 +77,20 @@ TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
         r.AddWords(2, 1);
         r.Start();
         int pumps = 0;
+        bool inside = false;
         r.store.timeline.onPump = [&] {
-            if (pumps++ == 5) c.during(r);
+            if (pumps++ != 5) return;
+            inside = true;
+            c.during(r);
+            inside = false;
+        };
+        // The new word is heard while the cancelled run has not yet returned: unlocked.
+        r.store.audio.onPlay = [&](const QString&) {
+            if (inside) EXPECT_TRUE(r.Label("cmdNextWord")->isEnabled()) << c.what;
         };
         QTest::keyClick(r.panel.get(), Qt::Key_Right);
         r.store.timeline.onPump = nullptr;
+        r.store.audio.onPlay = nullptr;
         ASSERT_GT(pumps, 5) << c.what;
         EXPECT_EQ(r.English(), c.word) << c.what;
         EXPECT_FALSE(r.effects->EffectRunning) << c.what;

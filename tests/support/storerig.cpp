@@ -73,8 +73,8 @@ StoreRig::StoreRig() {
     crypto = std::make_unique<mdu_MyCrypto>(*folder);
     settings.WordDatabaseName = "words";
     settings.DatabasePassword = "testpass";
-    settings.MakerHomePage = "https://www.qinghe-edu.example/";
-    settings.MakerWebHost = "www.qinghe-edu.example";
+    settings.MakerHomePage = "https://qhedu.test/";
+    settings.MakerWebHost = "qhedu.test";
     services.clock = &timeline;
     services.sleeper = &timeline;
     services.random = &random;

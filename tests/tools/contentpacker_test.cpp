@@ -102,7 +102,7 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
     EXPECT_TRUE(Unscrambled(out_ + "/ljyword.dae", scratch).startsWith(QByteArray("\0\1\0\0Standard Jet DB", 19)));
     EXPECT_EQ(QString::fromUtf8(Bytes(out_ + "/wordstudy.ini")).split('\n').filter("=").join('\n'),
               "WordDatabaseName=ljyword\nDatabasePassword=pass word\n"
-              "MakerHomePage=https://www.qinghe-edu.example/\nMakerWebHost=www.qinghe-edu.example");
+              "MakerHomePage=https://qhedu.test/\nMakerWebHost=qhedu.test");
 
     // Read back through the program's own store; afterwards only scrambled files remain.
     const QStringList before = Entries(out_);

@@ -14,7 +14,7 @@
 namespace ws::test {
 
 struct JetColumn {
-    int type = 0, number = 0, varOffset = 0, fixedOffset = 0, flags = 0, extFlags = 0, length = 0, misc = 0;
+    int type = 0, number = 0, id = 0, varOffset = 0, fixedOffset = 0, flags = 0, extFlags = 0, length = 0, misc = 0;
     QString name;
 };
 

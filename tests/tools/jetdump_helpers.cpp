@@ -64,6 +64,7 @@ JetTableDef JetDump::TableDef(uint32_t page) const {
         c.type = static_cast<uint8_t>(b[o]);
         c.number = U16(b, o + 5);
         c.varOffset = U16(b, o + 7);
+        c.id = U16(b, o + 9);
         c.misc = U16(b, o + 11);
         c.flags = static_cast<uint8_t>(b[o + 15]);
         c.extFlags = static_cast<uint8_t>(b[o + 16]);

@@ -30,6 +30,7 @@ std::vector<WordEntry> SampleWords() {
         {1, 1, 3, 0, u(" cat "), u(" 猫 ")},
         {1, 2, 1, 0, u("café"), u("咖啡馆")},
         {0, 1, 1, 0, u("hello"), u("")},
+        {0, 1, 2, 0, u("OK"), u("OK 好的 okay okay")},
         {6, 32767, 3, 32767, u("end"), u("结束")},
     };
 }
@@ -105,6 +106,12 @@ TEST_F(PackedReaders, TheStoreReadsTheQueryWithThePasswordOnly) {
     EXPECT_EQ(*rows[3].value("English"), " cat ");  // spaces kept
     EXPECT_EQ(*rows[2].value("Composition"), "3");
     EXPECT_THROW(reader.Read(path_, "Secret", "LJYWORD"), StoreError);
+    // An empty meaning is stored as text, not as Null.
+    const auto book0 = reader.Read(path_, kPassword, "select * from LJYWORD where Book = 0 and Unit = 1");
+    ASSERT_EQ(book0.size(), 2u);
+    ASSERT_TRUE(book0[0].value("Chinese").has_value());
+    EXPECT_EQ(*book0[0].value("Chinese"), "");
+    EXPECT_EQ(*book0[1].value("Chinese"), QString::fromUtf8("OK 好的 okay okay"));
 }
 
 TEST(PackedHeader, StoresThePasswordMaskedAndReadable) {
@@ -132,8 +139,9 @@ TEST(PackedSettings, ReadByEveryReader) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(*rows[0].value("LastBook"), "3");
     EXPECT_EQ(*rows[0].value("LastUnit"), "12");
-    if (HaveTool("mdb-export"))
+    if (HaveTool("mdb-export")) {
         EXPECT_EQ(ExportTable(path, "FeatureTable"), "LastBook,LastUnit\n3,12\n");
+    }
 }
 
 // 50,000 words take some 600 pages: several data pages and, past 512 pages, usage maps
@@ -145,7 +153,9 @@ TEST(PackedManyWords, EveryRowIsReachableThroughTheUsageMaps) {
     const auto words = ManyWords(50000);
     WriteWordDatabase(path, words, kPassword);
     EXPECT_GT(QFile(path).size(), 512 * 4096);
-    if (HaveTool("mdb-count")) EXPECT_EQ(RunTool("mdb-count", {path, "LJYWORD"}).out.trimmed(), "50000");
+    if (HaveTool("mdb-count")) {
+        EXPECT_EQ(RunTool("mdb-count", {path, "LJYWORD"}).out.trimmed(), "50000");
+    }
     if (HaveTool("mdb-export")) {
         const QStringList lines = ExportTable(path, "LJYWORD").split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 50001);

@@ -24,8 +24,7 @@ enum class SweepPhase { Top, Right, Bottom, Left, Finished };
 
 }  // namespace
 
-modTransEffects::modTransEffects(TickClock& clock, EventPump& pump)
-    : clock_(clock), pump_(pump) {}
+modTransEffects::modTransEffects(TickClock& clock, EventPump& pump) : clock_(clock), pump_(pump) {}
 
 modTransEffects::modTransEffects(TickClock& clock, EventPump& pump, RandomSource& shuffle)
     : shuffleRandom(&shuffle), clock_(clock), pump_(pump) {}
@@ -297,15 +296,15 @@ void modTransEffects::EffectMask(Surface& dest, Surface& src, int16_t shape, int
                 mask->MoveToEx(0, 0);
                 if (phase == SweepPhase::Top) {
                     if (n > W) {
-                            n = 0;
-                            phase = SweepPhase::Right;
-                        }
+                        n = 0;
+                        phase = SweepPhase::Right;
+                    }
                     mask->LineTo(n, H);
                 } else if (phase == SweepPhase::Right) {
                     if (n > H) {
-                            n = 0;
-                            phase = SweepPhase::Finished;
-                        }
+                        n = 0;
+                        phase = SweepPhase::Finished;
+                    }
                     mask->LineTo(W, H - n);
                 }
                 ++n;
@@ -338,8 +337,7 @@ void modTransEffects::EffectMask(Surface& dest, Surface& src, int16_t shape, int
         inverse.reset();
     };
     RunSteps(
-        dest, src, 1,
-        [&](int32_t s) { return s >= limit || phase == SweepPhase::Finished; },
+        dest, src, 1, [&](int32_t s) { return s >= limit || phase == SweepPhase::Finished; },
         [&](int32_t& s) {
             if (shape == MaskCircle) --s;
             for (int32_t e = 0; e < elements; ++e) element(s);
@@ -375,7 +373,14 @@ void RunTransition(modTransEffects& fx, int32_t k, RandomSource& random, Surface
         case 0: fx.EffectWipe(dest, src, RandomWipeDirection(random), 5); break;
         case 1: fx.EffectSplitIn(dest, src, RandomAxis(random), 4); break;
         case 2: fx.EffectSplitOut(dest, src, RandomAxis(random), 4); break;
-        case 3: fx.EffectRandomLines(dest, src, RandomAxis(random), 2); break;
+        case 3: {
+            // Owners that gave no shuffle source get the lines shuffled with this one.
+            RandomSource* const own = fx.shuffleRandom;
+            if (!own) fx.shuffleRandom = &random;
+            fx.EffectRandomLines(dest, src, RandomAxis(random), 2);
+            fx.shuffleRandom = own;
+            break;
+        }
         case 4: fx.EffectComb(dest, src, RandomAxis(random), 5, 1, true); break;
         case 5: fx.EffectCombSlide(dest, src, RandomAxis(random), 5, 1, true); break;
         case 6:

@@ -67,7 +67,8 @@ private:
 int32_t RandomWipeDirection(RandomSource& random);  // 1, 2, 4 or 8
 int32_t RandomAxis(RandomSource& random);           // 1 or 2
 int32_t ChooseTransition(RandomSource& random);     // k = 0..11, all equally likely
-// Runs transition k with the reader's arguments (the blinds with StepDelay 50).
+// Runs transition k with the reader's arguments (the blinds with StepDelay 50). The lines
+// are shuffled with `random` when `effects` has no shuffle source of its own.
 void RunTransition(modTransEffects& effects, int32_t k, RandomSource& random, Surface& dest,
                    Surface& src);
 // StepDelay = 1, then one transition chosen at random; returns when it has ended.

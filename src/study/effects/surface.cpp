@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace ws {
@@ -101,18 +100,15 @@ void Surface::setImage(const QImage& image, QRgb back) {
     }
 }
 
-void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy,
-                     RasterOp op) {
+void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, RasterOp op) {
     if (w <= 0 || h <= 0 || image_.isNull() || src.image_.isNull()) return;
     if (op != SRCCOPY && op != NOTSRCCOPY && op != SRCAND && op != SRCPAINT) return;
 
     // Offsets (i, j) into the rectangle that land inside both surfaces.
     const int64_t i0 = std::max<int64_t>({0, -int64_t{x}, -int64_t{sx}});
-    const int64_t i1 = std::min<int64_t>(
-        {w, int64_t{width()} - x, int64_t{src.width()} - sx});
+    const int64_t i1 = std::min<int64_t>({w, int64_t{width()} - x, int64_t{src.width()} - sx});
     const int64_t j0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{sy}});
-    const int64_t j1 = std::min<int64_t>(
-        {h, int64_t{height()} - y, int64_t{src.height()} - sy});
+    const int64_t j1 = std::min<int64_t>({h, int64_t{height()} - y, int64_t{src.height()} - sy});
     if (i0 >= i1 || j0 >= j1) return;
 
     // A copy within one surface reads the rectangle as it was before the copy.

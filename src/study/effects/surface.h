@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <functional>
 
 namespace ws {

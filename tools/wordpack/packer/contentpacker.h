@@ -22,8 +22,8 @@ class ContentPacker {
 public:
     static constexpr const char* kWordListName = "words.tsv";
     static constexpr const char* kWordDatabaseName = "ljyword";
-    static constexpr const char* kMakerHomePage = "https://www.qinghe-edu.example/";
-    static constexpr const char* kMakerWebHost = "www.qinghe-edu.example";
+    static constexpr const char* kMakerHomePage = "https://qhedu.test/";
+    static constexpr const char* kMakerWebHost = "qhedu.test";
     static constexpr int kPictureWidth = 400, kPictureHeight = 260;
 
     // `sampleAppContent`: the application content (appvoice/, AppPics/, Pics/ljy.jpg) used

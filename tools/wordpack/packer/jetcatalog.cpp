@@ -70,7 +70,7 @@ std::vector<Table> SystemTables() {
          Var("Order", ColumnType::Binary, kText), Var("Name1", ColumnType::Text, kText),
          Var("Name2", ColumnType::Text, kText), Var("Expression", ColumnType::Memo, 0),
          Fixed("Flag", ColumnType::Integer, 2), Fixed("LvExtra", ColumnType::Long, 4)},
-        {Idx("ObjectIdAttribute", {0, 1, 2}, 0x81)}));
+        {Idx("ObjectIdAttribute", {0, 1, 2}, 0x81, true)}));
     tables.push_back(SystemTable(
         "MSysRelationships",
         {Var("szRelationship", ColumnType::Text, kText), Fixed("grbit", ColumnType::Long, 4),

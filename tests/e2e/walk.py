@@ -1,0 +1,251 @@
+#!/usr/bin/env python3
+"""A walk through the program in a real window, with real X input, as a child would use it.
+
+Runs under Xvfb (no window manager): starts the built program on a private copy of its
+application folder, then the reader (Right three times, a section tab, auto-play for two
+words, a number), the list (a header click), the game (answer the quiz, carry the tiles with
+real mouse moves until the word is solved, wait for the tip's OK and press it) and closes the
+window as its close box does. It checks what a person would see from screenshots, and that
+afterwards the content folder holds exactly the files it held before.
+
+WORDSTUDY_TEST_SEED fixes the random seed (every reseed starts the same sequence), so the
+tile places are known in advance; e2e_randoms prints that sequence.
+"""
+import argparse
+import csv
+import hashlib
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SEED = 20261218
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Pixel geometry of the designed windows (twips / 15).
+PANEL = (152, 80)               # panel area in the main window
+PICTURE1 = (104 + 1, 112 + 1)   # reader picture, inner area, in the panel
+SECTION_PRACTICE = (505, 425)
+AUTOPLAY_BOX = (222, 424)
+NUMBER_3 = (171, 378)
+BUTTON_LIST = (8 + 16 + 52, 144 + 61 + 16)
+BUTTON_GAME = (8 + 16 + 52, 144 + 106 + 16)
+LIST_HEADER_ENGLISH = (180, 10)
+QUIZ_FIRST_CHOICE = (48 + 8, 96 + 8)
+TIP_OK = (160 + 44, 336 + 16)
+PANEL_W, PANEL_H = 10005, 6735  # the game panel in twips
+TILE_W, TILE_H = 675, 1080
+
+
+def sh(*args, **kw):
+    return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
+
+
+def find_window(name, timeout=15.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                             capture_output=True, text=True).stdout.split()
+        if out:
+            return out[-1]
+        time.sleep(0.1)
+    raise AssertionError(f"window '{name}' did not appear")
+
+
+def window_gone(win, timeout=10.0):
+    end = time.time() + timeout
+    while time.time() < end:
+        r = subprocess.run(["xdotool", "getwindowname", win], capture_output=True)
+        visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                                 capture_output=True, text=True).stdout.split()
+        if r.returncode != 0 or win not in visible:
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"window {win} did not close")
+
+
+def origin(win):
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
+    return int(g["X"]), int(g["Y"])
+
+
+def move(x, y):
+    sh("xdotool", "mousemove", str(x), str(y))
+
+
+def click(x, y):
+    move(x, y)
+    time.sleep(0.05)
+    sh("xdotool", "click", "1")
+
+
+def key(name):
+    sh("xdotool", "key", name)
+
+
+def close(win):
+    sh(sys.executable, os.path.join(HERE, "wm_delete.py"), win)
+
+
+def shot(path):
+    sh("import", "-window", "root", path)
+
+
+def spread(path, x, y, w, h):
+    """Grey-level standard deviation of a region: a picture, not a flat colour."""
+    return float(sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace", "gray",
+                    "-format", "%[fx:standard_deviation]", "info:"))
+
+
+def purple_pixels(path, x, y, w, h):
+    """Pixels near the tiles' letter colour RGB(128, 0, 128) in a region."""
+    out = sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fuzz", "12%", "-fill", "white",
+             "-opaque", "rgb(128,0,128)", "-fill", "black", "+opaque", "white", "-format",
+             "%[fx:mean*w*h]", "info:")
+    return float(out)
+
+
+def snapshot(folder):
+    files = {}
+    for root, _, names in os.walk(folder):
+        for n in names:
+            p = os.path.join(root, n)
+            if os.path.relpath(p, folder) == "wordstudy":
+                continue
+            with open(p, "rb") as f:
+                files[os.path.relpath(p, folder)] = hashlib.sha1(f.read()).hexdigest()
+    return files
+
+
+def game_words(words_tsv, book=1, unit=1):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return [r["English"].strip() for r in rows
+            if int(r["Book"]) == book and int(r["Unit"]) == unit and int(r["Composition"]) == 0]
+
+
+def tile_places(randoms, letters):
+    w, h = round(TILE_W), round(TILE_H)
+    places = []
+    for i in range(letters):
+        left = math.floor(randoms[2 * i] * (PANEL_W - 3 * w)) + w
+        top = math.floor(randoms[2 * i + 1] * (PANEL_H - 3 * h)) + h
+        places.append((round(left / 15), round(top / 15)))
+    return places
+
+
+def carry(ox, oy, start, target, steps=12):
+    """Picks a tile up at its middle, carries it with small real moves, puts it down."""
+    sx, sy = ox + start[0] + 22, oy + start[1] + 36
+    tx, ty = ox + target[0] + 22, oy + target[1] + 36
+    click(sx, sy)
+    time.sleep(0.1)
+    for k in range(1, steps + 1):
+        move(round(sx + (tx - sx) * k / steps), round(sy + (ty - sy) * k / steps))
+        time.sleep(0.03)
+    time.sleep(0.1)
+    sh("xdotool", "click", "1")
+    time.sleep(0.15)
+
+
+def walk(args, app, shots):
+    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy")
+    proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+    try:
+        win = find_window("蓝桔英语单词听读")
+        assert sh("xdotool", "getwindowname", win).strip() == "蓝桔英语单词听读"
+        time.sleep(3)
+        wx, wy = origin(win)
+        px, py = wx + PANEL[0], wy + PANEL[1]
+
+        # The reader: keys go to the window under the pointer (no window manager).
+        move(px + PICTURE1[0] + 200, py + PICTURE1[1] + 130)
+        for _ in range(3):
+            key("Right")
+            time.sleep(2.5)
+        path = os.path.join(shots, "walk_reader.png")
+        shot(path)
+        assert spread(path, px + PICTURE1[0], py + PICTURE1[1], 400, 260) > 0.02, "no picture"
+        click(px + SECTION_PRACTICE[0], py + SECTION_PRACTICE[1])
+        time.sleep(2.5)
+        click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # on: moves at once
+        time.sleep(5.5)                                      # and once more after 3 s
+        click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # off
+        time.sleep(2.5)
+        click(px + NUMBER_3[0], py + NUMBER_3[1])
+        time.sleep(2.5)
+
+        # The list, sorted by a header click.
+        click(wx + BUTTON_LIST[0], wy + BUTTON_LIST[1])
+        time.sleep(1)
+        click(px + LIST_HEADER_ENGLISH[0], py + LIST_HEADER_ENGLISH[1])
+        time.sleep(1)
+        shot(os.path.join(shots, "walk_list.png"))
+
+        # The game: the quiz comes first.
+        randoms = [float(v) for v in sh(args.randoms, str(SEED), "64").split()]
+        words = game_words(args.words)
+        word = words[int(randoms[0] * len(words))]
+        click(wx + BUTTON_GAME[0], wy + BUTTON_GAME[1])
+        quiz = find_window("认认看")
+        qx, qy = origin(quiz)
+        time.sleep(0.5)
+        click(qx + QUIZ_FIRST_CHOICE[0], qy + QUIZ_FIRST_CHOICE[1])
+        time.sleep(2.5)
+        shot(os.path.join(shots, "walk_quiz.png"))
+        close(quiz)
+        window_gone(quiz)
+        time.sleep(1)
+
+        places = tile_places(randoms, len(word))
+        path = os.path.join(shots, "walk_tiles.png")
+        shot(path)
+        assert purple_pixels(path, px, py, 667, 449) > 200 * len(word), "no tiles on the board"
+        for i, place in enumerate(places):
+            carry(px, py, place, (80 + 48 * i, 0))
+        shot(os.path.join(shots, "walk_row.png"))
+        tip = find_window("提示信息", timeout=20)
+        tx, ty = origin(tip)
+        time.sleep(0.5)
+        path = os.path.join(shots, "walk_tip.png")
+        shot(path)
+        time.sleep(2.2)  # the OK button waits 2 s
+        click(tx + TIP_OK[0], ty + TIP_OK[1])
+        window_gone(tip)
+        quiz = find_window("认认看")   # the next word begins with the quiz
+        close(quiz)
+        window_gone(quiz)
+        time.sleep(1)
+        close(win)
+        rc = proc.wait(timeout=30)
+        assert rc == 0, f"program exited with {rc}"
+        print(f"walked: the game word was '{word}'")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--randoms", required=True)
+    ap.add_argument("--words", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        before = snapshot(app)
+        walk(args, app, args.shots)
+        after = snapshot(app)
+        assert before == after, f"content folder changed: {set(before.items()) ^ set(after.items())}"
+    print("ok: reader, list, game walked; content folder as before")
+
+
+if __name__ == "__main__":
+    main()
