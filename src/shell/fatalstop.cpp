@@ -27,7 +27,8 @@ void FatalStop::Stop(const QString& message, int exitCode) {
     CleanUp();
     if (!g_stopping) {
         g_stopping = true;
-        QMessageBox::critical(nullptr, QStringLiteral("蓝桔英语"), message);
+        QMessageBox::critical(nullptr, QStringLiteral("蓝桔英语"),
+                              QStringLiteral("程序遇到错误，必须退出：\n\n") + message);
     }
     CleanUp();
     std::fflush(stdout);

@@ -326,9 +326,13 @@ void ReadWord::LoadWordPic() {
         ShowNoWord();
         return;
     }
+    const uint64_t load = ++loads_;
     db_.UpdateCurrentWord();
     LoadWord();
     LoadPic();
+    // A load nested in our transition has already shown and spoken the newer word; saying
+    // it a second time when the cancelled transition returns would only confuse the child.
+    if (loads_ != load) return;
     // A load nested in the transition may have changed the section meanwhile.
     if (chkRead->isChecked() && HasWord())
         Speak(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
@@ -406,6 +410,13 @@ void ReadWord::RunPicTransition() {
 }
 
 void ReadWord::ShowWithTransition() {
+    // Before the window is on screen no one can see a transition (the first word of a start
+    // runs from its own picture to itself); it would only hold back the first paint.
+    if (!seenOnScreen_ && !window()->testAttribute(Qt::WA_Mapped)) {
+        Surface& dest = Picture1->surface();
+        dest.BitBlt(0, 0, dest.width(), dest.height(), Picture2->surface(), 0, 0, SRCCOPY);
+        return;
+    }
     ws::ShowWithTransition(effects_, *services_.random, Picture1->surface(), Picture2->surface());
 }
 

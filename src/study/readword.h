@@ -135,6 +135,7 @@ private:
     // for the first paint, so it is never heard over an empty screen.
     bool seenOnScreen_ = false;
     bool speechPending_ = false;
+    uint64_t loads_ = 0;  // LoadWordPic calls so far, to tell a nested one
     QString pendingWord_;
 };
 

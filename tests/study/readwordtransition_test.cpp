@@ -86,7 +86,9 @@ TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
         };
         // The new word is heard while the cancelled run has not yet returned: unlocked.
         r.store.audio.onPlay = [&](const QString&) {
-            if (inside) EXPECT_TRUE(r.Label("cmdNextWord")->isEnabled()) << c.what;
+            if (inside) {
+                EXPECT_TRUE(r.Label("cmdNextWord")->isEnabled()) << c.what;
+            }
         };
         QTest::keyClick(r.panel.get(), Qt::Key_Right);
         r.store.timeline.onPump = nullptr;
@@ -105,6 +107,17 @@ TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
         for (int n = 1; n <= 3; ++n)
             EXPECT_TRUE(QFileInfo::exists(r.store.Path(QStringLiteral("Pics/s1w%1.pet").arg(n)))) << c.what;
     }
+}
+
+TEST_F(ReadWordTransitionTest, AWordLoadedDuringItIsHeardOnce) {
+    int pumps = 0;
+    rig.store.timeline.onPump = [&] {
+        if (pumps++ == 5) QTest::keyClick(rig.panel.get(), Qt::Key_Right);
+    };
+    const int before = rig.Spoken().size();
+    QTest::keyClick(rig.panel.get(), Qt::Key_Right);
+    rig.store.timeline.onPump = nullptr;
+    EXPECT_EQ(rig.Spoken().mid(before), QStringList{"s1w3"});
 }
 
 TEST_F(ReadWordTransitionTest, TheNextLoadRunsATransitionAgain) {

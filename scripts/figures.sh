@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark and prints the figures: start-up and memory beside a bare
+# Qt window, key press to next word, word loading beside mdb-export, conversion cost, each
+# transition's wall and CPU time, and packing 50,000 words. Needs the set-up of build.sh.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${WS_BUILD_DIR:-$here/build}
+[ -f "$build/build.ninja" ] || bash "$here/scripts/build.sh"
+cmake --build "$build" --target bench wordstudy >/dev/null
+bin=$build/bin
+export SDL_AUDIODRIVER=dummy
+
+echo "# wordstudy figures, $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+echo
+echo "## Start-up to the first word's picture, resident memory (real window under Xvfb)"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/bench_startup" "$build/app/wordstudy" "$bin/bench_bare_window" 9 2>/dev/null
+echo
+echo "## Key press to the next word's texts on screen (no transition, no sound)"
+QT_QPA_PLATFORM=offscreen "$bin/bench_reader" 2>/dev/null
+echo
+echo "## Word store: LoadUnitWords at 50,000 words beside mdb-export; conversions at 1 KiB and 100 MiB"
+"$bin/bench_store" --benchmark_format=console 2>/dev/null | grep -E '^(BM_|Benchmark|-)' | grep -vE '_(mean|stddev|cv) '
+echo
+echo "## Picture transitions on the 400 x 260 sample pictures (tick step 15.625 ms)"
+QT_QPA_PLATFORM=offscreen "$bin/bench_effects" 2>/dev/null
+echo
+echo "## Packing"
+"$bin/bench_packer" 2>/dev/null
