@@ -32,14 +32,20 @@ int RunWordStudy(int argc, char** argv) {
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
 
+    // The conversions outlive everything that uses them: a failure anywhere below must
+    // still be able to scramble what this run made plain.
+    std::unique_ptr<AppFolder> folderHolder;
+    std::unique_ptr<mdu_MyCrypto> cryptoHolder;
     try {
-        AppFolder folder(ContentLocation::Resolve(
+        folderHolder = std::make_unique<AppFolder>(ContentLocation::Resolve(
             QCoreApplication::applicationDirPath(),
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                 QStringLiteral("/wordstudy")));
+        AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
-        mdu_MyCrypto crypto(folder);
+        cryptoHolder = std::make_unique<mdu_MyCrypto>(folder);
+        mdu_MyCrypto& crypto = *cryptoHolder;
         FatalStop::Watch(&crypto);
 
         SteppedTickClock clock;
