@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     const std::pair<const char*, QImage> files[] = {
-        {"readword_background.png", ReaderBackground()},
+        {"readword_background.jpg", ReaderBackground()},
         {"arrow_prev.png", Arrow(false)},
         {"arrow_next.png", Arrow(true)},
         {"loudspeaker.png", EmojiIcon(QString::fromUtf8("🔊"), 32, 0.94)},
@@ -209,7 +209,12 @@ int main(int argc, char** argv) {
         {"app_icon_256.png", AppIcon(256)},
         {"tip_placeholder.png", TipPlaceholder()},
     };
-    for (const auto& [name, image] : files)
-        if (!SavePng(image, out + "/" + name)) return 1;
+    // The large background is a JPEG: it decodes several times faster than a PNG, and the
+    // reader loads it at every start.
+    for (const auto& [name, image] : files) {
+        const QString path = out + "/" + name;
+        const bool saved = path.endsWith(".jpg") ? SaveJpeg(image, path, 92) : SavePng(image, path);
+        if (!saved) return 1;
+    }
     return 0;
 }

@@ -141,7 +141,7 @@ ReadWord::~ReadWord() = default;
 void ReadWord::BuildControls() {
     resize(TwipsRect(0, 0, 9525, 6825).size());
     SetBackColor(this, kBack);
-    background_ = QPixmap(":/assets/readword_background.png");
+    background_ = QPixmap(":/assets/readword_background.jpg");
 
     // Created first, so they lie under Picture1; they only hold images for the transitions.
     Picture2 = new PictureBox(400, 260, false, this);
