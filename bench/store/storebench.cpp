@@ -100,8 +100,10 @@ void BM_MdbExportWholeTable(benchmark::State& state) {
     for (auto _ : state)
         if (std::system(cmd.constData()) != 0) state.SkipWithError("mdb-export failed");
 }
+// The work happens in a child process: pace the runs by wall time, not by our CPU time.
 BENCHMARK(BM_MdbExportWholeTable)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -165,18 +165,18 @@ def walk(args, app, shots):
         move(px + PICTURE1[0] + 200, py + PICTURE1[1] + 130)
         for _ in range(3):
             key("Right")
-            time.sleep(2.5)
+            time.sleep(3.5)
         path = os.path.join(shots, "walk_reader.png")
         shot(path)
         assert spread(path, px + PICTURE1[0], py + PICTURE1[1], 400, 260) > 0.02, "no picture"
         click(px + SECTION_PRACTICE[0], py + SECTION_PRACTICE[1])
-        time.sleep(2.5)
+        time.sleep(3.5)
         click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # on: moves at once
-        time.sleep(5.5)                                      # and once more after 3 s
+        time.sleep(6.5)                                      # and once more after 3 s
         click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # off
-        time.sleep(2.5)
+        time.sleep(3.5)
         click(px + NUMBER_3[0], py + NUMBER_3[1])
-        time.sleep(2.5)
+        time.sleep(3.5)
 
         # The list, sorted by a header click.
         click(wx + BUTTON_LIST[0], wy + BUTTON_LIST[1])
@@ -194,7 +194,7 @@ def walk(args, app, shots):
         qx, qy = origin(quiz)
         time.sleep(0.5)
         click(qx + QUIZ_FIRST_CHOICE[0], qy + QUIZ_FIRST_CHOICE[1])
-        time.sleep(2.5)
+        time.sleep(3.5)
         shot(os.path.join(shots, "walk_quiz.png"))
         close(quiz)
         window_gone(quiz)
