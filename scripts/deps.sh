@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 pkgs=(
   build-essential cmake ninja-build pkg-config git dpkg-dev
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6svg6 qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   mdbtools mdbtools-dev
   libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
