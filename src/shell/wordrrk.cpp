@@ -31,7 +31,9 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
 
     lblTestWord = new QLabel(QStringLiteral("Label1"), this);
     lblTestWord->setObjectName("lblTestWord");
-    lblTestWord->setFont(QFont("Verdana", 15.75));
+    QFont verdana("Verdana");
+    verdana.setPointSizeF(15.75);  // the constructor would cut it to whole points
+    lblTestWord->setFont(verdana);
     lblTestWord->setGeometry(TwipsRect(840, 600, 6735, 495));
 
     imgSound = new QLabel(this);
@@ -132,7 +134,7 @@ void WordRRK::Command2_Click() {
 }
 
 void WordRRK::imgSound_Click() {
-    if (round_.HasQuestion()) sound_.PlayWordSound(lblTestWord->text().trimmed());
+    if (round_.HasQuestion()) sound_.PlayWordSound(round_.Current().English);
 }
 
 QString WordRRK::ResultsText() const {

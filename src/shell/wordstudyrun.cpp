@@ -20,6 +20,7 @@
 #include "study/effects/modtranseffects.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <memory>
 #include <QGuiApplication>
@@ -37,10 +38,18 @@ int RunWordStudy(int argc, char** argv) {
     std::unique_ptr<AppFolder> folderHolder;
     std::unique_ptr<mdu_MyCrypto> cryptoHolder;
     try {
-        folderHolder = std::make_unique<AppFolder>(ContentLocation::Resolve(
-            QCoreApplication::applicationDirPath(),
+        const QString installed = QCoreApplication::applicationDirPath();
+        const QString userHome =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                QStringLiteral("/wordstudy")));
+            QStringLiteral("/wordstudy");
+        // A second copy must not refresh the per-user copy under a running first one.
+        std::unique_ptr<ContentLock> userLock;
+        if (!ContentLocation::IsWritablePack(installed)) {
+            QDir().mkpath(userHome);
+            userLock = std::make_unique<ContentLock>(userHome);
+        }
+        folderHolder =
+            std::make_unique<AppFolder>(ContentLocation::Resolve(installed, userHome));
         AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
@@ -93,6 +102,8 @@ int RunWordStudy(int argc, char** argv) {
         return 1;
     } catch (const StoreError& e) {
         FatalStop::Stop(e.message());
+    } catch (const std::exception& e) {
+        FatalStop::Stop(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -105,8 +105,14 @@ int KeyCodeOf(const QKeyEvent& e) {
     case Qt::Key_Down: return kKeyDown;
     case Qt::Key_Return:
     case Qt::Key_Enter: return kCharEnter;
-    default: return e.key() < 0x80 ? e.key() : 0;  // Space, digits and letters agree
+    default: break;
     }
+    // Space, digits and letters agree; Qt's codes of '%', '&', '\'' and '(' would pass for
+    // the arrows.
+    const int k = e.key();
+    const bool agrees = k == Qt::Key_Space || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
+                        (k >= Qt::Key_A && k <= Qt::Key_Z);
+    return agrees ? k : 0;
 }
 
 int KeyAsciiOf(const QKeyEvent& e) {

@@ -1,6 +1,7 @@
 #include "shell/formmain.h"
 
 #include "games/wordppk.h"
+#include "platform/twips.h"
 #include "shell/wordrrk.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
@@ -46,6 +47,55 @@ TEST_F(FormMainTest, StartsWithCaptionLinksAndTheReaderInFront) {
     EXPECT_FALSE(window->WordPPK1->isVisible());
     EXPECT_FALSE(window->WordRRK1->isVisible());
     EXPECT_EQ(window->ReadWord1->geometry(), QRect(QPoint(0, 0), window->MainFrame->size()));
+}
+
+TEST_F(FormMainTest, LabelsAndButtonsStandAsDesigned) {
+    struct LabelCase {
+        const char* name;
+        QRect twips;
+        const char* family;
+        double points;
+        QColor color;
+    };
+    const LabelCase labels[] = {
+        {"lblMyWebName", {240, 240, 1440, 345}, "宋体", 12, Qt::black},
+        {"lblMyWeb", {240, 480, 1605, 345}, "Verdana", 14.25, QColor(0, 0, 255)},
+        {"lblAD", {3000, 360, 3840, 270}, "Arial", 12, QColor(192, 0, 192)},
+        {"lblBookUnit", {2280, 720, 4920, 330}, "Arial", 14.25, QColor(0, 0, 128)},
+    };
+    for (const LabelCase& c : labels) {
+        QLabel* l = Label(c.name);
+        ASSERT_NE(l, nullptr) << c.name;
+        EXPECT_EQ(l->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(),
+                                           c.twips.height()))
+            << c.name;
+        EXPECT_EQ(l->font().family(), QString::fromUtf8(c.family)) << c.name;
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << c.name;
+        EXPECT_EQ(TextColor(c.name), c.color) << c.name;
+    }
+    struct ButtonCase {
+        const char* name;
+        const char* text;
+        QRect twips;
+    };
+    const ButtonCase buttons[] = {
+        {"cmdBook", "选择词库", {360, 1560, 1575, 495}},
+        {"cmdReadWord", "单词听读", {240, 240, 1575, 495}},
+        {"cmdWordList", "单词列表", {240, 912, 1575, 495}},
+        {"cmdGame", "快乐游戏", {240, 1584, 1575, 495}},
+        {"cmdTest", "单元测试", {240, 2256, 1575, 495}},
+        {"cmdWrite", "单词听写", {240, 2928, 1575, 495}},
+        {"cmdScore", "成绩汇报", {240, 3600, 1575, 495}},
+        {"cmdHelp", "使用帮助", {360, 7200, 1575, 495}},
+    };
+    for (const ButtonCase& c : buttons) {
+        QPushButton* b = Button(c.name);
+        ASSERT_NE(b, nullptr) << c.name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(b->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(),
+                                           c.twips.height()))
+            << c.name;
+    }
 }
 
 TEST_F(FormMainTest, BannerCyclesEveryTwoSecondsAndFreezesUnderTheMouse) {

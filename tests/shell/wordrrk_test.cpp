@@ -2,8 +2,10 @@
 
 #include "platform/qtservices.h"
 #include "shell/unittestresults.h"
+#include "store/mdu_mycrypto.h"
 #include "storerig.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -117,6 +119,30 @@ TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
     EXPECT_EQ(panel->round().Asked(), 0);
     EXPECT_TRUE(panel->round().ToPractise().empty());
     EXPECT_TRUE(panel->Frame1->isEnabled());
+}
+
+TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
+    Load(2);
+    EXPECT_EQ(panel->lblTestWord->font().family(), QStringLiteral("Verdana"));
+    EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
+}
+
+TEST_F(WordRRKTest, LoudspeakerSpeaksTheWordAsTheQuestionDid) {
+    // Only spaces are trimmed from a word: a trailing no-break space is part of its name.
+    const QString english = QStringLiteral("apple") + QChar(0x00A0);
+    rig.AddWord({1, 1, 1, 0, english, QStringLiteral("苹果")});
+    const QString plain = rig.Path("voice/" + english + ".wav");
+    WriteWav(plain);
+    mdu_MyCrypto::ScrambleFile(plain);
+    QFile::rename(plain, rig.Path("voice/" + english + ".abw"));
+    rig.db->OpenWordStore();
+    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+    panel->show();
+    panel->StartTest();
+    ASSERT_EQ(rig.audio.played.size(), 1);
+    QTest::mouseClick(panel->imgSound, Qt::LeftButton);
+    ASSERT_EQ(rig.audio.played.size(), 2);
+    EXPECT_EQ(rig.audio.played[1], rig.audio.played[0]);
 }
 
 TEST_F(WordRRKTest, ExitAndLoudspeaker) {

@@ -58,8 +58,11 @@ TEST_F(ReadWordNavTest, EveryMoveInputReachesItsHandlerOnThePanelAndOnThePicture
         }
     // Other keys do nothing.
     const int spoken = rig.Spoken().size();
-    for (Qt::Key k : {Qt::Key_A, Qt::Key_Escape, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Tab})
-        Key(k, rig.Picture());
+    // Qt codes '%', '&', '\'' and '(' as 37 to 40, the key codes of the arrows.
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_Escape, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_Tab,
+                      Qt::Key_Percent, Qt::Key_Ampersand, Qt::Key_Apostrophe, Qt::Key_ParenLeft})
+        for (QWidget* target : {static_cast<QWidget*>(rig.panel.get()), static_cast<QWidget*>(rig.Picture())})
+            Key(k, target);
     EXPECT_EQ(rig.Spoken().size(), spoken);
     EXPECT_EQ(rig.English(), "s1w1");
 }
