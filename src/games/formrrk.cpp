@@ -1,5 +1,6 @@
 #include "games/formrrk.h"
 
+#include "platform/designfont.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "store/appfolder.h"
@@ -20,11 +21,7 @@ namespace ws {
 
 namespace {
 
-QFont SongTi12() {
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(12);
-    return f;
-}
+QFont SongTi12() { return DesignFont(QStringLiteral("宋体"), 12); }
 
 // Option captions show the meaning as stored, not as a keyboard mnemonic.
 QString Literal(QString text) { return text.replace('&', QStringLiteral("&&")); }
@@ -42,9 +39,7 @@ FormRRK::FormRRK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     lblTestWord_->setObjectName("lblTestWord");
     lblTestWord_->setGeometry(TwipsRect(480, 240, 6615, 495));
     lblTestWord_->setTextFormat(Qt::PlainText);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(15.75);
-    lblTestWord_->setFont(verdana);
+    lblTestWord_->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
 
     imgSound_ = new QLabel(this);
     imgSound_->setObjectName("imgSound");

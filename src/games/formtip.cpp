@@ -1,5 +1,6 @@
 #include "games/formtip.h"
 
+#include "platform/designfont.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "store/appfolder.h"
@@ -55,9 +56,7 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
     lblChinese_->setObjectName("lblChinese");
     lblChinese_->setGeometry(TwipsRect(90, 3840, 5835, 360));
     lblChinese_->setTextFormat(Qt::PlainText);
-    QFont song(QStringLiteral("宋体"));
-    song.setPointSizeF(18);
-    lblChinese_->setFont(song);
+    lblChinese_->setFont(DesignFont(QStringLiteral("宋体"), 18));
     QPalette magenta = lblChinese_->palette();
     magenta.setColor(QPalette::WindowText, QColor(255, 0, 255));
     lblChinese_->setPalette(magenta);
@@ -66,9 +65,7 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
     lblEnglish_->setObjectName("lblEnglish");
     lblEnglish_->setGeometry(TwipsRect(0, 4320, 6015, 675));
     lblEnglish_->setTextFormat(Qt::PlainText);
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(27.75);
-    lblEnglish_->setFont(verdana);
+    lblEnglish_->setFont(DesignFont(QStringLiteral("Verdana"), 27.75));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName("cmdOK");

@@ -1,5 +1,6 @@
 #include "games/ppktile.h"
 
+#include "platform/designfont.h"
 #include "platform/twips.h"
 
 #include <QFontMetricsF>
@@ -12,8 +13,7 @@ namespace ws {
 PpkTile::PpkTile(int16_t index, const QString& caption, QWidget* parent)
     : QLabel(caption, parent), index_(index) {
     setObjectName(QStringLiteral("picChar_%1").arg(index));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(48);
+    const QFont arial = DesignFont(QStringLiteral("Arial"), 48);
     setFont(arial);
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, QColor(128, 0, 128));

@@ -5,6 +5,7 @@
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
 #include "games/quizdraw.h"
+#include "platform/designfont.h"
 #include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
@@ -32,12 +33,6 @@ const QString kTipCaption = QStringLiteral("我认输啦");
 const QString kTitle = QStringLiteral("单词排排看");
 const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，重来一遍?");
 const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
-
-QFont Font(const char* family, double points) {
-    QFont f(QString::fromUtf8(family));
-    f.setPointSizeF(points);
-    return f;
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QFont& font,
                   const QColor& color, QRect twips) {
@@ -85,16 +80,19 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
                                      PpkBoard::kTemplateWidth, PpkBoard::kTemplateHeight));
     template_->hide();
 
-    lblTime_ = MakeLabel(this, "lblTime", QStringLiteral("30"), Font("MS Sans Serif", 12),
-                         kMagenta, TwipsRect(1680, 6120, 270, 300));
+    lblTime_ = MakeLabel(this, "lblTime", QStringLiteral("30"),
+                         DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
+                         TwipsRect(1680, 6120, 270, 300));
     Label1_ = MakeLabel(this, "Label1", QStringLiteral("Time Remain: "),
-                        Font("MS Sans Serif", 12), kMagenta, TwipsRect(120, 6120, 1515, 300));
-    cmdTip_ = MakeLabel(this, "cmdTip", kTipCaption, Font("宋体", 12), kMagenta,
-                        TwipsRect(8160, 120, 960, 240));
+                        DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
+                        TwipsRect(120, 6120, 1515, 300));
+    cmdTip_ = MakeLabel(this, "cmdTip", kTipCaption, DesignFont(QStringLiteral("宋体"), 12),
+                        kMagenta, TwipsRect(8160, 120, 960, 240));
     cmdTip_->setCursor(Qt::PointingHandCursor);
     cmdTip_->installEventFilter(this);
-    imgHelp_ = MakeLabel(this, "imgHelp", QStringLiteral("帮助"), Font("宋体", 12),
-                         palette().color(QPalette::Highlight), TwipsRect(9360, 120, 480, 240));
+    imgHelp_ =
+        MakeLabel(this, "imgHelp", QStringLiteral("帮助"), DesignFont(QStringLiteral("宋体"), 12),
+                  palette().color(QPalette::Highlight), TwipsRect(9360, 120, 480, 240));
     imgHelp_->setCursor(Qt::PointingHandCursor);
     imgHelp_->installEventFilter(this);
 
@@ -106,8 +104,9 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     imgAudio_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
     imgAudio_->installEventFilter(this);
 
-    lblNoWord_ = MakeLabel(this, "lblNoWord", kNoWords, Font("宋体", 12), kMagenta,
-                           TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360));
+    lblNoWord_ =
+        MakeLabel(this, "lblNoWord", kNoWords, DesignFont(QStringLiteral("宋体"), 12), kMagenta,
+                  TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360));
     lblNoWord_->hide();
 
     timerRemain_ = services_.timers->CreateTimer();

@@ -1,6 +1,7 @@
 #include "shell/formmain.h"
 
 #include "games/wordppk.h"
+#include "platform/designfont.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "shell/ppkhelp.h"
@@ -24,13 +25,6 @@ namespace {
 const QColor kBack(192, 192, 255);
 const QColor kBlue(0, 0, 255);
 const QColor kMagenta(255, 0, 255);
-
-// QFont's constructor takes whole points; the designed sizes are not all whole.
-QFont PointFont(const QString& family, double points) {
-    QFont f(family);
-    f.setPointSizeF(points);
-    return f;
-}
 
 void SetTextColor(QLabel* label, const QColor& color) {
     QPalette pal = label->palette();
@@ -78,12 +72,12 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     lblMyWebName = MakeLabel(picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"),
                              QFont(QStringLiteral("宋体"), 12), Qt::black,
                              TwipsRect(240, 240, 1440, 345));
-    lblMyWeb = MakeLabel(picFrame, "lblMyWeb", QString(), PointFont("Verdana", 14.25), kBlue,
+    lblMyWeb = MakeLabel(picFrame, "lblMyWeb", QString(), DesignFont("Verdana", 14.25), kBlue,
                          TwipsRect(240, 480, 1605, 345));
     lblAD = MakeLabel(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"), QFont("Arial", 12),
                       QColor(192, 0, 192), TwipsRect(3000, 360, 3840, 270));
     lblBookUnit = MakeLabel(picFrame, "lblBookUnit", QStringLiteral("Current Book and Unit"),
-                            PointFont("Arial", 14.25), QColor(0, 0, 128),
+                            DesignFont("Arial", 14.25), QColor(0, 0, 128),
                             TwipsRect(2280, 720, 4920, 330));
     for (QLabel* l : {lblMyWebName, lblMyWeb}) {
         l->setCursor(Qt::PointingHandCursor);

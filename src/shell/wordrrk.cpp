@@ -1,5 +1,6 @@
 #include "shell/wordrrk.h"
 
+#include "platform/designfont.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "shell/unittestresults.h"
@@ -31,9 +32,7 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
 
     lblTestWord = new QLabel(QStringLiteral("Label1"), this);
     lblTestWord->setObjectName("lblTestWord");
-    QFont verdana("Verdana");
-    verdana.setPointSizeF(15.75);  // the constructor would cut it to whole points
-    lblTestWord->setFont(verdana);
+    lblTestWord->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
     lblTestWord->setGeometry(TwipsRect(840, 600, 6735, 495));
 
     imgSound = new QLabel(this);

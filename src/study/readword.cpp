@@ -1,5 +1,6 @@
 #include "study/readword.h"
 
+#include "platform/designfont.h"
 #include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
@@ -33,12 +34,6 @@ constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kCharEnter = 13, kCharSpace = 32;
 
 const QString kDefaultPictureFile = QStringLiteral("Pics/ljy.jpg");
-
-QFont Font(const char* family, double points) {
-    QFont f(QString::fromUtf8(family));
-    f.setPointSizeF(points);
-    return f;
-}
 
 // Enabled text only: a disabled label keeps the style's grey, so the current section's tab
 // looks disabled.
@@ -78,7 +73,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, con
                         bool ticked) {
     auto* c = new QCheckBox(QString::fromUtf8(text), parent);
     c->setObjectName(QString::fromUtf8(name));
-    c->setFont(Font("Arial", 8.25));
+    c->setFont(DesignFont(QStringLiteral("Arial"), 8.25));
     c->setGeometry(rect);
     c->setChecked(ticked);
     // Space and the arrows belong to the reader, never to a box.
@@ -161,11 +156,12 @@ void ReadWord::BuildControls() {
 
     imgAudio = MakeLabel(this, "imgAudio", QString(), font(), TwipsRect(240, 120, 480, 480));
     imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
-    LabelChinese = MakeLabel(this, "LabelChinese", QString(), Font("楷体_GB2312", 26.25),
-                             TwipsRect(1080, 120, 7440, 525), Qt::AlignHCenter | Qt::AlignTop);
+    LabelChinese =
+        MakeLabel(this, "LabelChinese", QString(), DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
+                  TwipsRect(1080, 120, 7440, 525), Qt::AlignHCenter | Qt::AlignTop);
     SetTextColor(LabelChinese, kPurple);
     LabelChinese->setWordWrap(true);
-    txtEnglish = MakeLabel(this, "txtEnglish", QString(), Font("Verdana", 36),
+    txtEnglish = MakeLabel(this, "txtEnglish", QString(), DesignFont(QStringLiteral("Verdana"), 36),
                            TwipsRect(120, 600, 9255, 1095), Qt::AlignHCenter | Qt::AlignTop);
     SetTextColor(txtEnglish, kNavy);
     txtEnglish->setWordWrap(true);
@@ -191,7 +187,7 @@ void ReadWord::BuildControls() {
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
     cmdNextWord->setCursor(Qt::PointingHandCursor);
 
-    const QFont strip = Font("Verdana", 12);
+    const QFont strip = DesignFont(QStringLiteral("Verdana"), 12);
     lblIndexPrev = MakeLabel(this, "lblIndexPrev", QStringLiteral("<--"), strip,
                              TwipsRect(1080, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
@@ -228,13 +224,14 @@ void ReadWord::BuildControls() {
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
         lblSection[i] = MakeLabel(this, name.constData(), QString::fromUtf8(tabs[i].caption),
-                                  Font("Arial", 12), TwipsRect(tabs[i].left, 6240, tabs[i].width, 270));
+                                  DesignFont(QStringLiteral("Arial"), 12),
+                                  TwipsRect(tabs[i].left, 6240, tabs[i].width, 270));
         SetTextColor(lblSection[i], kOrange);
     }
     lblSection[0]->setEnabled(false);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("|"), Font("宋体", 12),
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
                        TwipsRect(6945, 6240, 135, 240));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("|"), Font("宋体", 12),
+    Label2 = MakeLabel(this, "Label2", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
                        TwipsRect(8145, 6240, 135, 240));
     SetTextColor(Label1, kBlue);
     SetTextColor(Label2, kBlue);

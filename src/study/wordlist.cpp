@@ -1,5 +1,6 @@
 #include "study/wordlist.h"
 
+#include "platform/designfont.h"
 #include "platform/twips.h"
 #include "store/moduledb2.h"
 
@@ -26,8 +27,7 @@ WordList::WordList(ModuleDB2& db, QWidget* parent) : QWidget(parent), db_(db) {
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
     ListView1->setGeometry(TwipsRect(0, 0, 9855, 6135));
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(15);
+    const QFont font = DesignFont(QStringLiteral("Times New Roman"), 15);
     ListView1->setFont(font);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);

@@ -3,18 +3,14 @@
 # box with the reason; after OK the program ends with a non-zero status, no crash, and the
 # content files are all scrambled, byte for byte as before.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 exe=$1
 shots=$2
 mkdir -p "$shots"
 if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
   export SDL_AUDIODRIVER=dummy
   "$WS_WORK/app/wordstudy" & pid=$!
-  box=""
-  for _ in $(seq 1 100); do
-    box=$(xdotool search --onlyvisible --name '^蓝桔英语$' 2>/dev/null | head -1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(wait_window '^蓝桔英语$')
   [ -n "$box" ] || { echo "no message box"; kill $pid; exit 1; }
   sleep 0.5
   import -window root "$shots/error_box.png"
@@ -31,8 +27,7 @@ trap 'rm -rf "$work"' EXIT
 export WS_WORK=$work
 cp -a "$(dirname "$exe")" "$work/app"
 sed -i 's/^DatabasePassword=.*/DatabasePassword=notthisone/' "$work/app/wordstudy.ini"
-snapshot() { (cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort); }
-before=$(snapshot)
+before=$(snapshot "$work/app")
 WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$exe" "$shots"
-[ "$(snapshot)" = "$before" ] || { echo "content folder changed"; exit 1; }
+[ "$(snapshot "$work/app")" = "$before" ] || { echo "content folder changed"; exit 1; }
 echo "ok: message box, exit status 1, content as before"

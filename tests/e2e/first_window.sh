@@ -2,6 +2,7 @@
 # Starts the built program on a private copy of its application folder under Xvfb, waits for
 # the main window, takes a screenshot and checks that a word's picture is on show.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 shots=$2
@@ -17,12 +18,7 @@ run() {
   export SDL_AUDIODRIVER=dummy
   "$work/app/wordstudy" &
   pid=$!
-  win=""
-  for _ in $(seq 1 100); do
-    win=$(xdotool search --name '蓝桔英语单词听读' 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-  done
+  win=$(wait_window '蓝桔英语单词听读')
   [ -n "$win" ] || { echo "main window did not appear"; kill $pid; exit 1; }
   sleep 1.5
   import -window root "$shots/first_window.png"
@@ -45,9 +41,9 @@ fi
 
 trap 'rm -rf "$work"' EXIT
 cp -a "$(dirname "$exe")" "$work/app"
-before=$(cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort)
+before=$(snapshot "$work/app")
 WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$exe" "$shots"
 
-after=$(cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort)
+after=$(snapshot "$work/app")
 [ "$before" = "$after" ] || { echo "content folder changed"; diff <(echo "$before") <(echo "$after") | head; exit 1; }
 echo "ok: window, picture, clean content folder"

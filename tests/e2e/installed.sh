@@ -4,6 +4,7 @@
 # unprivileged user. It must start on a per-user copy of the content, leave the installed
 # folder untouched, and leave only scrambled files in the copy.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 build=$1
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -11,7 +12,6 @@ chmod 755 "$tmp"
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 chmod -R a-w "$tmp/usr/lib/wordstudy"
 mkdir -p "$tmp/home"
-snapshot() { (cd "$1" && find . -type f ! -name wordstudy ! -name .installed-pack -exec sha1sum {} + | sort); }
 installed_before=$(snapshot "$tmp/usr/lib/wordstudy")
 
 as_user=()

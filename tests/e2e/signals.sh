@@ -3,12 +3,12 @@
 # and every content file scrambled again, byte for byte as before. Each signal is sent once
 # while the program idles and once early, while the first word is still being shown.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 exe=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$(dirname "$exe")" "$work/app"
-snapshot() { (cd "$work/app" && find . -type f ! -name wordstudy -exec sha1sum {} + | sort); }
-before=$(snapshot)
+before=$(snapshot "$work/app")
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 for sig in TERM INT HUP; do
   for delay in 0.4 2.5; do
@@ -20,7 +20,7 @@ for sig in TERM INT HUP; do
     timeout 20 tail --pid="$pid" -f /dev/null || { echo "SIG$sig after ${delay}s: still running"; kill -9 "$pid"; exit 1; }
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || { echo "SIG$sig after ${delay}s: exit status $status"; exit 1; }
-    [ "$(snapshot)" = "$before" ] || { echo "SIG$sig after ${delay}s: content folder changed"; exit 1; }
+    [ "$(snapshot "$work/app")" = "$before" ] || { echo "SIG$sig after ${delay}s: content folder changed"; exit 1; }
     echo "SIG$sig after ${delay}s: closed, exit 0, content as before"
   done
 done
