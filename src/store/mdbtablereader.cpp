@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "store/jet4header.h"
+#include "jet/jet4header.h"
 #include "store/storeerror.h"
 
 namespace ws {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "store/appfolder.h"
-#include "store/jet4header.h"
+#include "jet/jet4header.h"
 #include "store/storeerror.h"
 
 namespace ws {

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "store/jet4header.h"
+#include "jet/jet4header.h"
 #include "store/storeerror.h"
 #include "storetest.h"
 #include "tempcontent.h"

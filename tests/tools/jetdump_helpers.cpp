@@ -1,7 +1,7 @@
 #include "jetdump.h"
 
-#include "packer/jettext.h"
-#include "store/jet4header.h"
+#include "jet/jettext.h"
+#include "jet/jet4header.h"
 
 #include <QFile>
 

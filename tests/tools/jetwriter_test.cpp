@@ -4,9 +4,9 @@
 #include "jetdump.h"
 #include "packer_helpers.h"
 
-#include "packer/jetindexbuilder.h"
-#include "packer/jettext.h"
-#include "packer/jetusagemap.h"
+#include "jet/jetindexbuilder.h"
+#include "jet/jettext.h"
+#include "jet/jetusagemap.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 #include "packer_helpers.h"
 
 #include "packer/worddatabases.h"
-#include "store/jet4header.h"
+#include "jet/jet4header.h"
 #include "store/mdbtablereader.h"
 #include "store/storeerror.h"
 

@@ -19,7 +19,7 @@ class WordListErrors : public ::testing::TestWithParam<BadList> {};
 
 TEST_P(WordListErrors, ReportsEveryFaultWithItsLineAndKeepsNoWords) {
     const BadList& c = GetParam();
-    const WordList list = WordListReader::Parse(c.content, QStringLiteral("words.tsv"));
+    const ParsedWordList list = WordListReader::Parse(c.content, QStringLiteral("words.tsv"));
     EXPECT_EQ(list.errors, c.errors) << c.what;
 }
 
@@ -76,7 +76,7 @@ class WordListForms : public ::testing::TestWithParam<GoodList> {};
 
 // The same two words, however a spreadsheet or an editor saved them.
 TEST_P(WordListForms, ReadTheSameWords) {
-    const WordList list = WordListReader::Parse(GetParam().content, QStringLiteral("words.tsv"));
+    const ParsedWordList list = WordListReader::Parse(GetParam().content, QStringLiteral("words.tsv"));
     ASSERT_TRUE(list.errors.isEmpty()) << list.errors.join('\n').toStdString();
     ASSERT_EQ(list.words.size(), 2u) << GetParam().what;
     EXPECT_EQ(list.words[0].Book, 1);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .toUtf8()}));
 
 TEST(WordListReader, KeepsTheSpacesOfTheTexts) {
-    const WordList list = WordListReader::Parse(QByteArray(kHeader) + "1\t1\t1\t0\t ice cream \t 冰淇淋 \n", "w");
+    const ParsedWordList list = WordListReader::Parse(QByteArray(kHeader) + "1\t1\t1\t0\t ice cream \t 冰淇淋 \n", "w");
     ASSERT_EQ(list.words.size(), 1u);
     EXPECT_EQ(list.words[0].English, " ice cream ");
     EXPECT_EQ(list.words[0].Chinese, QString::fromUtf8(" 冰淇淋 "));

@@ -107,7 +107,7 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     if (!password.isEmpty() && !PasswordGenerator::IsAcceptable(password))
         result.errors << QStringLiteral("the password must be 1 to 20 characters, without control characters");
 
-    WordList list = WordListReader::Read(listPath);
+    ParsedWordList list = WordListReader::Read(listPath);
     result.errors << list.errors;
 
     const QString appDir = sourceFolder.Exists(QStringLiteral("app")) ? sourceFolder.Path(QStringLiteral("app"))

@@ -1,6 +1,9 @@
 #include "packer/worddatabases.h"
 
-#include "packer/jet4writer.h"
+#include "jet/jet4writer.h"
+#include "store/storeerror.h"
+
+#include <QSaveFile>
 
 namespace ws {
 
@@ -16,6 +19,13 @@ Column Text(const char* name) {
     return Column{QString::fromLatin1(name), ColumnType::Text, 510, jet::kUpdatable, jet::kCompressedUnicode};
 }
 
+void WriteImage(const jet::Jet4Writer& writer, const QString& path) {
+    const QByteArray image = writer.Build();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+}
+
 }  // namespace
 
 void WriteWordDatabase(const QString& path, const std::vector<WordEntry>& words, const QString& password) {
@@ -29,7 +39,7 @@ void WriteWordDatabase(const QString& path, const std::vector<WordEntry>& words,
                           w.English, w.Chinese});
     jet::Jet4Writer writer({password, 0});
     writer.AddTable(std::move(t));
-    writer.WriteFile(path);
+    WriteImage(writer, path);
 }
 
 void WriteSettingsDatabase(const QString& path, int16_t lastBook, int16_t lastUnit, const QString& password) {
@@ -39,7 +49,7 @@ void WriteSettingsDatabase(const QString& path, int16_t lastBook, int16_t lastUn
     t.rows.push_back({int64_t{lastBook}, int64_t{lastUnit}});
     jet::Jet4Writer writer({password, 0});
     writer.AddTable(std::move(t));
-    writer.WriteFile(path);
+    WriteImage(writer, path);
 }
 
 }  // namespace ws

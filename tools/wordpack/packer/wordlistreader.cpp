@@ -53,8 +53,8 @@ std::optional<int> Number(const QString& field, int low, int high) {
 
 }  // namespace
 
-WordList WordListReader::Parse(const QByteArray& content, const QString& displayName) {
-    WordList list;
+ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& displayName) {
+    ParsedWordList list;
     auto error = [&](int line, const QString& reason) {
         list.errors << QStringLiteral("%1:%2: %3").arg(displayName).arg(line).arg(reason);
     };
@@ -142,10 +142,10 @@ WordList WordListReader::Parse(const QByteArray& content, const QString& display
     return list;
 }
 
-WordList WordListReader::Read(const QString& path) {
+ParsedWordList WordListReader::Read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        WordList list;
+        ParsedWordList list;
         list.errors << QStringLiteral("%1:0: cannot read the file: %2").arg(path, file.errorString());
         return list;
     }

@@ -14,7 +14,7 @@
 
 namespace ws {
 
-struct WordList {
+struct ParsedWordList {
     std::vector<WordEntry> words;
     QStringList errors;  // "file:line: reason", in line order; empty when the list is good
 };
@@ -22,9 +22,9 @@ struct WordList {
 class WordListReader {
 public:
     // `displayName` is how errors name the file.
-    static WordList Parse(const QByteArray& content, const QString& displayName);
+    static ParsedWordList Parse(const QByteArray& content, const QString& displayName);
     // A file that cannot be read is reported as an error of line 0.
-    static WordList Read(const QString& path);
+    static ParsedWordList Read(const QString& path);
 };
 
 }  // namespace ws

@@ -2,7 +2,7 @@
 // A Jet 4 (Access 2000) database file writer: the header page, the system catalog, the
 // tables' definitions, data pages, indexes and usage maps, laid out in one pass.
 
-#include "packer/jetschema.h"
+#include "jet/jetschema.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,9 +29,6 @@ public:
 
     // The whole file. Throws std::invalid_argument when a value or table does not fit.
     QByteArray Build() const;
-
-    // Writes Build() to `path` (replacing it). Throws StoreError when it cannot.
-    void WriteFile(const QString& path) const;
 
 private:
     DatabaseOptions options_;

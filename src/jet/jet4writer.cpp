@@ -1,17 +1,15 @@
-#include "packer/jet4writer.h"
+#include "jet/jet4writer.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jetcatalog.h"
-#include "packer/jetindexbuilder.h"
-#include "packer/jetpagesize.h"
-#include "packer/jetrowcodec.h"
-#include "packer/jettabledefinition.h"
-#include "packer/jetusagemap.h"
+#include "jet/jetbytes.h"
+#include "jet/jetcatalog.h"
+#include "jet/jetindexbuilder.h"
+#include "jet/jetpagesize.h"
+#include "jet/jetrowcodec.h"
+#include "jet/jettabledefinition.h"
+#include "jet/jetusagemap.h"
 
-#include "store/jet4header.h"
-#include "store/storeerror.h"
+#include "jet/jet4header.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -242,13 +240,6 @@ QByteArray Jet4Writer::Build() const {
     pages.Put(1, DataPage(1, {global.row, QByteArray(kUsageMapRowSize, '\0')}));
     pages.Put(0, HeaderPage(options_));
     return pages.Join();
-}
-
-void Jet4Writer::WriteFile(const QString& path) const {
-    const QByteArray image = Build();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
 
 }  // namespace ws::jet

@@ -1,7 +1,7 @@
-#include "packer/jettabledefinition.h"
+#include "jet/jettabledefinition.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jetpagesize.h"
+#include "jet/jetbytes.h"
+#include "jet/jetpagesize.h"
 
 #include <algorithm>
 #include <numeric>

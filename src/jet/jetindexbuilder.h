@@ -5,7 +5,7 @@
 // Each page stores its first entry whole and the others without the prefix they all share
 // with it; a bitmask at 0x1B marks where each further entry and the data end.
 
-#include "packer/jetschema.h"
+#include "jet/jetschema.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "packer/jetrowcodec.h"
+#include "jet/jetrowcodec.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jettext.h"
+#include "jet/jetbytes.h"
+#include "jet/jettext.h"
 
 #include <cstring>
 #include <stdexcept>

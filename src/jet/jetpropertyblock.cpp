@@ -1,7 +1,7 @@
-#include "packer/jetpropertyblock.h"
+#include "jet/jetpropertyblock.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jetschema.h"
+#include "jet/jetbytes.h"
+#include "jet/jetschema.h"
 
 namespace ws::jet {
 

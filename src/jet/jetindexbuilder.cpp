@@ -1,8 +1,8 @@
-#include "packer/jetindexbuilder.h"
+#include "jet/jetindexbuilder.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jetpagesize.h"
-#include "packer/jettext.h"
+#include "jet/jetbytes.h"
+#include "jet/jetpagesize.h"
+#include "jet/jettext.h"
 
 #include <algorithm>
 #include <cstring>

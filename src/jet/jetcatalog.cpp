@@ -1,6 +1,6 @@
-#include "packer/jetcatalog.h"
+#include "jet/jetcatalog.h"
 
-#include "packer/jetpropertyblock.h"
+#include "jet/jetpropertyblock.h"
 
 namespace ws::jet {
 

@@ -2,7 +2,7 @@
 // Row images of the Jet 4 data pages: column count, the fixed-length area, the variable
 // values, the reversed offset table and the null mask.
 
-#include "packer/jetschema.h"
+#include "jet/jetschema.h"
 
 #include <QByteArray>
 

@@ -2,8 +2,8 @@
 // Table definition pages (type 02): counts, column blocks and names, index blocks and
 // names, and the usage maps of the long-value columns.
 
-#include "packer/jetrowcodec.h"
-#include "packer/jetschema.h"
+#include "jet/jetrowcodec.h"
+#include "jet/jetschema.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "store/jet4header.h"
+#include "jet/jet4header.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // (MSysObjects on page 2, MSysACEs, MSysQueries, MSysRelationships) and the catalog rows
 // of the engine's and Access's container objects.
 
-#include "packer/jetschema.h"
+#include "jet/jetschema.h"
 
 #include <QString>
 

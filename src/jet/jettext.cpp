@@ -1,4 +1,4 @@
-#include "packer/jettext.h"
+#include "jet/jettext.h"
 
 #include <array>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "packer/jetusagemap.h"
+#include "jet/jetusagemap.h"
 
-#include "packer/jetbytes.h"
-#include "packer/jetpagesize.h"
+#include "jet/jetbytes.h"
+#include "jet/jetpagesize.h"
 
 #include <algorithm>
 
