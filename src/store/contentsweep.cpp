@@ -1,5 +1,6 @@
 #include "store/contentsweep.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -26,11 +27,24 @@ int Remove(const Folder& dir, const QByteArray& name) {
     return ::unlinkat(dir.fd(), name.constData(), 0) == 0 ? 1 : 0;
 }
 
+// Whether the name ends in `suffix` ("." and three ASCII letters), letter case aside: the
+// names of a clean folder are judged on their bytes, without decoding.
+bool EndsWith(const char* name, size_t length, const char* suffix) {
+    return length > 4 && ::strncasecmp(name + length - 4, suffix, 4) == 0;
+}
+
 // The plain word files of "Pics" or "voice" back to scrambled; the default picture stays.
+// The folder is read to the end before anything in it changes.
 template <typename ToScrambled>
-int SweepWordFolder(const Folder& dir, const char* plainExtension, ToScrambled toScrambled) {
+int SweepWordFolder(const Folder& dir, const char* plainExtension, bool keepDefault,
+                    ToScrambled toScrambled) {
+    QList<QByteArray> found;
+    dir.ForEachEntry([&](const char* name, size_t length) {
+        if (EndsWith(name, length, plainExtension) || EndsWith(name, length, ".tmp"))
+            found << QByteArray(name, static_cast<qsizetype>(length));
+    });
     int done = 0;
-    for (const QByteArray& entry : dir.Entries()) {
+    for (const QByteArray& entry : found) {
         const QString name = QFile::decodeName(entry);
         if (mdu_MyCrypto::IsFreshCopyName(name)) {
             done += Remove(dir, entry);
@@ -38,12 +52,10 @@ int SweepWordFolder(const Folder& dir, const char* plainExtension, ToScrambled t
         }
         if (!name.endsWith(QLatin1String(plainExtension), Qt::CaseInsensitive)) continue;
         const QString base = name.chopped(4);
-        if (Is(base, QLatin1String(ModuleDB2::kDefaultPicture)) &&
-            Is(QLatin1String(plainExtension), QStringLiteral(".jpg")))
-            continue;
-        if (nofollow::Inspect(dir, entry).kind == EntryKind::Link)
-            nofollow::ReportLink(dir.PathOf(entry));
-        if (nofollow::Inspect(dir, entry).kind != EntryKind::File) continue;
+        if (keepDefault && Is(base, QLatin1String(ModuleDB2::kDefaultPicture))) continue;
+        const EntryKind kind = nofollow::Inspect(dir, entry).kind;
+        if (kind == EntryKind::Link) nofollow::ReportLink(dir.PathOf(entry));
+        if (kind != EntryKind::File) continue;
         toScrambled(base);
         ++done;
     }
@@ -82,10 +94,10 @@ int ContentSweep::Run(const AppFolder& folder, mdu_MyCrypto& crypto,
         }
     }
     if (!pics.isEmpty())
-        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(pics)), ".jpg",
+        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(pics)), ".jpg", true,
                                 [&](const QString& base) { crypto.PictureToScrambled(base); });
     if (!voice.isEmpty())
-        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(voice)), ".wav",
+        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(voice)), ".wav", false,
                                 [&](const QString& base) { crypto.SoundToScrambled(base); });
     return done;
 }

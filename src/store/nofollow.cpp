@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace ws::nofollow {
@@ -64,23 +65,29 @@ QString Folder::PathOf(const QByteArray& name) const {
     return path_ + QLatin1Char('/') + QFile::decodeName(name);
 }
 
-QList<QByteArray> Folder::Entries() const {
-    QList<QByteArray> names;
-    if (fd_ < 0) return names;
+void Folder::ForEachEntry(const std::function<void(const char*, size_t)>& visit) const {
+    if (fd_ < 0) return;
     const int copy = ::dup(fd_);
-    if (copy < 0) return names;
+    if (copy < 0) return;
     DIR* d = ::fdopendir(copy);
     if (!d) {
         ::close(copy);
-        return names;
+        return;
     }
     ::rewinddir(d);  // the copy shares its position with every earlier read
     while (const dirent* e = ::readdir(d)) {
         const char* n = e->d_name;
         if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        names << QByteArray(n);
+        visit(n, std::strlen(n));
     }
     ::closedir(d);
+}
+
+QList<QByteArray> Folder::Entries() const {
+    QList<QByteArray> names;
+    ForEachEntry([&](const char* name, size_t length) {
+        names << QByteArray(name, static_cast<qsizetype>(length));
+    });
     return names;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <utility>
 
 namespace ws::nofollow {
@@ -38,6 +39,8 @@ public:
     QByteArray Match(const QString& name) const;
     // The entry names of the folder in one read (no "." and "..").
     QList<QByteArray> Entries() const;
+    // The same, one name at a time without copying it.
+    void ForEachEntry(const std::function<void(const char* name, size_t length)>& visit) const;
 
 private:
     Folder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
