@@ -8,6 +8,7 @@
 #include "shell/formmain.h"
 #include "shell/signalcloser.h"
 #include "shell/widgetservices.h"
+#include "shell/windowlosswatch.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
@@ -80,15 +81,18 @@ int RunWordStudy(int argc, char** argv) {
         modTransEffects effects(clock, pump, random);
 
         FormMain window({db, sound, effects, folder, crypto, settings, services});
-        // A signal closes the program as the close box would: the running transition ends,
-        // open dialogs close, every event loop returns, and the files are scrambled below.
+        // A signal, or the main window destroyed from outside, closes the program as the
+        // close box would: the running transition ends, open dialogs close, every event loop
+        // returns, and the files are scrambled below.
         bool closeRequested = false;
-        SignalCloser closer([&window, &closeRequested] {
+        const auto closeAsTheCloseBox = [&window, &closeRequested] {
             closeRequested = true;
             window.close();
             QApplication::closeAllWindows();
             QCoreApplication::exit(0);
-        });
+        };
+        SignalCloser closer(closeAsTheCloseBox);
+        WindowLossWatch lossWatch(&window, closeAsTheCloseBox);
         std::unique_ptr<FirstPaintProbe> probe;
         if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
         window.Form_Initialize();
