@@ -1,7 +1,7 @@
 #include "shell/formmain.h"
 
+#include "controls/twips.h"
 #include "games/wordppk.h"
-#include "platform/twips.h"
 #include "shell/wordrrk.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"

@@ -1,5 +1,6 @@
 #include "shell/wordrrk.h"
 
+#include "controls/clickablelabel.h"
 #include "platform/qtservices.h"
 #include "shell/unittestresults.h"
 #include "store/mdu_mycrypto.h"
