@@ -2,7 +2,7 @@
 
 #include "controls/twips.h"
 #include "games/wordppk.h"
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"

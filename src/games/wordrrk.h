@@ -2,7 +2,7 @@
 // The unit-test panel: every word of the unit asked once with four meanings to choose from,
 // and a summary of how the unit's words sit.
 
-#include "shell/unittestround.h"
+#include "games/unittestround.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/unittestround.h"
+#include "games/unittestround.h"
 
 #include "platform/roundhalfeven.h"
 #include "platform/services.h"

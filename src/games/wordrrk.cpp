@@ -1,12 +1,12 @@
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/labels.h"
 #include "controls/twips.h"
+#include "games/unittestresults.h"
 #include "platform/services.h"
-#include "shell/unittestresults.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 
