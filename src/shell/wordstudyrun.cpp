@@ -2,6 +2,7 @@
 
 #include "controls/dialogs.h"
 #include "platform/qtservices.h"
+#include "shell/chosenunitcarry.h"
 #include "shell/contentlocation.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
@@ -49,8 +50,9 @@ int RunWordStudy(int argc, char** argv) {
             QDir().mkpath(userHome);
             userLock = std::make_unique<ContentLock>(userHome);
         }
-        folderHolder =
-            std::make_unique<AppFolder>(ContentLocation::Resolve(installed, userHome));
+        const ContentLocation::Resolved content =
+            ContentLocation::Resolve(installed, userHome, &ChosenUnitCarry::Carry);
+        folderHolder = std::make_unique<AppFolder>(content.folder);
         AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
@@ -64,6 +66,9 @@ int RunWordStudy(int argc, char** argv) {
         ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
                                                                            : ClockRandom();
         QtPrompter prompter;
+        if (!content.keptCopy.isEmpty())
+            prompter.Ask(ContentLocation::KeptCopyNotice(content.keptCopy),
+                         QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         DesktopUrlOpener urls;
         QtTimerFactory timers;
         QtEventPump pump(clock);
