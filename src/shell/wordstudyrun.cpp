@@ -13,6 +13,7 @@
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
+#include "store/contentsweep.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -59,6 +60,8 @@ int RunWordStudy(int argc, char** argv) {
         cryptoHolder = std::make_unique<mdu_MyCrypto>(folder);
         mdu_MyCrypto& crypto = *cryptoHolder;
         FatalStop::Watch(&crypto);
+        // What a killed run left plain is scrambled before anything of this run is made plain.
+        ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
 
         SteppedTickClock clock;
         ThreadSleeper sleeper;
