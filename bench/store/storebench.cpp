@@ -1,6 +1,7 @@
 // Word store figures. LoadUnitWords reads one unit of a 50,000-word database (7 books x 30
 // units x 3 sections) through the whole store: unscramble, password check, query, rescramble;
-// mdb-export of the whole table runs beside it for scale. ScrambleFile and a conversion run
+// the unit catalog reads every unit's section counts the same way; mdb-export of the whole
+// table runs beside them for scale. ScrambleFile and a conversion run
 // on a 1 KiB and a 100 MiB file: only the prefix is touched, so the two should cost the same.
 // The start-up sweep runs over a clean 5,000-word pack (5,000 pictures and sounds) beside the
 // plain start of that pack (settings and unit loaded): the sweep should add next to nothing.
@@ -22,6 +23,7 @@
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/unitcatalog.h"
 
 namespace {
 
@@ -92,6 +94,25 @@ void BM_LoadUnitWords(benchmark::State& state) {
     state.counters["words"] = s.db->UnitWordCount();
 }
 BENCHMARK(BM_LoadUnitWords)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// What the unit chooser reads when it opens: every book, unit and section count, in one
+// pass over the whole table.
+void BM_ReadEveryUnit(benchmark::State& state) {
+    LargeStore& s = Store();
+    UnitCatalog catalog(*s.db);
+    size_t units = 0;
+    for (auto _ : state) {
+        const std::vector<BookUnits> books = catalog.ReadBooks();
+        units = 0;
+        for (const BookUnits& b : books) units += b.Units.size();
+        benchmark::DoNotOptimize(books.data());
+    }
+    state.counters["units"] = static_cast<double>(units);
+}
+BENCHMARK(BM_ReadEveryUnit)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
