@@ -6,6 +6,7 @@
 // success. The board itself lives in PpkBoard; this class draws it and forwards events.
 
 #include "games/ppkboard.h"
+#include "games/ppkround.h"
 #include "platform/services.h"
 
 #include <QImage>
@@ -21,6 +22,7 @@ class QLabel;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class FormRRK;
 class HelpWindow;
 class ModuleDB2;
@@ -32,7 +34,7 @@ class WordPPK : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kClockIntervalMs = 100;
-    static constexpr int kTicksPerLetter = 80;
+    static constexpr int kTicksPerLetter = PpkRound::kTicksPerLetter;
 
     WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder, mdu_MyCrypto& crypto,
             HelpWindow& help, const Services& services, QWidget* parent = nullptr);
@@ -47,10 +49,10 @@ public:
     // 1 when the put-down solved the word and play moved on, else 0.
     int16_t IsOK();
 
-    const QString& GameWord() const { return gameWord_; }
-    const QString& GameWordChinese() const { return gameWordChinese_; }
-    int16_t GameWordIndex() const { return gameWordIndex_; }
-    int16_t TipCount() const { return tipCount_; }
+    const QString& GameWord() const { return round_.Word(); }
+    const QString& GameWordChinese() const { return round_.Chinese(); }
+    int16_t GameWordIndex() const { return round_.WordIndex(); }
+    int16_t TipCount() const { return round_.TipCount(); }
     int16_t BackgroundNumber() const { return backgroundNumber_; }
     const PpkBoard& Board() const { return board_; }
 
@@ -61,7 +63,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void NextWord();
@@ -93,13 +94,9 @@ private:
     HelpWindow& help_;
     Services services_;
 
+    PpkRound round_;
     PpkBoard board_;
-    QString gameWord_;
-    QString gameWordChinese_;
-    int16_t gameWordIndex_ = -1;
-    int16_t tipCount_ = 0;
     int16_t backgroundNumber_ = 1;
-    bool gameOver_ = false;  // No to the all-familiar question: the board stays, inert
     bool pressedHere_ = false;
     QImage background_;
 
@@ -107,9 +104,9 @@ private:
     std::vector<PpkTile*> tiles_;
     QLabel* lblTime_ = nullptr;
     QLabel* Label1_ = nullptr;
-    QLabel* cmdTip_ = nullptr;
-    QLabel* imgHelp_ = nullptr;
-    QLabel* imgAudio_ = nullptr;
+    ClickableLabel* cmdTip_ = nullptr;
+    ClickableLabel* imgHelp_ = nullptr;
+    ClickableLabel* imgAudio_ = nullptr;
     QLabel* lblNoWord_ = nullptr;
     std::unique_ptr<Timer> timerRemain_;
     std::unique_ptr<FormRRK> quiz_;
