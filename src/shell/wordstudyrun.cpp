@@ -1,5 +1,6 @@
 #include "shell/wordstudyrun.h"
 
+#include "controls/dialogs.h"
 #include "platform/qtservices.h"
 #include "shell/contentlocation.h"
 #include "shell/fatalstop.h"
@@ -77,6 +78,7 @@ int RunWordStudy(int argc, char** argv) {
         modTransEffects effects(clock, pump, random);
 
         FormMain window({db, sound, effects, folder, crypto, settings, services});
+        SetMainWindow(&window);
         // A signal closes the program as the close box would: the running transition ends,
         // open dialogs close, every event loop returns, and the files are scrambled below.
         bool closeRequested = false;
