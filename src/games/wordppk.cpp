@@ -13,6 +13,7 @@
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
 #include "store/trimspaces.h"
 
 #include <QFileInfo>
@@ -117,6 +118,9 @@ void WordPPK::InitGamePPK() {
     db_.FamiliarCount = 0;
     backgroundNumber_ = 1;
     gameOver_ = false;
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::Game, db_.CurrentBook, db_.CurrentUnit, db_.GameWordCount()});
     if (db_.GameWordCount() == 0) ShowNoWords();
     NextWord();
     LoadBackground();
@@ -214,6 +218,7 @@ bool WordPPK::IsCorrectWord() const { return board_.IsCorrectWord(PanelWidth());
 
 int16_t WordPPK::IsOK() {
     if (!(IsComplete() && IsCorrectWord())) return 0;
+    RecordSolved();
     ShowWord(gameWord_);
     if (tipCount_ == 0 && gameWordIndex_ >= 0 && gameWordIndex_ < db_.GameWordCount()) {
         db_.GameWords[static_cast<size_t>(gameWordIndex_)].Familiar = true;
@@ -232,6 +237,19 @@ int16_t WordPPK::IsOK() {
     }
     gameOver_ = true;
     return 0;
+}
+
+// Written before the reward window opens: the answer is finished once the word stands.
+void WordPPK::RecordSolved() {
+    if (!progress_ || gameWordIndex_ < 0 || gameWordIndex_ >= db_.GameWordCount()) return;
+    Answer answer;
+    answer.section = db_.GameWords[static_cast<size_t>(gameWordIndex_)].Section;
+    answer.english = gameWord_.trimmed();
+    answer.chinese = gameWordChinese_.trimmed();
+    answer.outcome = tipCount_ == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
+    answer.secondsLeft = CaptionValue(lblTime_->text()) * kClockIntervalMs / 1000;
+    answer.familiar = tipCount_ == 0;
+    progress_->Record(progressRound_, answer);
 }
 
 void WordPPK::ShowWord(const QString& word) {
