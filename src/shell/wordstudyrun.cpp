@@ -2,6 +2,7 @@
 
 #include "controls/dialogs.h"
 #include "platform/qtservices.h"
+#include "shell/chosenunitcarry.h"
 #include "shell/contentlocation.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
@@ -14,6 +15,7 @@
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
+#include "store/contentsweep.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -51,14 +53,17 @@ int RunWordStudy(int argc, char** argv) {
             QDir().mkpath(userHome);
             userLock = std::make_unique<ContentLock>(userHome);
         }
-        folderHolder =
-            std::make_unique<AppFolder>(ContentLocation::Resolve(installed, userHome));
+        const ContentLocation::Resolved content =
+            ContentLocation::Resolve(installed, userHome, &ChosenUnitCarry::Carry);
+        folderHolder = std::make_unique<AppFolder>(content.folder);
         AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
         cryptoHolder = std::make_unique<mdu_MyCrypto>(folder);
         mdu_MyCrypto& crypto = *cryptoHolder;
         FatalStop::Watch(&crypto);
+        // What a killed run left plain is scrambled before anything of this run is made plain.
+        ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
 
         SteppedTickClock clock;
         ThreadSleeper sleeper;
@@ -66,6 +71,9 @@ int RunWordStudy(int argc, char** argv) {
         ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
                                                                            : ClockRandom();
         QtPrompter prompter;
+        if (!content.keptCopy.isEmpty())
+            prompter.Ask(ContentLocation::KeptCopyNotice(content.keptCopy),
+                         QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         DesktopUrlOpener urls;
         QtTimerFactory timers;
         QtEventPump pump(clock);

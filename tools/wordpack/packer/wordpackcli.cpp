@@ -1,7 +1,6 @@
 #include "packer/wordpackcli.h"
 
 #include "packer/contentpacker.h"
-#include "packer/worddatabases.h"
 
 #include "platform/services.h"
 #include "store/appfolder.h"
@@ -10,6 +9,7 @@
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/settingswriter.h"
 #include "store/storeerror.h"
 
 #include <QDir>
@@ -189,18 +189,9 @@ int WordpackCli::Select(const QStringList& args) {
                  << "; nothing was changed.\n";
             return 1;
         }
-        const QString target = store->db.SettingsDatabasePath();
-        const QString fresh = target + QStringLiteral(".new");
-        WriteSettingsDatabase(fresh, static_cast<int16_t>(*b), static_cast<int16_t>(*u), store->settings.DatabasePassword);
-        mdu_MyCrypto::ScrambleFile(fresh);
-        // The rename replaces the old file in one step; a plain copy left by an interrupted
-        // run would otherwise be the older one.
-        if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(fresh);
-            throw StoreError(QStringLiteral("cannot replace %1").arg(QDir::toNativeSeparators(target)));
-        }
-        const QString leftover = target.left(target.size() - 4) + QStringLiteral(".mdb");
-        if (QFileInfo::exists(leftover)) QFile::remove(leftover);
+        // The program's own write: scrambled under a temporary name, renamed in one step.
+        SettingsWriter::Write(store->db.SettingsDatabasePath(), store->settings.DatabasePassword,
+                              static_cast<int16_t>(*b), static_cast<int16_t>(*u));
     } catch (const StoreError& e) {
         if (store) store->crypto.ScrambleAllLeftPlain();
         err_ << "error: " << e.message() << '\n';
