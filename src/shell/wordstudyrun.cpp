@@ -8,6 +8,8 @@
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/formmain.h"
+#include "shell/progressopener.h"
+#include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
 #include "shell/widgetservices.h"
 #include "shell/windowlosswatch.h"
@@ -86,7 +88,10 @@ int RunWordStudy(int argc, char** argv) {
         ModulePlaySound sound(folder, crypto, audio, sleeper);
         modTransEffects effects(clock, pump, random);
 
-        FormMain window({db, sound, effects, folder, crypto, settings, services});
+        // The child's results: per user, beside the per-user content copy, never content.
+        ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
+        FormMain window({db, sound, effects, folder, crypto, settings, services, &progress});
+        ProgressOpener opener(&window, progress, prompter);
         SetMainWindow(&window);
         // A signal, or the main window destroyed from outside, closes the program as the
         // close box would: the running transition ends, open dialogs close, every event loop
