@@ -181,5 +181,29 @@ TEST_F(FormMainTest, ClosingEndsARunningTransition) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// The window closed in the middle of the next word's transition: the program ends without
+// the word being heard after the window has gone.
+TEST_F(FormMainTest, ClosingDuringATransitionEndsItAndTheWordIsNotSpoken) {
+    rig.AddWord({1, 1, 1, 0, "w3", "词3"}, true, true);
+    QTest::mouseClick(Button("cmdReadWord"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int pumps = 0;
+    rig.timeline.onPump = [&] {
+        if (pumps++ == 3) window->close();
+    };
+    const qsizetype before = rig.audio.played.size();
+    QTest::mouseClick(window->ReadWord1->findChild<QLabel*>("lblIndex_3"), Qt::LeftButton);
+    rig.timeline.onPump = nullptr;
+    EXPECT_GT(pumps, 3);  // it was running
+    EXPECT_FALSE(effects->EffectRunning);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w3"));
+    EXPECT_EQ(rig.audio.played.mid(before), QStringList());
+    // Shown again, the reader speaks its words as before.
+    window->show();
+    QTest::mouseClick(window->ReadWord1->findChild<QLabel*>("lblIndex_3"), Qt::LeftButton);
+    EXPECT_EQ(rig.audio.played.mid(before), QStringList{rig.Path("voice/w3.wav")});
+}
+
 }  // namespace
 }  // namespace ws::test
