@@ -12,6 +12,7 @@
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
 #include "store/trimspaces.h"
 
 #include <QFileInfo>
@@ -103,6 +104,9 @@ void WordPPK::InitGamePPK() {
     board_.Carrying = false;
     board_.CarriedTile = -1;
     backgroundNumber_ = 1;
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::Game, db_.CurrentBook, db_.CurrentUnit, db_.GameWordCount()});
     if (!round_.HasWords()) ShowNoWords();
     NextWord();
     LoadBackground();
@@ -195,10 +199,25 @@ bool WordPPK::IsCorrectWord() const { return board_.IsCorrectWord(PanelWidth());
 
 int16_t WordPPK::IsOK() {
     if (!(IsComplete() && IsCorrectWord())) return 0;
+    RecordSolved();
     ShowWord(round_.Word());
     if (round_.Solved() == PpkRound::AfterSolve::Over) return 0;
     NextWord();
     return 1;
+}
+
+// Written before the reward window opens: the answer is finished once the word stands.
+void WordPPK::RecordSolved() {
+    const int16_t index = round_.WordIndex();
+    if (!progress_ || index < 0 || index >= db_.GameWordCount()) return;
+    Answer answer;
+    answer.section = db_.GameWords[static_cast<size_t>(index)].Section;
+    answer.english = round_.Word().trimmed();
+    answer.chinese = round_.Chinese().trimmed();
+    answer.outcome = round_.TipCount() == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
+    answer.secondsLeft = round_.TicksLeft() * kClockIntervalMs / 1000;
+    answer.familiar = round_.TipCount() == 0;
+    progress_->Record(progressRound_, answer);
 }
 
 void WordPPK::ShowWord(const QString& word) {

@@ -8,6 +8,7 @@
 #include "games/ppkboard.h"
 #include "games/ppkround.h"
 #include "platform/services.h"
+#include "progress/progressstore.h"
 
 #include <QImage>
 #include <QString>
@@ -28,6 +29,7 @@ class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
 class PpkTile;
+class ProgressRecorder;
 class mdu_MyCrypto;
 
 class WordPPK : public QWidget {
@@ -41,6 +43,8 @@ public:
     ~WordPPK() override;
 
     void InitGamePPK();
+    // Where solved words are recorded; none by default.
+    void SetProgress(ProgressRecorder* progress) { progress_ = progress; }
     void RandWord(const QString& word);
     void ShowWord(const QString& word);
     bool IsComplete() const;
@@ -66,6 +70,7 @@ protected:
 
 private:
     void NextWord();
+    void RecordSolved();
     void ShowQuiz();
     void LoadBackground();
     void MoveCarriedTile(int16_t index, float x, float y);
@@ -110,6 +115,8 @@ private:
     QLabel* lblNoWord_ = nullptr;
     std::unique_ptr<Timer> timerRemain_;
     std::unique_ptr<FormRRK> quiz_;
+    ProgressRecorder* progress_ = nullptr;
+    ProgressRound progressRound_;
 };
 
 }  // namespace ws
