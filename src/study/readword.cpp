@@ -8,6 +8,7 @@
 #include "store/moduleplaysound.h"
 #include "study/effects/modtranseffects.h"
 #include "study/picturebox.h"
+#include "study/sectionnames.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -220,7 +221,8 @@ void ReadWord::BuildControls() {
         const char* caption;
         int left, width;
     };
-    const SectionTab tabs[3] = {{" Words ", 6120, 810}, {" Practice ", 7080, 990}, {" Read ", 8280, 690}};
+    const SectionTab tabs[3] = {
+        {kSectionNames[0], 6120, 810}, {kSectionNames[1], 7080, 990}, {kSectionNames[2], 8280, 690}};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
         lblSection[i] = MakeLabel(this, name.constData(), QString::fromUtf8(tabs[i].caption),

@@ -159,9 +159,8 @@ TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
 
 TEST_F(FormMainTest, ButtonsWithoutActionChangeNothing) {
     const int readsBefore = rig.reader.sources.size();
-    QTest::mouseClick(Button("cmdBook"), Qt::LeftButton);
-    QTest::mouseClick(Button("cmdHelp"), Qt::LeftButton);
-    QTest::mouseClick(window->findChild<QToolButton*>("imgCommand_0"), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdWrite"), Qt::LeftButton);
+    QTest::mouseClick(Button("cmdScore"), Qt::LeftButton);
     EXPECT_EQ(rig.reader.sources.size(), readsBefore);
     EXPECT_TRUE(window->ReadWord1->isVisible());
     EXPECT_TRUE(rig.modal.shown.isEmpty());
