@@ -1,12 +1,15 @@
 #include "games/wordppk.h"
 
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "games/formrrk.h"
 #include "games/formtip.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
 #include "games/quizdraw.h"
-#include "platform/designfont.h"
-#include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
@@ -24,8 +27,8 @@ namespace ws {
 
 namespace {
 
-const QColor kBackColor(192, 192, 255);
-const QColor kMagenta(255, 0, 255);
+using namespace colours;
+
 constexpr int kDesignWidth = 10005;
 constexpr int kDesignHeight = 6495;
 
@@ -33,21 +36,6 @@ const QString kTipCaption = QStringLiteral("我认输啦");
 const QString kTitle = QStringLiteral("单词排排看");
 const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，重来一遍?");
 const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QFont& font,
-                  const QColor& color, QRect twips) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(twips);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    // A press or double-click on a label is not one on free panel area.
-    label->setAttribute(Qt::WA_NoMousePropagation);
-    return label;
-}
 
 // The leading digits of a caption as a number, 0 when there are none.
 int CaptionValue(const QString& caption) {
@@ -80,33 +68,33 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
                                      PpkBoard::kTemplateWidth, PpkBoard::kTemplateHeight));
     template_->hide();
 
-    lblTime_ = MakeLabel(this, "lblTime", QStringLiteral("30"),
-                         DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
-                         TwipsRect(1680, 6120, 270, 300));
-    Label1_ = MakeLabel(this, "Label1", QStringLiteral("Time Remain: "),
-                        DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
-                        TwipsRect(120, 6120, 1515, 300));
-    cmdTip_ = MakeLabel(this, "cmdTip", kTipCaption, DesignFont(QStringLiteral("宋体"), 12),
-                        kMagenta, TwipsRect(8160, 120, 960, 240));
-    cmdTip_->setCursor(Qt::PointingHandCursor);
-    cmdTip_->installEventFilter(this);
-    imgHelp_ =
-        MakeLabel(this, "imgHelp", QStringLiteral("帮助"), DesignFont(QStringLiteral("宋体"), 12),
-                  palette().color(QPalette::Highlight), TwipsRect(9360, 120, 480, 240));
-    imgHelp_->setCursor(Qt::PointingHandCursor);
-    imgHelp_->installEventFilter(this);
+    const QFont sansSerif = DesignFont(QStringLiteral("MS Sans Serif"), 12);
+    const QFont songTi = DesignFont(QStringLiteral("宋体"), 12);
+    lblTime_ = MakeLabel<QLabel>(this, "lblTime", QStringLiteral("30"), sansSerif,
+                                 TwipsRect(1680, 6120, 270, 300), kMagenta);
+    Label1_ = MakeLabel<QLabel>(this, "Label1", QStringLiteral("Time Remain: "), sansSerif,
+                                TwipsRect(120, 6120, 1515, 300), kMagenta);
+    cmdTip_ = MakeLabel<ClickableLabel>(this, "cmdTip", kTipCaption, songTi,
+                                        TwipsRect(8160, 120, 960, 240), kMagenta);
+    cmdTip_->SetMarkedClickable(true);
+    connect(cmdTip_, &ClickableLabel::clicked, this, [this] { cmdTip_Click(); });
+    imgHelp_ = MakeLabel<ClickableLabel>(this, "imgHelp", QStringLiteral("帮助"), songTi,
+                                         TwipsRect(9360, 120, 480, 240),
+                                         palette().color(QPalette::Highlight));
+    imgHelp_->SetMarkedClickable(true);
+    connect(imgHelp_, &ClickableLabel::clicked, this, [this] { imgHelp_Click(); });
 
-    imgAudio_ = new QLabel(this);
-    imgAudio_->setObjectName("imgAudio");
-    imgAudio_->setGeometry(TwipsRect(120, 120, 480, 480));
-    imgAudio_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgAudio_->setAttribute(Qt::WA_NoMousePropagation);
+    imgAudio_ = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
+                                          TwipsRect(120, 120, 480, 480), QColor(),
+                                          Qt::AlignLeft | Qt::AlignTop);
     imgAudio_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
-    imgAudio_->installEventFilter(this);
+    connect(imgAudio_, &ClickableLabel::clicked, this, [this] { imgAudio_Click(); });
 
-    lblNoWord_ =
-        MakeLabel(this, "lblNoWord", kNoWords, DesignFont(QStringLiteral("宋体"), 12), kMagenta,
-                  TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360));
+    lblNoWord_ = MakeLabel<QLabel>(
+        this, "lblNoWord", kNoWords, songTi,
+        TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360), kMagenta);
+    // A press or double-click on a caption is not one on free panel area.
+    for (QLabel* l : {lblTime_, Label1_, lblNoWord_}) l->setAttribute(Qt::WA_NoMousePropagation);
     lblNoWord_->hide();
 
     timerRemain_ = services_.timers->CreateTimer();
@@ -327,20 +315,6 @@ void WordPPK::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) timerRemain_->setEnabled(false);
 }
 
-bool WordPPK::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* label = qobject_cast<QLabel*>(watched);
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (label && label->isEnabled() && mouse->button() == Qt::LeftButton &&
-            label->rect().contains(mouse->position().toPoint())) {
-            if (label == cmdTip_) cmdTip_Click();
-            else if (label == imgHelp_) imgHelp_Click();
-            else if (label == imgAudio_) imgAudio_Click();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void WordPPK::UserControl_Click() { LoadBackground(); }
 
 void WordPPK::UserControl_DblClick() {
@@ -364,7 +338,7 @@ void WordPPK::LoadBackground() {
 
 void WordPPK::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBackColor);
+    p.fillRect(rect(), kBack);
     if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
 }
 

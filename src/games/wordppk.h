@@ -21,6 +21,7 @@ class QLabel;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class FormRRK;
 class HelpWindow;
 class ModuleDB2;
@@ -61,7 +62,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void NextWord();
@@ -107,9 +107,9 @@ private:
     std::vector<PpkTile*> tiles_;
     QLabel* lblTime_ = nullptr;
     QLabel* Label1_ = nullptr;
-    QLabel* cmdTip_ = nullptr;
-    QLabel* imgHelp_ = nullptr;
-    QLabel* imgAudio_ = nullptr;
+    ClickableLabel* cmdTip_ = nullptr;
+    ClickableLabel* imgHelp_ = nullptr;
+    ClickableLabel* imgAudio_ = nullptr;
     QLabel* lblNoWord_ = nullptr;
     std::unique_ptr<Timer> timerRemain_;
     std::unique_ptr<FormRRK> quiz_;

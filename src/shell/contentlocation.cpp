@@ -1,6 +1,9 @@
 #include "shell/contentlocation.h"
 
-#include "store/appsettings.h"
+#include "store/appfolder.h"
+#include "store/foldercopy.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
 #include "store/storeerror.h"
 
 #include <QCryptographicHash>
@@ -10,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace ws {
@@ -18,38 +25,106 @@ namespace {
 // The folders whose entries the conversions rename.
 const char* const kConvertedFolders[] = {"", "Pics", "voice"};
 
-QString FindEntry(const QString& folder, const QString& name) {
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QString& e : entries)
-        if (e.compare(name, Qt::CaseInsensitive) == 0) return folder + "/" + e;
-    return folder + "/" + name;
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+// Files of the copy that are the program's own bookkeeping, or that the program itself
+// rewrites (the settings database holds the chosen unit, which the refresh carries over).
+bool IsOwnFile(const QString& rel) {
+    return rel == QLatin1String(ContentLocation::kStampName) ||
+           rel == QLatin1String(ContentLocation::kManifestName) ||
+           rel.compare(QLatin1String("daradiraz.dae"), Qt::CaseInsensitive) == 0 ||
+           rel.compare(QLatin1String("daradiraz.mdb"), Qt::CaseInsensitive) == 0;
 }
 
-void CopyPack(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString src = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString rel = QDir(from).relativeFilePath(src);
-        if (info.isDir()) {
-            QDir().mkpath(to + "/" + rel);
-            continue;
-        }
-        // The program itself stays where it is installed.
-        if (info.isExecutable() && !rel.contains('/')) continue;
-        const QString dst = to + "/" + rel;
-        if (!QFile::copy(src, dst))
-            throw StoreError(QStringLiteral("无法复制内容文件 %1 到 %2").arg(src, dst));
-        QFile::setPermissions(dst, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                       QFile::ReadOther);
+// A plain content file as the pack holds it: its scrambled name and bytes. A run that was
+// killed while a word was shown leaves such a file; it is no file of the user's.
+bool ToScrambledForm(QString& rel, QByteArray& bytes) {
+    const QString folder = rel.section('/', 0, -2);
+    const QString base = rel.section('/', -1).section('.', 0, -2);
+    const QString suffix = rel.section('.', -1).toLower();
+    const char* scrambled = nullptr;
+    if (folder.isEmpty() && suffix == QLatin1String("mdb"))
+        scrambled = ".dae";
+    else if (folder.compare(QLatin1String("voice"), Qt::CaseInsensitive) == 0 &&
+             suffix == QLatin1String("wav"))
+        scrambled = ".abw";
+    else if (folder.compare(QLatin1String("Pics"), Qt::CaseInsensitive) == 0 &&
+             suffix == QLatin1String("jpg") &&
+             base.compare(QLatin1String(ModuleDB2::kDefaultPicture), Qt::CaseInsensitive) != 0)
+        scrambled = ".pet";
+    if (!scrambled) return false;
+    rel = (folder.isEmpty() ? QString() : folder + '/') + base + QLatin1String(scrambled);
+    const qsizetype n = std::min<qsizetype>(bytes.size(), mdu_MyCrypto::kPrefixLength);
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(mdu_MyCrypto::ReverseBits(static_cast<unsigned char>(bytes[i])));
+    return true;
+}
+
+QByteArray ManifestText(const FolderCopy::Digests& digests) {
+    QByteArray text;
+    for (auto it = digests.begin(); it != digests.end(); ++it)
+        if (!IsOwnFile(it.key())) text += it.value().toHex() + ' ' + it.key().toUtf8() + '\n';
+    return text;
+}
+
+void RemoveTree(const QString& path) {
+    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+}
+
+// A name beside the copy that no folder has yet: "content-20261218-183000".
+QString DatedName(const QString& userDataHome) {
+    const QString base = userDataHome + '/' + QLatin1String(ContentLocation::kCopyName) + '-' +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = base + '-' + QString::number(n);
+    return name;
+}
+
+void Rename(const QString& from, const QString& to) {
+    FolderCopy::BeforeChange("rename", from);
+    if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
+        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
+                             .arg(Native(from), Native(to), Reason(errno)));
+}
+
+// Puts `fresh` in the place of `copy` in one step where the file system can; the old copy
+// ends up under `fresh`'s name.
+void Exchange(const QString& fresh, const QString& copy) {
+    FolderCopy::BeforeChange("rename", fresh);
+    if (::renameat2(AT_FDCWD, Encoded(fresh).constData(), AT_FDCWD, Encoded(copy).constData(),
+                    RENAME_EXCHANGE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
+                             .arg(Native(fresh), Native(copy), Reason(errno)));
+    const QString aside = fresh + QStringLiteral(".old");
+    RemoveTree(aside);
+    Rename(copy, aside);
+    Rename(fresh, copy);
+    Rename(aside, fresh);
+}
+
+FolderCopy::Digests ReadManifest(const QString& copy, bool* found) {
+    FolderCopy::Digests digests;
+    QFile f(copy + '/' + QLatin1String(ContentLocation::kManifestName));
+    *found = f.open(QIODevice::ReadOnly);
+    while (*found && !f.atEnd()) {
+        const QByteArray line = f.readLine().chopped(1);
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            digests.insert(QString::fromUtf8(line.mid(space + 1)),
+                           QByteArray::fromHex(line.left(space)));
     }
+    return digests;
 }
 }  // namespace
 
 bool ContentLocation::IsWritablePack(const QString& folder) {
     for (const char* sub : kConvertedFolders) {
-        const QString dir = *sub ? FindEntry(folder, sub) : folder;
+        const QString dir = *sub ? AppFolder::MatchEntry(folder, sub) : folder;
         if (QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) != 0)
             return false;
     }
@@ -73,29 +148,105 @@ QString ContentLocation::Fingerprint(const QString& pack) {
     return QString::fromLatin1(hash.result().toHex());
 }
 
-QString ContentLocation::Resolve(const QString& installedPack, const QString& userDataHome) {
-    if (IsWritablePack(installedPack)) return installedPack;
+bool ContentLocation::HoldsUserFiles(const QString& copy) {
+    bool found = false;
+    const FolderCopy::Digests received = ReadManifest(copy, &found);
+    if (!found) return true;
+    FolderCopy::Digests now;
+    try {
+        for (const auto& [rel, digest] : FolderCopy::DigestTree(copy).asKeyValueRange()) {
+            if (IsOwnFile(rel)) continue;
+            QString name = rel;
+            QFile f(copy + '/' + rel);
+            QByteArray bytes;
+            if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ||
+                name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ||
+                name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+                if (!f.open(QIODevice::ReadOnly)) return true;
+                bytes = f.readAll();
+                if (ToScrambledForm(name, bytes)) {
+                    if (now.contains(name)) return true;  // both forms at once: keep it all
+                    now.insert(name, QCryptographicHash::hash(bytes, QCryptographicHash::Sha1));
+                    continue;
+                }
+            }
+            if (now.contains(name)) return true;
+            now.insert(name, digest);
+        }
+    } catch (const StoreError&) {
+        return true;  // what cannot be read cannot be judged: keep it
+    }
+    return now != received;
+}
 
-    const QString copy = userDataHome + "/content";
+QString ContentLocation::KeptCopyNotice(const QString& keptCopy) {
+    return QStringLiteral("安装的词库已更新。原来的内容文件夹里有您添加或改动的文件，"
+                          "已原样保留在：\n%1")
+        .arg(Native(keptCopy));
+}
+
+ContentLocation::Resolved ContentLocation::Resolve(const QString& installedPack,
+                                                   const QString& userDataHome,
+                                                   const Carry& carry) {
+    if (IsWritablePack(installedPack)) return {installedPack, {}};
+    return Refresh(installedPack, userDataHome, carry);
+}
+
+ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
+                                                   const QString& userDataHome,
+                                                   const Carry& carry) {
+    const QString copy = userDataHome + '/' + QLatin1String(kCopyName);
+    const QString fresh = userDataHome + '/' + QLatin1String(kFreshName);
+    // Only a run that failed or was killed leaves it; it holds nothing of the user's.
+    RemoveTree(fresh);
     const QString stamp = Fingerprint(installedPack);
-    QFile stampFile(copy + "/" + kStampName);
+    QFile stampFile(copy + '/' + QLatin1String(kStampName));
     if (stampFile.open(QIODevice::ReadOnly) && QString::fromLatin1(stampFile.readAll()) == stamp)
-        return copy;
+        return {copy, {}};
     stampFile.close();
 
-    // Build the new copy beside the old one and swap, so an interrupted refresh never
-    // leaves a half-copied pack in use.
-    const QString fresh = userDataHome + "/content.new";
-    QDir(fresh).removeRecursively();
-    CopyPack(installedPack, fresh);
-    QFile out(fresh + "/" + kStampName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(stamp.toLatin1()) != stamp.size())
-        throw StoreError(QStringLiteral("无法写入 %1").arg(out.fileName()));
-    out.close();
-    QDir(copy).removeRecursively();
-    if (!QDir().rename(fresh, copy))
-        throw StoreError(QStringLiteral("无法建立用户内容文件夹 %1").arg(copy));
-    return copy;
+    // The fresh copy is made complete beside the old one before either is moved, so an
+    // interrupted refresh never leaves a half-copied pack in use.
+    const bool hadCopy = QFileInfo(copy).isDir();
+    try {
+        QDir().mkpath(userDataHome);
+        const FolderCopy::Digests digests =
+            FolderCopy::Copy(installedPack, fresh, [&](const QString& rel, bool isFolder) {
+                if (isFolder || rel.contains('/')) return false;
+                if (rel == QLatin1String(kStampName) || rel == QLatin1String(kManifestName))
+                    return true;
+                // The program itself stays where it is installed.
+                return QFileInfo(installedPack + '/' + rel).isExecutable();
+            });
+        if (hadCopy && carry) carry(copy, fresh);
+        FolderCopy::WriteSynced(fresh + '/' + QLatin1String(kManifestName), ManifestText(digests));
+        FolderCopy::WriteSynced(fresh + '/' + QLatin1String(kStampName), stamp.toLatin1());
+        FolderCopy::SyncFolder(fresh);
+    } catch (const StoreError& e) {
+        RemoveTree(fresh);
+        throw StoreError(
+            QStringLiteral("无法建立用户内容文件夹 %1：%2").arg(Native(copy), e.message()));
+    }
+
+    Resolved result{copy, {}};
+    try {
+        if (hadCopy && HoldsUserFiles(copy)) {
+            result.keptCopy = DatedName(userDataHome);
+            Rename(copy, result.keptCopy);
+            Rename(fresh, copy);
+        } else if (hadCopy) {
+            Exchange(fresh, copy);
+            RemoveTree(fresh);
+        } else {
+            Rename(fresh, copy);
+        }
+        FolderCopy::SyncFolder(userDataHome);
+    } catch (const StoreError& e) {
+        RemoveTree(fresh);
+        throw StoreError(
+            QStringLiteral("无法建立用户内容文件夹 %1：%2").arg(Native(copy), e.message()));
+    }
+    return result;
 }
 
 }  // namespace ws

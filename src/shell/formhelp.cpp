@@ -1,7 +1,7 @@
 #include "shell/formhelp.h"
 
+#include "controls/twips.h"
 #include "platform/services.h"
-#include "platform/twips.h"
 #include "shell/rtfreader.h"
 #include "store/appfolder.h"
 

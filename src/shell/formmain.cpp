@@ -1,12 +1,15 @@
 #include "shell/formmain.h"
 
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "games/wordppk.h"
-#include "platform/designfont.h"
+#include "games/wordrrk.h"
 #include "platform/services.h"
-#include "platform/twips.h"
 #include "shell/formhelp.h"
 #include "shell/ppkhelp.h"
-#include "shell/wordrrk.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
@@ -24,25 +27,7 @@
 namespace ws {
 
 namespace {
-const QColor kBack(192, 192, 255);
-const QColor kBlue(0, 0, 255);
-const QColor kMagenta(255, 0, 255);
-
-void SetTextColor(QLabel* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  const QColor& color, const QRect& rect) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->setGeometry(rect);
-    SetTextColor(l, color);
-    return l;
-}
+using namespace colours;
 
 // Graphical-style buttons: flat colour of the window, the system's frame.
 const char* kButtonStyle =
@@ -55,10 +40,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     setObjectName("FormMain");
     setWindowIcon(QIcon(":/assets/app_icon.png"));
     setFixedSize(TwipsRect(0, 0, 12345, 7980).size());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBack);
-    setPalette(pal);
+    SetBackColor(this, kBack);
     setStyleSheet(kButtonStyle);
 
     // The banner counts from the window's creation.
@@ -71,22 +53,24 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     picFrame->setObjectName("picFrame");
     picFrame->setGeometry(TwipsRect(0, 0, 12375, 1215));
 
-    lblMyWebName = MakeLabel(picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"),
-                             QFont(QStringLiteral("宋体"), 12), Qt::black,
-                             TwipsRect(240, 240, 1440, 345));
-    lblMyWeb = MakeLabel(picFrame, "lblMyWeb", QString(), DesignFont("Verdana", 14.25), kBlue,
-                         TwipsRect(240, 480, 1605, 345));
-    lblAD = MakeLabel(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"), QFont("Arial", 12),
-                      QColor(192, 0, 192), TwipsRect(3000, 360, 3840, 270));
-    lblBookUnit = MakeLabel(picFrame, "lblBookUnit", QStringLiteral("Current Book and Unit"),
-                            DesignFont("Arial", 14.25), QColor(0, 0, 128),
-                            TwipsRect(2280, 720, 4920, 330));
-    for (QLabel* l : {lblMyWebName, lblMyWeb}) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
-    lblAD->setMouseTracking(true);
-    lblAD->installEventFilter(this);
+    lblMyWebName = MakeLabel<ClickableLabel>(
+        picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"), QFont(QStringLiteral("宋体"), 12),
+        TwipsRect(240, 240, 1440, 345), Qt::black);
+    lblMyWeb = MakeLabel<ClickableLabel>(picFrame, "lblMyWeb", QString(),
+                                         DesignFont("Verdana", 14.25),
+                                         TwipsRect(240, 480, 1605, 345), kBlue);
+    lblAD = MakeLabel<ClickableLabel>(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"),
+                                      QFont("Arial", 12), TwipsRect(3000, 360, 3840, 270),
+                                      kViolet);
+    lblBookUnit = MakeLabel<QLabel>(picFrame, "lblBookUnit",
+                                    QStringLiteral("Current Book and Unit"),
+                                    DesignFont("Arial", 14.25), TwipsRect(2280, 720, 4920, 330),
+                                    kNavy);
+    lblMyWebName->SetMarkedClickable(true);
+    lblMyWeb->SetMarkedClickable(true);
+    connect(lblMyWebName, &ClickableLabel::clicked, this, &FormMain::lblMyWebName_Click);
+    connect(lblMyWeb, &ClickableLabel::clicked, this, &FormMain::lblMyWeb_Click);
+    connect(lblAD, &ClickableLabel::pointerMoved, this, &FormMain::lblAD_MouseMove);
 
     struct IconButton {
         int index;
@@ -118,10 +102,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     line->setObjectName("LineSpace");
     line->setGeometry(TwipsToPixels(120), TwipsToPixels(1080) - 1,
                       TwipsToPixels(12480) - TwipsToPixels(120), 2);
-    line->setAutoFillBackground(true);
-    QPalette linePal = line->palette();
-    linePal.setColor(QPalette::Window, QColor(192, 0, 192));
-    line->setPalette(linePal);
+    SetBackColor(line, kViolet);
 
     auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
         auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -275,21 +256,6 @@ void FormMain::lblMyWeb_Click() { deps_.services.urls->ShellOpen(deps_.settings.
 
 void FormMain::lblMyWebName_Click() {
     deps_.services.urls->ShellOpen(deps_.settings.MakerHomePage);
-}
-
-bool FormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblAD && event->type() == QEvent::MouseMove) {
-        lblAD_MouseMove();
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        // A label's click: released over the label it was pressed on.
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (label && me->button() == Qt::LeftButton && label->rect().contains(me->pos())) {
-            if (watched == lblMyWeb) lblMyWeb_Click();
-            if (watched == lblMyWebName) lblMyWebName_Click();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {

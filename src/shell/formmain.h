@@ -16,6 +16,7 @@ class QGroupBox;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
@@ -74,7 +75,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -84,9 +84,9 @@ private:
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<UnitChooser> chooser_;
     std::unique_ptr<Timer> TimerRegister;
-    QLabel* lblMyWebName = nullptr;
-    QLabel* lblMyWeb = nullptr;
-    QLabel* lblAD = nullptr;
+    ClickableLabel* lblMyWebName = nullptr;
+    ClickableLabel* lblMyWeb = nullptr;
+    ClickableLabel* lblAD = nullptr;
     QLabel* lblBookUnit = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #include "shell/wordstudyrun.h"
 
+#include "controls/dialogs.h"
 #include "platform/qtservices.h"
+#include "shell/chosenunitcarry.h"
 #include "shell/contentlocation.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
@@ -48,8 +50,9 @@ int RunWordStudy(int argc, char** argv) {
             QDir().mkpath(userHome);
             userLock = std::make_unique<ContentLock>(userHome);
         }
-        folderHolder =
-            std::make_unique<AppFolder>(ContentLocation::Resolve(installed, userHome));
+        const ContentLocation::Resolved content =
+            ContentLocation::Resolve(installed, userHome, &ChosenUnitCarry::Carry);
+        folderHolder = std::make_unique<AppFolder>(content.folder);
         AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
@@ -63,6 +66,9 @@ int RunWordStudy(int argc, char** argv) {
         ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
                                                                            : ClockRandom();
         QtPrompter prompter;
+        if (!content.keptCopy.isEmpty())
+            prompter.Ask(ContentLocation::KeptCopyNotice(content.keptCopy),
+                         QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         DesktopUrlOpener urls;
         QtTimerFactory timers;
         QtEventPump pump(clock);
@@ -77,6 +83,7 @@ int RunWordStudy(int argc, char** argv) {
         modTransEffects effects(clock, pump, random);
 
         FormMain window({db, sound, effects, folder, crypto, settings, services});
+        SetMainWindow(&window);
         // A signal closes the program as the close box would: the running transition ends,
         // open dialogs close, every event loop returns, and the files are scrambled below.
         bool closeRequested = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/roundhalfeven.h"
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
@@ -31,7 +32,7 @@ int16_t ToInt16(const DbRow& row, const QString& column, const QString& file) {
     if (!ok)
         throw StoreError(QStringLiteral("%1: Type mismatch (column \"%2\" holds \"%3\").")
                              .arg(file, column, *v));
-    const double r = std::nearbyint(d);
+    const double r = RoundHalfEvenValue(d);
     if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
         throw StoreError(
             QStringLiteral("%1: Overflow (column \"%2\" holds %3).").arg(file, column, *v));

@@ -1,7 +1,8 @@
 #include "study/formbook.h"
 
-#include "platform/designfont.h"
-#include "platform/twips.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/twips.h"
 #include "study/bookchooser.h"
 #include "study/sectionnames.h"
 
@@ -17,8 +18,6 @@
 namespace ws {
 
 namespace {
-
-const QColor kBack(192, 192, 255);
 
 // Where an item stands in the chooser's lists; a book's or pack's item has no unit.
 enum Role { kPackRole = Qt::UserRole, kBookRole, kUnitRole };
@@ -41,10 +40,7 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
     setWindowTitle(QStringLiteral("选择词库"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
     setFixedSize(TwipsRect(0, 0, 6480, 6300).size());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBack);
-    setPalette(pal);
+    SetBackColor(this, colours::kBack);
 
     lstUnits = new QTreeWidget(this);
     lstUnits->setObjectName("lstUnits");

@@ -40,15 +40,13 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
+    click_.Press(event->button(), rect().contains(event->position().toPoint()), isEnabled());
     QWidget::mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    // A click is a press and a release of the left button over the box.
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
+    const bool click =
+        click_.Release(event->button(), rect().contains(event->position().toPoint()), isEnabled());
     QWidget::mouseReleaseEvent(event);
     if (click) emit clicked();
 }

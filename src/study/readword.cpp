@@ -1,7 +1,10 @@
 #include "study/readword.h"
 
-#include "platform/designfont.h"
-#include "platform/twips.h"
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -14,61 +17,21 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
+
+#include <functional>
 
 namespace ws {
 
 namespace {
 
-const QColor kBack(192, 192, 255);
-const QColor kPink(255, 192, 255);
-const QColor kGreen(0, 255, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kPurple(128, 0, 128);
-const QColor kNavy(0, 0, 128);
-const QColor kOrange(192, 64, 0);
-const QColor kBlue(0, 0, 255);
+using namespace colours;
 
 // Key codes of the keyboard handlers (the Windows virtual-key codes).
 constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 constexpr int kCharEnter = 13, kCharSpace = 32;
 
 const QString kDefaultPictureFile = QStringLiteral("Pics/ljy.jpg");
-
-// Enabled text only: a disabled label keeps the style's grey, so the current section's tab
-// looks disabled.
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, QPalette::WindowText, color);
-    pal.setColor(QPalette::Inactive, QPalette::WindowText, color);
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, const QColor& color) {
-    w->setAutoFillBackground(true);
-    // An inherited colour is not enough: the style's own palette for boxes and frames would
-    // win over it.
-    const QPalette& now = w->palette();
-    if (now.isBrushSet(QPalette::Active, QPalette::Window) && now.color(QPalette::Window) == color)
-        return;
-    QPalette pal = now;
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  const QRect& rect, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromUtf8(name));
-    // Words come from the database: never let a '<' turn them into markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setGeometry(rect);
-    l->setAlignment(align);
-    return l;
-}
 
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, const QRect& rect,
                         bool ticked) {
@@ -155,16 +118,18 @@ void ReadWord::BuildControls() {
     Picture3->setGeometry(TwipsRect(3120, 3720, 1215, 615));
     Picture3->hide();
 
-    imgAudio = MakeLabel(this, "imgAudio", QString(), font(), TwipsRect(240, 120, 480, 480));
+    const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment topCentre = Qt::AlignHCenter | Qt::AlignTop;
+    imgAudio = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
+                                         TwipsRect(240, 120, 480, 480), QColor(), topLeft);
     imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
-    LabelChinese =
-        MakeLabel(this, "LabelChinese", QString(), DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
-                  TwipsRect(1080, 120, 7440, 525), Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(LabelChinese, kPurple);
+    LabelChinese = MakeLabel<QLabel>(this, "LabelChinese", QString(),
+                                     DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
+                                     TwipsRect(1080, 120, 7440, 525), kPurple, topCentre);
     LabelChinese->setWordWrap(true);
-    txtEnglish = MakeLabel(this, "txtEnglish", QString(), DesignFont(QStringLiteral("Verdana"), 36),
-                           TwipsRect(120, 600, 9255, 1095), Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(txtEnglish, kNavy);
+    txtEnglish = MakeLabel<QLabel>(this, "txtEnglish", QString(),
+                                   DesignFont(QStringLiteral("Verdana"), 36),
+                                   TwipsRect(120, 600, 9255, 1095), kNavy, topCentre);
     txtEnglish->setWordWrap(true);
 
     Picture1 = new PictureBox(400, 260, true, this);
@@ -179,29 +144,31 @@ void ReadWord::BuildControls() {
         FocusReader();
     });
 
-    cmdPrevWord = MakeLabel(this, "cmdPrevWord", QString(), font(), TwipsRect(120, 3120, 585, 870));
+    cmdPrevWord = MakeLabel<ClickableLabel>(this, "cmdPrevWord", QString(), font(),
+                                            TwipsRect(120, 3120, 585, 870), QColor(), topLeft);
     cmdPrevWord->setPixmap(QPixmap(":/assets/arrow_prev.png"));
     cmdPrevWord->setToolTip(QStringLiteral("上一个单词"));
-    cmdPrevWord->setCursor(Qt::PointingHandCursor);
-    cmdNextWord = MakeLabel(this, "cmdNextWord", QString(), font(), TwipsRect(8760, 3120, 585, 870));
+    cmdPrevWord->SetMarkedClickable(true);
+    cmdNextWord = MakeLabel<ClickableLabel>(this, "cmdNextWord", QString(), font(),
+                                            TwipsRect(8760, 3120, 585, 870), QColor(), topLeft);
     cmdNextWord->setPixmap(QPixmap(":/assets/arrow_next.png"));
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
-    cmdNextWord->setCursor(Qt::PointingHandCursor);
+    cmdNextWord->SetMarkedClickable(true);
 
     const QFont strip = DesignFont(QStringLiteral("Verdana"), 12);
-    lblIndexPrev = MakeLabel(this, "lblIndexPrev", QStringLiteral("<--"), strip,
-                             TwipsRect(1080, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
+    lblIndexPrev = MakeLabel<ClickableLabel>(this, "lblIndexPrev", QStringLiteral("<--"), strip,
+                                             TwipsRect(1080, 5520, 570, 300), QColor(), topCentre);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
     SetBackColor(lblIndexPrev, kPink);
     for (int i = 0; i < IndexStrip::kSlots; ++i) {
         const QByteArray name = QStringLiteral("lblIndex_%1").arg(i).toUtf8();
-        lblIndex[i] = MakeLabel(this, name.constData(), QString::number(i + 1), strip,
-                                TwipsRect(1680 + 360 * i, 5520, 330, 300),
-                                Qt::AlignHCenter | Qt::AlignTop);
+        lblIndex[i] = MakeLabel<ClickableLabel>(this, name.constData(), QString::number(i + 1),
+                                                strip, TwipsRect(1680 + 360 * i, 5520, 330, 300),
+                                                QColor(), topCentre);
         SetBackColor(lblIndex[i], kGreen);
     }
-    lblIndexNext = MakeLabel(this, "lblIndexNext", QStringLiteral("-->"), strip,
-                             TwipsRect(7440, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
+    lblIndexNext = MakeLabel<ClickableLabel>(this, "lblIndexNext", QStringLiteral("-->"), strip,
+                                             TwipsRect(7440, 5520, 570, 300), QColor(), topCentre);
     lblIndexNext->setToolTip(QStringLiteral("Next Word"));
     SetBackColor(lblIndexNext, kPink);
 
@@ -225,27 +192,27 @@ void ReadWord::BuildControls() {
         {kSectionNames[0], 6120, 810}, {kSectionNames[1], 7080, 990}, {kSectionNames[2], 8280, 690}};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
-        lblSection[i] = MakeLabel(this, name.constData(), QString::fromUtf8(tabs[i].caption),
-                                  DesignFont(QStringLiteral("Arial"), 12),
-                                  TwipsRect(tabs[i].left, 6240, tabs[i].width, 270));
-        SetTextColor(lblSection[i], kOrange);
+        lblSection[i] = MakeLabel<ClickableLabel>(
+            this, name.constData(), QString::fromUtf8(tabs[i].caption),
+            DesignFont(QStringLiteral("Arial"), 12),
+            TwipsRect(tabs[i].left, 6240, tabs[i].width, 270), kOrange, topLeft);
     }
     lblSection[0]->setEnabled(false);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
-                       TwipsRect(6945, 6240, 135, 240));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
-                       TwipsRect(8145, 6240, 135, 240));
-    SetTextColor(Label1, kBlue);
-    SetTextColor(Label2, kBlue);
+    Label1 = MakeLabel<QLabel>(this, "Label1", QStringLiteral("|"),
+                               DesignFont(QStringLiteral("宋体"), 12),
+                               TwipsRect(6945, 6240, 135, 240), kBlue, topLeft);
+    Label2 = MakeLabel<QLabel>(this, "Label2", QStringLiteral("|"),
+                               DesignFont(QStringLiteral("宋体"), 12),
+                               TwipsRect(8145, 6240, 135, 240), kBlue, topLeft);
 
-    auto onClick = [this](QWidget* w, std::function<void()> handler) {
-        w->installEventFilter(this);
-        clicks_[w] = std::move(handler);
+    auto onClick = [this](ClickableLabel* l, std::function<void()> handler) {
+        connect(l, &ClickableLabel::clicked, this, [this, handler = std::move(handler)] {
+            handler();
+            FocusReader();
+        });
     };
-    auto onMove = [this](QWidget* w, std::function<void()> handler) {
-        w->installEventFilter(this);
-        w->setMouseTracking(true);  // the moves that matter are made with no button held
-        moves_[w] = std::move(handler);
+    auto onMove = [this](ClickableLabel* l, std::function<void()> handler) {
+        connect(l, &ClickableLabel::pointerMoved, this, std::move(handler));
     };
     onClick(imgAudio, [this] { imgAudio_Click(); });
     onMove(imgAudio, [this] { imgAudio_MouseMove(); });
@@ -509,14 +476,14 @@ void ReadWord::chkEnglish_Click() { txtEnglish->setVisible(chkEnglish->isChecked
 void ReadWord::chkChinese_Click() { LabelChinese->setVisible(chkChinese->isChecked()); }
 
 void ReadWord::lblIndex_MouseMove(int Index) {
-    lblIndex[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+    lblIndex[static_cast<size_t>(Index)]->SetMarkedClickable(true);
 }
 
 void ReadWord::lblSection_MouseMove(int Index) {
-    lblSection[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+    lblSection[static_cast<size_t>(Index)]->SetMarkedClickable(true);
 }
 
-void ReadWord::imgAudio_MouseMove() { imgAudio->setCursor(Qt::PointingHandCursor); }
+void ReadWord::imgAudio_MouseMove() { imgAudio->SetMarkedClickable(true); }
 
 // ---- Moving from word to word ----
 
@@ -625,36 +592,10 @@ void ReadWord::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+// The picture holds the focus; its keys are the reader's.
 bool ReadWord::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched == Picture1) return HandleKey(static_cast<QKeyEvent*>(event), true);
-        break;
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && clicks_.count(watched))
-            pressed_ = watched;
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || pressed_ != watched) break;
-        pressed_ = nullptr;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->isEnabled() || !w->rect().contains(me->position().toPoint())) break;
-        const auto handler = clicks_.find(watched);
-        if (handler != clicks_.end()) {
-            handler->second();
-            FocusReader();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        const auto handler = moves_.find(watched);
-        if (handler != moves_.end() && static_cast<QWidget*>(watched)->isEnabled()) handler->second();
-        break;
-    }
-    default:
-        break;
-    }
+    if (watched == Picture1 && event->type() == QEvent::KeyPress)
+        return HandleKey(static_cast<QKeyEvent*>(event), true);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -1,8 +1,8 @@
 #include "games/wordppk.h"
 
+#include "controls/twips.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
-#include "platform/twips.h"
 #include "storerig.h"
 
 #include <QFile>

@@ -64,7 +64,7 @@ int AsUnprivileged(const QString& chownRoot, const std::function<bool()>& body) 
 TEST(ContentLocation, WritablePackIsUsedInPlace) {
     QTemporaryDir dir;
     MakePack(dir.path() + "/app");
-    EXPECT_EQ(ContentLocation::Resolve(dir.path() + "/app", dir.path() + "/home"),
+    EXPECT_EQ(ContentLocation::Resolve(dir.path() + "/app", dir.path() + "/home").folder,
               dir.path() + "/app");
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/home"));
 }
@@ -80,14 +80,14 @@ TEST(ContentLocation, ReadOnlyPackIsCopiedPerUserAndRefreshedWhenNewer) {
 
     const int status = AsUnprivileged(home, [&] {
         if (ContentLocation::IsWritablePack(pack)) return false;
-        const QString first = ContentLocation::Resolve(pack, home);
+        const QString first = ContentLocation::Resolve(pack, home).folder;
         if (first != home + "/content") return false;
         if (Read(first + "/Pics/ljy.jpg") != "picture") return false;
         if (QFileInfo::exists(first + "/wordstudy")) return false;  // the program stays put
         // The copy is the user's: conversions may rename in it.
         if (!QFile::rename(first + "/daradiraz.dae", first + "/daradiraz.mdb")) return false;
         // Same installed pack: the copy is kept as the user left it.
-        if (ContentLocation::Resolve(pack, home) != first) return false;
+        if (ContentLocation::Resolve(pack, home).folder != first) return false;
         return QFileInfo::exists(first + "/daradiraz.mdb");
     });
     EXPECT_EQ(status, 0);
@@ -97,7 +97,7 @@ TEST(ContentLocation, ReadOnlyPackIsCopiedPerUserAndRefreshedWhenNewer) {
     Write(pack + "/daradiraz.dae", "newer db");
     MakeReadOnly(pack);
     const int refreshed = AsUnprivileged(home, [&] {
-        const QString copy = ContentLocation::Resolve(pack, home);
+        const QString copy = ContentLocation::Resolve(pack, home).folder;
         return Read(copy + "/daradiraz.dae") == "newer db" &&
                !QFileInfo::exists(copy + "/daradiraz.mdb");
     });

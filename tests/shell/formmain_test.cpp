@@ -1,8 +1,8 @@
 #include "shell/formmain.h"
 
+#include "controls/twips.h"
 #include "games/wordppk.h"
-#include "platform/twips.h"
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"

@@ -1,7 +1,7 @@
 // The twelve transitions on small surfaces in virtual time: where each step draws, how many
 // steps each takes, the end, cancellation and re-entrancy.
+#include "platform/roundhalfeven.h"
 #include "study/effects/modtranseffects.h"
-#include "study/effects/roundhalfeven.h"
 #include "study/effects/surface.h"
 
 #include "fakes.h"

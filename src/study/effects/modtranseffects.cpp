@@ -1,7 +1,7 @@
 #include "study/effects/modtranseffects.h"
 
 #include "platform/services.h"
-#include "study/effects/roundhalfeven.h"
+#include "platform/roundhalfeven.h"
 #include "study/effects/surface.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/unittestresults.h"
+#include "games/unittestresults.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

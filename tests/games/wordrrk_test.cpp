@@ -1,7 +1,8 @@
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 
+#include "controls/clickablelabel.h"
+#include "games/unittestresults.h"
 #include "platform/qtservices.h"
-#include "shell/unittestresults.h"
 #include "store/mdu_mycrypto.h"
 #include "storerig.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The fonts of the designed windows: a family by its Windows name (shell/fonts maps it to an
-// installed font) at a point size that need not be whole. For widget code only (Qt Gui).
+// installed font) at a point size that need not be whole.
 
 #include <QFont>
 #include <QString>

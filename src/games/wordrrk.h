@@ -2,7 +2,7 @@
 // The unit-test panel: every word of the unit asked once with four meanings to choose from,
 // and a summary of how the unit's words sit.
 
-#include "shell/unittestround.h"
+#include "games/unittestround.h"
 
 #include <QWidget>
 
@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace ws {
 
+class ClickableLabel;
 class ModuleDB2;
 class ModulePlaySound;
 struct Services;
@@ -40,16 +41,13 @@ public:
     QString ResultsText() const;
 
     QLabel* lblTestWord = nullptr;
-    QLabel* imgSound = nullptr;
+    ClickableLabel* imgSound = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optAns[6] = {};
     QLabel* lblAns = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowQuestion();

@@ -1,5 +1,6 @@
-#include "shell/unittestround.h"
+#include "games/unittestround.h"
 
+#include "platform/roundhalfeven.h"
 #include "platform/services.h"
 
 #include <cmath>
@@ -50,7 +51,7 @@ bool UnitTestRound::Next() {
 
 int UnitTestRound::PercentRight() const {
     const int asked = Asked();
-    return asked == 0 ? 0 : static_cast<int>(std::nearbyint(100.0 * right_ / asked));
+    return asked == 0 ? 0 : RoundHalfEven(100.0 * right_ / asked);
 }
 
 }  // namespace ws

@@ -1,15 +1,17 @@
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 
-#include "platform/designfont.h"
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
+#include "games/unittestresults.h"
 #include "platform/services.h"
-#include "platform/twips.h"
-#include "shell/unittestresults.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,22 +27,17 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     : QWidget(parent), db_(db), sound_(sound), services_(services), round_(*services.random) {
     setObjectName("WordRRK1");
     resize(TwipsRect(0, 0, 9225, 6495).size());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 255));
-    setPalette(pal);
+    SetBackColor(this, colours::kBack);
 
-    lblTestWord = new QLabel(QStringLiteral("Label1"), this);
-    lblTestWord->setObjectName("lblTestWord");
-    lblTestWord->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
-    lblTestWord->setGeometry(TwipsRect(840, 600, 6735, 495));
+    lblTestWord = MakeLabel<QLabel>(this, "lblTestWord", QStringLiteral("Label1"),
+                                    DesignFont(QStringLiteral("Verdana"), 15.75),
+                                    TwipsRect(840, 600, 6735, 495));
 
-    imgSound = new QLabel(this);
-    imgSound->setObjectName("imgSound");
+    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
+                                         TwipsRect(7680, 600, 480, 480));
     imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
-    imgSound->setGeometry(TwipsRect(7680, 600, 480, 480));
-    imgSound->setCursor(Qt::PointingHandCursor);
-    imgSound->installEventFilter(this);
+    imgSound->SetMarkedClickable(true);
+    connect(imgSound, &ClickableLabel::clicked, this, &WordRRK::imgSound_Click);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName("Frame1");
@@ -60,10 +57,8 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     optAns[5]->setChecked(true);
     optAns[5]->hide();
 
-    lblAns = new QLabel(kAnswerCaption, this);
-    lblAns->setObjectName("lblAns");
-    lblAns->setFont(QFont(QStringLiteral("宋体"), 12));
-    lblAns->setGeometry(TwipsRect(840, 4800, 7695, 255));
+    lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, QFont(QStringLiteral("宋体"), 12),
+                               TwipsRect(840, 4800, 7695, 255));
 
     auto button = [this](const char* name, const QString& text, int left) {
         auto* b = new QPushButton(text, this);
@@ -154,13 +149,6 @@ QString WordRRK::ResultsText() const {
                                  : QStringLiteral("（答错）"));
     }
     return text;
-}
-
-bool WordRRK::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgSound && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-        imgSound_Click();
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ws

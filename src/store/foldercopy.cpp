@@ -1,0 +1,205 @@
+#include "store/foldercopy.h"
+
+#include "store/storeerror.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace ws {
+
+namespace {
+
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+
+FolderCopy::FileOperationHook& Hook() {
+    static FolderCopy::FileOperationHook hook;
+    return hook;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // close() reports delayed write errors (NFS, quota) that write() did not.
+    int Close() {
+        const int r = ::close(fd_);
+        fd_ = -1;
+        return r;
+    }
+
+private:
+    int fd_;
+};
+
+struct Entry {
+    QString name;
+    bool folder = false;
+    bool regular = false;
+};
+
+// The entries of a folder, sorted, without following links.
+std::vector<Entry> ReadFolder(const QString& path) {
+    DIR* dir = ::opendir(Encoded(path).constData());
+    if (!dir)
+        throw StoreError(
+            QStringLiteral("Cannot read folder \"%1\": %2").arg(Native(path), Reason(errno)));
+    std::vector<Entry> entries;
+    while (const dirent* d = ::readdir(dir)) {
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        const QString name = QFile::decodeName(d->d_name);
+        struct stat st {};
+        if (::lstat(Encoded(path + "/" + name).constData(), &st) != 0) continue;
+        entries.push_back({name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+QByteArray CopyFile(const QString& from, const QString& to) {
+    Fd in(::open(Encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (in.get() < 0)
+        throw StoreError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(Native(from), Reason(errno)));
+    FolderCopy::BeforeChange("write", to);
+    Fd out(::open(Encoded(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.get() < 0)
+        throw StoreError(
+            QStringLiteral("Cannot create \"%1\": %2").arg(Native(to), Reason(errno)));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw StoreError(
+                QStringLiteral("Cannot read \"%1\": %2").arg(Native(from), Reason(errno)));
+        if (n == 0) break;
+        hash.addData(QByteArrayView(buffer.data(), n));
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out.get(), buffer.data() + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+                                     .arg(Native(to), Reason(w < 0 ? errno : EIO)));
+            done += w;
+        }
+    }
+    if (::fsync(out.get()) != 0 || out.Close() != 0)
+        throw StoreError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(Native(to), Reason(errno)));
+    return hash.result();
+}
+
+void MakeFolder(const QString& path) {
+    FolderCopy::BeforeChange("mkdir", path);
+    if (::mkdir(Encoded(path).constData(), 0755) != 0)
+        throw StoreError(
+            QStringLiteral("Cannot create folder \"%1\": %2").arg(Native(path), Reason(errno)));
+}
+
+void CopyBelow(const QString& from, const QString& to, const QString& prefix,
+               const FolderCopy::Skip& skip, QStringList* skipped, FolderCopy::Digests& out) {
+    MakeFolder(to);
+    for (const Entry& e : ReadFolder(from)) {
+        const QString rel = prefix + e.name;
+        if (skip && skip(rel, e.folder)) continue;
+        if (e.folder)
+            CopyBelow(from + "/" + e.name, to + "/" + e.name, rel + "/", skip, skipped, out);
+        else if (e.regular)
+            out.insert(rel, CopyFile(from + "/" + e.name, to + "/" + e.name));
+        else if (skipped)
+            *skipped << rel;
+    }
+    FolderCopy::SyncFolder(to);
+}
+
+QByteArray DigestFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw StoreError(
+            QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), f.errorString()));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(&f);
+    return hash.result();
+}
+
+void DigestBelow(const QString& root, const QString& prefix, FolderCopy::Digests& out) {
+    for (const Entry& e : ReadFolder(root + "/" + prefix)) {
+        const QString rel = prefix + e.name;
+        if (e.folder)
+            DigestBelow(root, rel + "/", out);
+        else if (e.regular)
+            out.insert(rel, DigestFile(root + "/" + rel));
+    }
+}
+
+}  // namespace
+
+void FolderCopy::SetFileOperationHook(FileOperationHook hook) { Hook() = std::move(hook); }
+
+void FolderCopy::BeforeChange(const char* operation, const QString& path) {
+    if (Hook()) Hook()(operation, path);
+}
+
+FolderCopy::Digests FolderCopy::Copy(const QString& from, const QString& to, const Skip& skip,
+                                     QStringList* skipped) {
+    Digests out;
+    CopyBelow(from, to, QString(), skip, skipped, out);
+    return out;
+}
+
+FolderCopy::Digests FolderCopy::DigestTree(const QString& root) {
+    Digests out;
+    DigestBelow(root, QString(), out);
+    return out;
+}
+
+void FolderCopy::WriteSynced(const QString& path, const QByteArray& bytes) {
+    BeforeChange("write", path);
+    Fd out(::open(Encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                  0644));
+    if (out.get() < 0)
+        throw StoreError(
+            QStringLiteral("Cannot create \"%1\": %2").arg(Native(path), Reason(errno)));
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(out.get(), bytes.constData() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+                                 .arg(Native(path), Reason(w < 0 ? errno : EIO)));
+        done += w;
+    }
+    if (::fsync(out.get()) != 0 || out.Close() != 0)
+        throw StoreError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
+}
+
+void FolderCopy::SyncFolder(const QString& path) {
+    BeforeChange("sync", path);
+    Fd dir(::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
+        throw StoreError(
+            QStringLiteral("Cannot flush folder \"%1\": %2").arg(Native(path), Reason(errno)));
+}
+
+}  // namespace ws

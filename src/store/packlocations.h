@@ -1,0 +1,42 @@
+#pragma once
+// A user's own word packs: one whole content folder each in
+// $XDG_DATA_HOME/wordstudy/packs/NAME/, which the program never refreshes, replaces or
+// deletes, and the pack chosen last, kept in a small per-user settings file beside them
+// (never in a pack).
+
+#include <QString>
+#include <QStringList>
+
+namespace ws {
+
+class PackLocations {
+public:
+    static constexpr const char* kPacksFolder = "packs";
+    static constexpr const char* kSettingsFile = "wordstudy.conf";
+
+    // `userDataHome`: the per-user data folder (XDG data home + "/wordstudy").
+    explicit PackLocations(QString userDataHome);
+    // The per-user data folder of this user (~/.local/share/wordstudy when XDG_DATA_HOME is unset).
+    static QString DefaultUserDataHome();
+
+    const QString& userDataHome() const { return home_; }
+    QString PacksRoot() const;
+    QString PackPath(const QString& name) const;
+    // The installed packs, sorted by name: folders with a settings file (wordstudy.ini).
+    // Hidden folders (an install in progress) are none.
+    QStringList PackNames() const;
+    bool HasPack(const QString& name) const;
+
+    // A pack name: one plain path component, not hidden.
+    static bool IsValidName(const QString& name);
+
+    // The pack chosen last; empty for the sample pack (also when none was chosen).
+    QString LastChosen() const;
+    // Empty `name`: the sample pack. Throws StoreError when the file cannot be written.
+    void SetLastChosen(const QString& name) const;
+
+private:
+    QString home_;
+};
+
+}  // namespace ws
