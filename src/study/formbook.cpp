@@ -50,10 +50,13 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
     lstUnits->setHeaderLabels({QStringLiteral("单元"), QString::fromLatin1(kSectionNames[0]),
                                QString::fromLatin1(kSectionNames[1]),
                                QString::fromLatin1(kSectionNames[2])});
+    for (int c = 1; c < 4; ++c)
+        lstUnits->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    lstUnits->header()->setFont(SongTi12());
     lstUnits->header()->setSectionsMovable(false);
-    lstUnits->header()->setStretchLastSection(false);
-    lstUnits->setColumnWidth(0, TwipsToPixels(2640));
-    for (int c = 1; c < 4; ++c) lstUnits->setColumnWidth(c, TwipsToPixels(1110));
+    lstUnits->header()->setStretchLastSection(true);
+    lstUnits->setColumnWidth(0, TwipsToPixels(2340));
+    for (int c = 1; c < 4; ++c) lstUnits->setColumnWidth(c, TwipsToPixels(1260));
     lstUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     // Everything stays open: a heading is no control.
     lstUnits->setRootIsDecorated(false);
