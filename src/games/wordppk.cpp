@@ -9,10 +9,10 @@
 #include "games/formtip.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
-#include "games/quizdraw.h"
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
 #include "store/trimspaces.h"
 
 #include <QFileInfo>
@@ -33,19 +33,7 @@ constexpr int kDesignWidth = 10005;
 constexpr int kDesignHeight = 6495;
 
 const QString kTipCaption = QStringLiteral("我认输啦");
-const QString kTitle = QStringLiteral("单词排排看");
-const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，重来一遍?");
 const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
-
-// The leading digits of a caption as a number, 0 when there are none.
-int CaptionValue(const QString& caption) {
-    int n = 0;
-    for (const QChar c : TrimSpaces(caption)) {
-        if (!c.isDigit()) break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -58,7 +46,8 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
       folder_(folder),
       crypto_(crypto),
       help_(help),
-      services_(services) {
+      services_(services),
+      round_(db, *services.random, *services.prompter) {
     setObjectName("WordPPK");
     resize(TwipsRect(0, 0, kDesignWidth, kDesignHeight).size());
     setMouseTracking(true);
@@ -111,30 +100,26 @@ float WordPPK::PanelHeight() const { return static_cast<float>(height() * kTwips
 // --- the round -------------------------------------------------------------------------
 
 void WordPPK::InitGamePPK() {
-    db_.BuildGameWords();
+    round_.Start();
     board_.Carrying = false;
     board_.CarriedTile = -1;
-    db_.FamiliarCount = 0;
     backgroundNumber_ = 1;
-    gameOver_ = false;
-    if (db_.GameWordCount() == 0) ShowNoWords();
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::Game, db_.CurrentBook, db_.CurrentUnit, db_.GameWordCount()});
+    if (!round_.HasWords()) ShowNoWords();
     NextWord();
     LoadBackground();
 }
 
-int16_t WordPPK::GetTestWord() { return QuizDraw(*services_.random).PickUnfamiliar(db_.GameWords); }
+int16_t WordPPK::GetTestWord() { return round_.PickWord(); }
 
 void WordPPK::NextWord() {
-    gameWordIndex_ = GetTestWord();
-    if (gameWordIndex_ == -1) return;
-    const WordRecord& record = db_.GameWords[static_cast<size_t>(gameWordIndex_)];
-    gameWord_ = record.English;
-    gameWordChinese_ = record.Chinese;
-    tipCount_ = 0;
+    if (!round_.NextWord()) return;
     cmdTip_->setText(kTipCaption);
     cmdTip_->setEnabled(true);
     ShowQuiz();
-    RandWord(gameWord_);
+    RandWord(round_.Word());
 }
 
 void WordPPK::ShowQuiz() {
@@ -142,19 +127,19 @@ void WordPPK::ShowQuiz() {
     // showing its design captions.
     if (!quiz_) {
         quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
-        quiz_->SetTestWord(gameWordIndex_);
+        quiz_->SetTestWord(round_.WordIndex());
     }
     services_.modal->ShowModal(quiz_.get());
     // Closing unloads the quiz; the next showing asks about the word played now.
     quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
-    quiz_->SetTestWord(gameWordIndex_);
+    quiz_->SetTestWord(round_.WordIndex());
 }
 
 void WordPPK::RandWord(const QString& word) {
     RemoveTiles();
     lblNoWord_->hide();
-    gameWord_ = TrimSpaces(word);
-    board_.Layout(gameWord_, PanelWidth(), PanelHeight(), *services_.random);
+    round_.SetWord(TrimSpaces(word));
+    board_.Layout(round_.Word(), PanelWidth(), PanelHeight(), *services_.random);
     for (int16_t i = 1; i <= board_.TileCount(); ++i) {
         auto* tile = new PpkTile(i, board_.TileAt(i).caption, this);
         tile->setFont(template_->font());
@@ -168,7 +153,8 @@ void WordPPK::RandWord(const QString& word) {
     PlaceTileWidgets();
     for (PpkTile* tile : tiles_) tile->show();
     timerRemain_->setEnabled(true);
-    SetTimeCaption(QString::number(board_.TileCount() * kTicksPerLetter));
+    round_.StartClock(board_.TileCount());
+    SetTimeCaption(QString::number(round_.TicksLeft()));
 }
 
 void WordPPK::SetTimeCaption(const QString& caption) {
@@ -201,9 +187,8 @@ void WordPPK::ShowNoWords() {
     RemoveTiles();
     board_.Clear();
     timerRemain_->setEnabled(false);
-    gameWord_.clear();
-    gameWordChinese_.clear();
-    SetTimeCaption(QStringLiteral("0"));
+    round_.Clear();
+    SetTimeCaption(QString::number(round_.TicksLeft()));
     cmdTip_->setEnabled(false);
     lblNoWord_->show();
 }
@@ -214,31 +199,32 @@ bool WordPPK::IsCorrectWord() const { return board_.IsCorrectWord(PanelWidth());
 
 int16_t WordPPK::IsOK() {
     if (!(IsComplete() && IsCorrectWord())) return 0;
-    ShowWord(gameWord_);
-    if (tipCount_ == 0 && gameWordIndex_ >= 0 && gameWordIndex_ < db_.GameWordCount()) {
-        db_.GameWords[static_cast<size_t>(gameWordIndex_)].Familiar = true;
-        ++db_.FamiliarCount;
-    }
-    if (db_.FamiliarCount < db_.GameWordCount()) {
-        NextWord();
-        return 1;
-    }
-    const PromptAnswer answer = services_.prompter->Ask(kAllFamiliar, kTitle,
-                                                        PromptButtons::YesNo, PromptIcon::None);
-    if (answer == PromptAnswer::Yes) {
-        db_.ResetFamiliarMarks();
-        NextWord();
-        return 1;
-    }
-    gameOver_ = true;
-    return 0;
+    RecordSolved();
+    ShowWord(round_.Word());
+    if (round_.Solved() == PpkRound::AfterSolve::Over) return 0;
+    NextWord();
+    return 1;
+}
+
+// Written before the reward window opens: the answer is finished once the word stands.
+void WordPPK::RecordSolved() {
+    const int16_t index = round_.WordIndex();
+    if (!progress_ || index < 0 || index >= db_.GameWordCount()) return;
+    Answer answer;
+    answer.section = db_.GameWords[static_cast<size_t>(index)].Section;
+    answer.english = round_.Word().trimmed();
+    answer.chinese = round_.Chinese().trimmed();
+    answer.outcome = round_.TipCount() == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
+    answer.secondsLeft = round_.TicksLeft() * kClockIntervalMs / 1000;
+    answer.familiar = round_.TipCount() == 0;
+    progress_->Record(progressRound_, answer);
 }
 
 void WordPPK::ShowWord(const QString& word) {
     sound_.PlayAppSound(ModulePlaySound::SuccessWav);
     timerRemain_->setEnabled(false);
     // Loading the tip speaks the word; the spelling is written in afterwards.
-    FormTip tip(word, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+    FormTip tip(word, round_.Chinese(), folder_, crypto_, sound_, services_, this);
     tip.SetEnglishCaption(word);
     services_.modal->ShowModal(&tip);
     cmdTip_->setEnabled(false);
@@ -247,7 +233,7 @@ void WordPPK::ShowWord(const QString& word) {
 // --- tiles ------------------------------------------------------------------------------
 
 void WordPPK::picChar_MouseDown(int16_t index, Qt::MouseButton, float x, float y) {
-    if (gameOver_) return;
+    if (round_.Over()) return;
     if (board_.Carrying && board_.HasTile(board_.CarriedTile))
         tiles_[static_cast<size_t>(board_.CarriedTile - 1)]->unsetCursor();
     board_.Carrying = !board_.Carrying;
@@ -344,27 +330,26 @@ void WordPPK::paintEvent(QPaintEvent*) {
 
 void WordPPK::cmdTip_Click() {
     if (!cmdTip_->isEnabled()) return;
-    sound_.PlayWordSound(gameWord_);
+    sound_.PlayWordSound(round_.Word());
     timerRemain_->setEnabled(false);
     {
-        FormTip tip(gameWord_, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+        FormTip tip(round_.Word(), round_.Chinese(), folder_, crypto_, sound_, services_, this);
         services_.modal->ShowModal(&tip);
     }
     timerRemain_->setEnabled(true);
-    ++tipCount_;
+    round_.HintTaken();
 }
 
 void WordPPK::imgHelp_Click() { help_.ShowPPKHelp(); }
 
-void WordPPK::imgAudio_Click() { sound_.PlayWordSound(gameWord_); }
+void WordPPK::imgAudio_Click() { sound_.PlayWordSound(round_.Word()); }
 
 void WordPPK::timerRemain_Timer() {
-    const int n = CaptionValue(lblTime_->text());
-    if (n > 0) {
-        SetTimeCaption(QString::number(n - 1));
+    if (round_.CountDown()) {
+        SetTimeCaption(QString::number(round_.TicksLeft()));
         return;
     }
-    sound_.PlayWordSound(gameWord_);
+    sound_.PlayWordSound(round_.Word());
     timerRemain_->setEnabled(false);
 }
 

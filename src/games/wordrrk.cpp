@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +78,9 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
 
 void WordRRK::StartTest() {
     round_.Start(db_.UnitWords);
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::UnitTest, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
     ShowQuestion();
 }
 
@@ -102,7 +106,18 @@ void WordRRK::ShowQuestion() {
 
 void WordRRK::optAns_Click(int index) {
     if (index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    round_.Choose(index);
+    const UnitTestRound::Answer given = round_.Choose(index);
+    if (progress_) {
+        const WordRecord& w = round_.Current();
+        Answer answer;
+        answer.section = w.Section;
+        answer.english = w.English.trimmed();
+        answer.chinese = w.Chinese.trimmed();
+        answer.outcome = given == UnitTestRound::Answer::Right   ? Outcome::Right
+                         : given == UnitTestRound::Answer::Wrong ? Outcome::Wrong
+                                                                 : Outcome::NotKnown;
+        progress_->Record(progressRound_, answer);
+    }
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
     cmdNext->setEnabled(true);

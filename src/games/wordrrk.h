@@ -3,6 +3,7 @@
 // and a summary of how the unit's words sit.
 
 #include "games/unittestround.h"
+#include "progress/progressstore.h"
 
 #include <QWidget>
 
@@ -18,6 +19,7 @@ namespace ws {
 class ClickableLabel;
 class ModuleDB2;
 class ModulePlaySound;
+class ProgressRecorder;
 struct Services;
 
 class WordRRK : public QWidget {
@@ -28,6 +30,8 @@ public:
 
     // A fresh test over the unit's words (each press of the main window's test button).
     void StartTest();
+    // Where answers are recorded; none by default.
+    void SetProgress(ProgressRecorder* progress) { progress_ = progress; }
     void optAns_Click(int index);
     void cmdNext_Click();
     void Command1_Click();  // the results, in a modal window
@@ -56,6 +60,8 @@ private:
     ModulePlaySound& sound_;
     const Services& services_;
     UnitTestRound round_;
+    ProgressRecorder* progress_ = nullptr;
+    ProgressRound progressRound_;
 };
 
 }  // namespace ws

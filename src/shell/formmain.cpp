@@ -6,6 +6,9 @@
 #include "controls/labels.h"
 #include "controls/twips.h"
 #include "games/wordppk.h"
+#include "games/wordwrite.h"
+#include "progress/progressrecorder.h"
+#include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/formhelp.h"
@@ -119,8 +122,8 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     auto* list = button(frame1, "cmdWordList", "单词列表", 240, 912);
     auto* game = button(frame1, "cmdGame", "快乐游戏", 240, 1584);
     auto* test = button(frame1, "cmdTest", "单元测试", 240, 2256);
-    button(frame1, "cmdWrite", "单词听写", 240, 2928);
-    button(frame1, "cmdScore", "成绩汇报", 240, 3600);
+    auto* write = button(frame1, "cmdWrite", "单词听写", 240, 2928);
+    auto* score = button(frame1, "cmdScore", "成绩汇报", 240, 3600);
     auto* help = button(this, "cmdHelp", "使用帮助", 360, 7200);
     connect(book, &QPushButton::clicked, this, &FormMain::cmdBook_Click);
     connect(help, &QPushButton::clicked, this, &FormMain::cmdHelp_Click);
@@ -128,6 +131,8 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     connect(list, &QPushButton::clicked, this, &FormMain::cmdWordList_Click);
     connect(game, &QPushButton::clicked, this, &FormMain::cmdGame_Click);
     connect(test, &QPushButton::clicked, this, &FormMain::cmdTest_Click);
+    connect(write, &QPushButton::clicked, this, &FormMain::cmdWrite_Click);
+    connect(score, &QPushButton::clicked, this, &FormMain::cmdScore_Click);
 
     MainFrame = new QWidget(this);
     MainFrame->setObjectName("MainFrame");
@@ -145,8 +150,18 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     WordPPK1->setObjectName("WordPPK1");
     WordRRK1 = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
     WordRRK1->onExit = [this] { cmdReadWord_Click(); };
+    if (!deps_.progress) {
+        noProgress_ = std::make_unique<ProgressRecorder>();
+        deps_.progress = noProgress_.get();
+    }
+    WordPPK1->SetProgress(deps_.progress);
+    WordRRK1->SetProgress(deps_.progress);
+    WordWrite1 = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
+                               *deps_.progress, deps_.services, MainFrame);
+    WordWrite1->onExit = [this] { cmdReadWord_Click(); };
     for (QWidget* p : {static_cast<QWidget*>(ReadWord1), static_cast<QWidget*>(WordList1),
-                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1)})
+                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1),
+                       static_cast<QWidget*>(WordWrite1)})
         p->hide();
 
     Form_Load();
@@ -172,6 +187,7 @@ void FormMain::HideAllPanels() {
     WordPPK1->setVisible(false);
     WordList1->setVisible(false);
     WordRRK1->setVisible(false);
+    WordWrite1->setVisible(false);
 }
 
 void FormMain::cmdBook_Click() {
@@ -225,6 +241,23 @@ void FormMain::cmdTest_Click() {
     HideAllPanels();
     WordRRK1->setVisible(true);
     WordRRK1->StartTest();
+}
+
+void FormMain::cmdWrite_Click() {
+    PlacePanel(WordWrite1);
+    HideAllPanels();
+    WordWrite1->setVisible(true);
+    WordWrite1->StartDictation();
+}
+
+void FormMain::cmdScore_Click() {
+    deps_.progress->Open();
+    ScoreReport report(deps_.progress->store(), this);
+    report.tell = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Warning);
+    };
+    deps_.services.modal->ShowModal(&report);
 }
 
 void FormMain::TimerRegister_Timer() {

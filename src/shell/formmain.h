@@ -26,6 +26,8 @@ class UnitChooser;
 class WordList;
 class WordPPK;
 class WordRRK;
+class WordWrite;
+class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
 struct AppSettings;
@@ -39,6 +41,8 @@ struct FormMainDeps {
     mdu_MyCrypto& crypto;
     const AppSettings& settings;
     const Services& services;
+    // Where the panels record answers; without one, nothing is kept.
+    ProgressRecorder* progress = nullptr;
 };
 
 class FormMain : public QWidget {
@@ -59,6 +63,8 @@ public:
     void cmdWordList_Click();
     void cmdGame_Click();
     void cmdTest_Click();
+    void cmdWrite_Click();
+    void cmdScore_Click();  // the score report, a modal window
     void HideAllPanels();
     void TimerRegister_Timer();
     void lblAD_MouseMove();
@@ -69,6 +75,7 @@ public:
     WordList* WordList1 = nullptr;
     WordPPK* WordPPK1 = nullptr;
     WordRRK* WordRRK1 = nullptr;
+    WordWrite* WordWrite1 = nullptr;
     QWidget* MainFrame = nullptr;
     int16_t adNum = 0;
     Timer* timerRegister() const { return TimerRegister.get(); }
@@ -83,6 +90,7 @@ private:
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<UnitChooser> chooser_;
+    std::unique_ptr<ProgressRecorder> noProgress_;
     std::unique_ptr<Timer> TimerRegister;
     ClickableLabel* lblMyWebName = nullptr;
     ClickableLabel* lblMyWeb = nullptr;

@@ -1,17 +1,22 @@
 #include "store/mdbtablereader.h"
 
+#include <fcntl.h>
 #include <mdbsql.h>
 #include <mdbtools.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "jet/jet4header.h"
+#include "store/nofollow.h"
 #include "store/storeerror.h"
 
 namespace ws {
@@ -291,12 +296,25 @@ void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef,
     }
 }
 
-}  // namespace
+// The database file itself, never a link's target: a link in its place is a missing file.
+int OpenDatabase(const QString& plainPath) {
+    const QByteArray name = QFile::encodeName(plainPath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        nofollow::ReportLink(plainPath);
+        Fail(plainPath, QStringLiteral("Could not find file."));
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ELOOP))
+        Fail(plainPath, QStringLiteral("Could not find file."));
+    if (fd < 0) Fail(plainPath, QString::fromLocal8Bit(std::strerror(errno)));
+    return fd;
+}
 
-qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
-    QFile file(plainPath);
-    if (!QFileInfo::exists(plainPath)) Fail(plainPath, QStringLiteral("Could not find file."));
-    if (!file.open(QIODevice::ReadOnly)) Fail(plainPath, file.errorString());
+qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        Fail(plainPath, file.errorString());
     const qint64 size = file.size();
     const QByteArray page0 = file.read(jet4::kPageSize);
     if (page0.size() < jet4::kMagicLength ||
@@ -325,10 +343,35 @@ qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& passwo
     return pages;
 }
 
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { ::close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
+    const FdCloser fd(OpenDatabase(plainPath));
+    return CheckOpenFile(plainPath, fd.get(), password);
+}
+
 std::vector<DbRow> MdbTableReader::Read(const QString& plainPath, const QString& password,
                                         const QString& source) {
-    const qint64 pages = CheckFile(plainPath, password);
-    Handle mdb(mdb_open(QFile::encodeName(plainPath).constData(), MDB_NOFLAGS));
+    const FdCloser fd(OpenDatabase(plainPath));
+    const qint64 pages = CheckOpenFile(plainPath, fd.get(), password);
+    // mdbtools opens by name: hand it the file already checked, not whatever the name
+    // leads to by now.
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd.get());
+    const QByteArray name =
+        ::access(opened.constData(), R_OK) == 0 ? opened : QFile::encodeName(plainPath);
+    Handle mdb(mdb_open(name.constData(), MDB_NOFLAGS));
     if (!mdb) Fail(plainPath, QStringLiteral("mdbtools cannot open the database."));
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         Fail(plainPath, QStringLiteral("The database is damaged: its catalog cannot be read."));

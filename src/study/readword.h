@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "study/autoplay.h"
 #include "study/indexstrip.h"
+#include "study/readernavigation.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -64,7 +65,7 @@ public:
     void chkAutoplay_Click();
     void TimerAutoplay_Timer();
 
-    int16_t SectionIndex = 0;  // 0-based; the section number is SectionIndex + 1
+    int16_t SectionIndex() const { return nav_.SectionIndex(); }  // 0-based
     Autoplay::State AutoplayState() const;
 
 protected:
@@ -82,10 +83,8 @@ private:
     void RunPicTransition();
     void ShowWithTransition();
 
-    bool HasWord() const;
     void ShowNoWord();
     QString PicturePath(const QString& english) const;
-    int16_t DrawWordIndex();
     void Speak(const QString& english);
     void SpeakPending();
     bool HandleKey(QKeyEvent* event, bool fromPicture);
@@ -122,15 +121,8 @@ private:
     QLabel* Label2 = nullptr;
 
     Autoplay TimerAutoplay;
+    ReaderNavigation nav_;
     IndexStrip strip_;
-    bool TransitionBusy = false;
-
-    // At start-up the first word is loaded before the window is on screen; its sound waits
-    // for the first paint, so it is never heard over an empty screen.
-    bool seenOnScreen_ = false;
-    bool speechPending_ = false;
-    uint64_t loads_ = 0;  // LoadWordPic calls so far, to tell a nested one
-    QString pendingWord_;
 };
 
 }  // namespace ws

@@ -4,7 +4,10 @@
 #include "games/unittestresults.h"
 #include "platform/qtservices.h"
 #include "store/mdu_mycrypto.h"
+#include "progress/progressrecorder.h"
 #include "storerig.h"
+
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QGroupBox>
@@ -156,6 +159,35 @@ TEST_F(WordRRKTest, ExitAndLoudspeaker) {
     QTest::mouseClick(panel->imgSound, Qt::LeftButton);
     ASSERT_EQ(rig.audio.played.size(), before + 1);
     EXPECT_TRUE(rig.audio.played.last().endsWith("voice/" + panel->lblTestWord->text() + ".wav"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
+    QTemporaryDir tmp;
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    Load(3);
+    panel->SetProgress(&recorder);
+    panel->StartTest();
+    std::vector<QString> asked;
+    for (int q = 0; q < 3; ++q) {
+        asked.push_back(panel->round().Current().English.trimmed());
+        Choose(q == 0 ? PlaceOf(true) : q == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+    }
+    const auto rows = recorder.store()->Answers();
+    ASSERT_EQ(rows.size(), 3u);
+    const Outcome want[] = {Outcome::Right, Outcome::Wrong, Outcome::NotKnown};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].activity, Activity::UnitTest);
+        EXPECT_EQ(rows[i].answer.english, asked[i]);
+        EXPECT_EQ(rows[i].answer.outcome, want[i]);
+    }
+    EXPECT_DOUBLE_EQ(*recorder.store()->Units().front().latestTest, 1.0 / 3);
 }
 
 }  // namespace
