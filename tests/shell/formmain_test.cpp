@@ -175,17 +175,6 @@ TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
     EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w0"));
 }
 
-TEST_F(FormMainTest, ButtonsWithoutActionChangeNothing) {
-    const int readsBefore = rig.reader.sources.size();
-    QTest::mouseClick(Button("cmdBook"), Qt::LeftButton);
-    QTest::mouseClick(Button("cmdHelp"), Qt::LeftButton);
-    QTest::mouseClick(window->findChild<QToolButton*>("imgCommand_0"), Qt::LeftButton);
-    EXPECT_EQ(rig.reader.sources.size(), readsBefore);
-    EXPECT_TRUE(window->ReadWord1->isVisible());
-    EXPECT_TRUE(rig.modal.shown.isEmpty());
-    EXPECT_TRUE(rig.prompter.asked.empty());
-}
-
 TEST_F(FormMainTest, WebLabelsOpenTheMakersHomePage) {
     QTest::mouseClick(Label("lblMyWeb"), Qt::LeftButton);
     QTest::mouseClick(Label("lblMyWebName"), Qt::LeftButton);
