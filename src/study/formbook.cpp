@@ -54,9 +54,13 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
         lstUnits->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     lstUnits->header()->setFont(SongTi12());
     lstUnits->header()->setSectionsMovable(false);
-    lstUnits->header()->setStretchLastSection(true);
-    lstUnits->setColumnWidth(0, TwipsToPixels(2340));
-    for (int c = 1; c < 4; ++c) lstUnits->setColumnWidth(c, TwipsToPixels(1260));
+    // The counts keep their width; the titles take what is left, with or without a scroll bar.
+    lstUnits->header()->setStretchLastSection(false);
+    lstUnits->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c) {
+        lstUnits->header()->setSectionResizeMode(c, QHeaderView::Fixed);
+        lstUnits->setColumnWidth(c, TwipsToPixels(1170));
+    }
     lstUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     // Everything stays open: a heading is no control.
     lstUnits->setRootIsDecorated(false);
