@@ -7,13 +7,13 @@
 #include "study/sectionnames.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace ws {
 
@@ -24,7 +24,7 @@ enum Role { kPackRole = Qt::UserRole, kBookRole, kUnitRole };
 
 QFont SongTi12() { return DesignFont(QStringLiteral("宋体"), 12); }
 
-// Packs and books are headings: never selected, passed over by the keys (see
+// Packs and books are headings: never selected, passed over by the keys (MoveByKey,
 // lstUnits_CurrentChanged). Disabling them would disable their units too.
 void Heading(QTreeWidgetItem* item) {
     item->setFlags(Qt::ItemIsEnabled);
@@ -101,14 +101,14 @@ void FormBook::Fill() {
     for (int p = 0; p < static_cast<int>(packs.size()); ++p) {
         QTreeWidgetItem* packItem = nullptr;
         if (packLevel) {
-            packItem = new QTreeWidgetItem(lstUnits, {packs[p].Name});
+            packItem = new QTreeWidgetItem(lstUnits, {packs[static_cast<size_t>(p)].Name});
             order_.push_back(packItem);
             packItem->setData(0, kPackRole, p);
             Heading(packItem);
         }
         const auto& books = packs[static_cast<size_t>(p)].Books;
         for (int b = 0; b < static_cast<int>(books.size()); ++b) {
-            const QStringList bookText{BookChooser::BookTitle(books[b].Book)};
+            const QStringList bookText{BookChooser::BookTitle(books[static_cast<size_t>(b)].Book)};
             auto* bookItem = packItem ? new QTreeWidgetItem(packItem, bookText)
                                       : new QTreeWidgetItem(lstUnits, bookText);
             Heading(bookItem);
