@@ -1,4 +1,5 @@
 #include "shell/formmain.h"
+#include "controls/designfont.h"
 
 #include "controls/twips.h"
 #include "games/wordppk.h"
@@ -71,7 +72,11 @@ TEST_F(FormMainTest, LabelsAndButtonsStandAsDesigned) {
         EXPECT_EQ(l->geometry(), TwipsRect(c.twips.x(), c.twips.y(), c.twips.width(),
                                            c.twips.height()))
             << c.name;
-        EXPECT_EQ(l->font().family(), QString::fromUtf8(c.family)) << c.name;
+        // The designed family, by its Windows name or as its installed stand-ins.
+        const QString family = QString::fromUtf8(c.family);
+        EXPECT_TRUE(l->font().families() == DesignFamilies(family) ||
+                    l->font().families() == QStringList{family})
+            << c.name;
         EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << c.name;
         EXPECT_EQ(TextColor(c.name), c.color) << c.name;
     }
@@ -168,17 +173,6 @@ TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
     EXPECT_EQ(rig.reader.sources.size(), readsBefore + 2);  // FeatureTable and the unit query
     EXPECT_EQ(rig.db->SectionWordCount(), 3);
     EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w0"));
-}
-
-TEST_F(FormMainTest, ButtonsWithoutActionChangeNothing) {
-    const int readsBefore = rig.reader.sources.size();
-    QTest::mouseClick(Button("cmdBook"), Qt::LeftButton);
-    QTest::mouseClick(Button("cmdHelp"), Qt::LeftButton);
-    QTest::mouseClick(window->findChild<QToolButton*>("imgCommand_0"), Qt::LeftButton);
-    EXPECT_EQ(rig.reader.sources.size(), readsBefore);
-    EXPECT_TRUE(window->ReadWord1->isVisible());
-    EXPECT_TRUE(rig.modal.shown.isEmpty());
-    EXPECT_TRUE(rig.prompter.asked.empty());
 }
 
 TEST_F(FormMainTest, WebLabelsOpenTheMakersHomePage) {

@@ -1,4 +1,5 @@
 #include "study/wordlist.h"
+#include "controls/designfont.h"
 
 #include "storerig.h"
 
@@ -75,7 +76,7 @@ TEST_F(WordListTest, PanelAndColumnsAreLaidOutAsDesigned) {
     Open({});
     EXPECT_EQ(list->size(), QSize(657, 459));
     EXPECT_EQ(View()->geometry(), QRect(0, 0, 657, 409));
-    EXPECT_EQ(View()->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(View()->font().families(), DesignFamilies(QStringLiteral("Times New Roman")));
     EXPECT_EQ(View()->font().pointSizeF(), 15.0);
     EXPECT_FALSE(View()->isSortingEnabled());
 
@@ -174,7 +175,7 @@ TEST_F(WordListTest, ChineseSortsByPinyinAndTheHeaderHasTheListFont) {
     ClickHeader(kEnglish);  // descending
     EXPECT_EQ(ColumnTexts(kEnglish), QStringList({"table", "middle", "Cat", "ah"}));
     const QFont header = View()->header()->font();
-    EXPECT_EQ(header.family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(header.families(), DesignFamilies(QStringLiteral("Times New Roman")));
     EXPECT_EQ(header.pointSizeF(), 15.0);
 }
 
