@@ -67,9 +67,10 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
         int left;
         void (WordRRK::*click)();
     };
-    const Button buttons[] = {{&cmdNext, "cmdNext", "下一个", 2160, &WordRRK::cmdNext_Click},
-                              {&Command1, "Command1", "结果统计", 4200, &WordRRK::Command1_Click},
-                              {&Command2, "Command2", "退出", 6240, &WordRRK::Command2_Click}};
+    const Button buttons[] = {
+        {&cmdNext, "cmdNext", "下一个", 2160, &WordRRK::cmdNext_Click},
+        {&Command1, "Command1", "结果统计", 4200, &WordRRK::Command1_Click},
+        {&Command2, "Command2", "退出", 6240, &WordRRK::Command2_Click}};
     for (const Button& b : buttons) {
         *b.button = MakeButton(this, b.name, QString::fromUtf8(b.caption),
                                TwipsRect(b.left, 5400, 1335, 495));
