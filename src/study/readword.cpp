@@ -232,6 +232,7 @@ void ReadWord::UpdateIndexStrip(int16_t index) {
         QLabel* l = lblIndex[static_cast<size_t>(i)];
         if (slot.visible) {
             l->setText(QString::number(slot.number));
+            l->setFont(StripFont(slot.PointSize(kStripPoints)));
             SetBackColor(l, slot.current ? kWhite : kGreen);
         }
         l->setVisible(slot.visible);

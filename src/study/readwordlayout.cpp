@@ -21,6 +21,8 @@ namespace ws {
 
 using namespace colours;
 
+QFont ReadWord::StripFont(double points) { return DesignFont(QStringLiteral("Verdana"), points); }
+
 void ReadWord::BuildControls() {
     resize(TwipsRect(0, 0, 9525, 6825).size());
     SetBackColor(this, kBack);
@@ -71,7 +73,7 @@ void ReadWord::BuildControls() {
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
     cmdNextWord->SetMarkedClickable(true);
 
-    const QFont strip = DesignFont(QStringLiteral("Verdana"), 12);
+    const QFont strip = StripFont(kStripPoints);
     lblIndexPrev = MakeLabel<ClickableLabel>(this, "lblIndexPrev", QStringLiteral("<--"), strip,
                                              TwipsRect(1080, 5520, 570, 300), QColor(), topCentre);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));

@@ -1,6 +1,9 @@
 // The reader panel: layout, start, index strip, sections, switches, what is shown and heard.
 #include "readwordrig.h"
 
+#include "controls/designfont.h"
+
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QShowEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -144,6 +147,41 @@ TEST_F(ReadWordTest, StripShowsThePageOfSixteenHoldingTheCurrentWord) {
         EXPECT_EQ(r.WhiteNumber(), c.white) << c.words << " words, " << c.leftPresses;
         EXPECT_EQ(r.English(), WordName(1, c.white.toInt()));
         EXPECT_EQ(r.Label("cmdPrevWord")->isEnabled(), c.white != "1");
+    }
+}
+
+// A slot is two digits wide at the design size: longer numbers take a smaller size of the
+// same family, so "100" and "1000" show whole, and the slot's next number gets its own size.
+TEST_F(ReadWordTest, StripNumbersOfThreeOrMoreDigitsShowWhole) {
+    struct Case {
+        int words;
+        int slot;  // on the last page, reached by one press of Left
+        QString number;
+        double points;
+        double pointsAPageBack;  // the same slot on the page before
+    };
+    const Case cases[] = {
+        {100, 2, "99", 12, 12},
+        {100, 3, "100", 8, 12},
+        {1000, 6, "999", 8, 8},
+        {1000, 7, "1000", 6, 8},
+    };
+    const QStringList family = DesignFamilies(QStringLiteral("Verdana"));
+    for (const Case& c : cases) {
+        ReaderRig r;
+        r.AddWords(1, c.words, false);
+        r.Start();
+        r.Tick("chkEffect");
+        QTest::keyClick(r.panel.get(), Qt::Key_Left);
+        QLabel* l = r.Label(QStringLiteral("lblIndex_%1").arg(c.slot));
+        ASSERT_EQ(l->text(), c.number);
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << c.number.toStdString();
+        EXPECT_EQ(l->font().families(), family) << c.number.toStdString();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+            << c.number.toStdString();
+        for (int i = 0; i <= c.slot; ++i) QTest::keyClick(r.panel.get(), Qt::Key_Left);
+        EXPECT_EQ(l->text().size(), c.pointsAPageBack == 12 ? 2 : 3);
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.pointsAPageBack) << c.number.toStdString();
     }
 }
 
