@@ -91,6 +91,7 @@ private:
 
     void ShowNoWord();
     QString PicturePath(const QString& english) const;
+    QString DefaultPicturePath() const;
     void Speak(const QString& english);
     void SpeakPending();
     bool HandleKey(QKeyEvent* event, bool fromPicture);

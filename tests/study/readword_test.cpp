@@ -2,6 +2,7 @@
 #include "readwordrig.h"
 
 #include "controls/designfont.h"
+#include "filebytes.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -332,6 +333,32 @@ TEST_F(ReadWordTest, AMissingPictureIsTheDefaultOneAsNewAndAsPreviousWord) {
     EXPECT_TRUE(QFileInfo::exists(rig.store.Path("Pics/ljy.jpg")));
     EXPECT_TRUE(rig.PlainWordPictures().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(rig.store.Path("Pics/s1w2.pet")));
+}
+
+// The reader takes a picture as the store's conversions do: a link in place of the word's
+// picture is a missing picture, whatever the link points at, and is left as it is.
+TEST_F(ReadWordTest, ALinkInPlaceOfAPictureIsTheDefaultPicture) {
+    const QStringList targets = rig.store.PictureLinkTargets(0xFFCC2222);
+    rig.AddWords(1, static_cast<int>(targets.size()), false);
+    std::map<QString, QByteArray> before;
+    for (int i = 0; i < targets.size(); ++i) {
+        rig.store.LinkPicture(WordName(1, i + 1), targets[i]);
+        before[targets[i]] = ReadBytes(targets[i]);
+    }
+    rig.Start();
+    for (bool effect : {true, false}) {
+        if (!effect) rig.Tick("chkEffect");
+        for (int i = 0; i < targets.size(); ++i) {
+            rig.Click(QStringLiteral("lblIndex_%1").arg(i));
+            EXPECT_EQ(rig.English(), WordName(1, i + 1));
+            EXPECT_TRUE(rig.Shows("ljy")) << targets[i].toStdString() << " effect " << effect;
+        }
+    }
+    for (int i = 0; i < targets.size(); ++i) {
+        const QFileInfo link(rig.store.Path("Pics/" + WordName(1, i + 1) + ".jpg"));
+        EXPECT_EQ(link.symLinkTarget(), targets[i]);
+        EXPECT_EQ(ReadBytes(targets[i]), before[targets[i]]) << targets[i].toStdString();
+    }
 }
 
 TEST_F(ReadWordTest, ClickingTheNumberOnShowReloadsIt) {

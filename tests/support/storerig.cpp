@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -103,6 +105,21 @@ void StoreRig::AddWord(const WordRow& row, bool picture, bool sound, QRgb color)
         mdu_MyCrypto::ScrambleFile(plain);
         QFile::rename(plain, folder->Path("voice/" + name + ".abw"));
     }
+}
+
+QStringList StoreRig::PictureLinkTargets(QRgb color) {
+    const QString plain = outside.path() + "/plain.jpg";
+    const QString scrambled = outside.path() + "/scrambled.pet";
+    const QString inside = folder->Path("Pics") + "/inside.jpg";
+    for (const QString& path : {plain, scrambled, inside}) WriteJpeg(path, color);
+    mdu_MyCrypto::ScrambleFile(scrambled);
+    return {plain, scrambled, inside};
+}
+
+void StoreRig::LinkPicture(const QString& english, const QString& target) {
+    const QString link = folder->Path("Pics") + "/" + english + ".jpg";
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
+        throw std::runtime_error("cannot link " + link.toStdString());
 }
 
 }  // namespace ws::test

@@ -12,6 +12,7 @@
 #include "store/moduleplaysound.h"
 #include "store/tablereader.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -44,6 +45,14 @@ public:
     void AddWord(const WordRow& row, bool picture = false, bool sound = false,
                  QRgb color = 0xFF3366CC);
     QString Path(const QString& relative) const { return folder->Path(relative); }
+
+    // Places that a link lying under a word's plain picture name may point at, each a
+    // picture of `color` a reader following the link would show: a plain JPEG outside the
+    // content folder, the same scrambled outside, and a plain file inside Pics/.
+    QStringList PictureLinkTargets(QRgb color);
+    // Lays `Pics/<english>.jpg` as a link to `target`, with no real picture of the word.
+    void LinkPicture(const QString& english, const QString& target);
+    QTemporaryDir outside;
 
     QTemporaryDir dir;
     std::unique_ptr<AppFolder> folder;
