@@ -43,10 +43,32 @@ public:
     void Sleep(int) override {}
 };
 
+// A content folder in a temporary folder with the store open over it, as the program has it.
+struct BenchStore {
+    BenchStore() : root(dir.path() + "/app") {
+        settings.WordDatabaseName = "ljyword";
+        settings.DatabasePassword = "benchpass";
+    }
+    // Once the folder's files are in place.
+    void Open() {
+        folder = std::make_unique<AppFolder>(root);
+        crypto = std::make_unique<mdu_MyCrypto>(*folder);
+        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+    }
+    QTemporaryDir dir;
+    QString root;
+    AppSettings settings;
+    MdbTableReader reader;
+    NoPrompt prompter;
+    NoSleep sleeper;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+    std::unique_ptr<ModuleDB2> db;
+};
+
 // The content folder with the large word database, made once.
-struct LargeStore {
+struct LargeStore : BenchStore {
     LargeStore() {
-        root = dir.path() + "/app";
         QDir().mkpath(root);
         std::vector<WordEntry> words;
         words.reserve(kWords);
@@ -59,25 +81,13 @@ struct LargeStore {
                              static_cast<int16_t>(i % 5 == 0 ? 1 : 0),
                              QStringLiteral("word%1").arg(i), QStringLiteral("单词%1").arg(i)});
         }
-        settings.WordDatabaseName = "ljyword";
-        settings.DatabasePassword = "benchpass";
         plainCopy = dir.path() + "/plain.mdb";
         WriteWordDatabase(plainCopy, words, settings.DatabasePassword);
         QFile::copy(plainCopy, root + "/ljyword.dae");
         mdu_MyCrypto::ScrambleFile(root + "/ljyword.dae");
-        folder = std::make_unique<AppFolder>(root);
-        crypto = std::make_unique<mdu_MyCrypto>(*folder);
-        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+        Open();
     }
-    QTemporaryDir dir;
-    QString root, plainCopy;
-    AppSettings settings;
-    MdbTableReader reader;
-    NoPrompt prompter;
-    NoSleep sleeper;
-    std::unique_ptr<AppFolder> folder;
-    std::unique_ptr<mdu_MyCrypto> crypto;
-    std::unique_ptr<ModuleDB2> db;
+    QString plainCopy;
 };
 
 LargeStore& Store() {
@@ -182,10 +192,9 @@ void BM_SoundConversion(benchmark::State& state) {
 BENCHMARK(BM_SoundConversion)->Arg(1024)->Arg(100LL << 20)->Unit(benchmark::kMicrosecond);
 
 // A clean content folder of 5,000 words in one unit, each with a picture and a sound.
-struct WordPack {
+struct WordPack : BenchStore {
     static constexpr int kPackWords = 5000;
     WordPack() {
-        root = dir.path() + "/app";
         for (const char* sub : {"Pics", "voice", "AppPics", "appvoice"}) QDir().mkpath(root + "/" + sub);
         std::vector<WordEntry> words;
         for (int i = 0; i < kPackWords; ++i) {
@@ -195,29 +204,16 @@ struct WordPack {
             Put(root + "/voice/" + w + ".abw", QByteArray("RIFF\0\0\0\0WAVE", 12).leftJustified(2000, 'w'));
         }
         Put(root + "/Pics/ljy.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4).leftJustified(2000, 'j'));
-        settings.WordDatabaseName = "ljyword";
-        settings.DatabasePassword = "benchpass";
         WriteWordDatabase(root + "/ljyword.dae", words, settings.DatabasePassword);
         WriteSettingsDatabase(root + "/daradiraz.dae", 1, 1, settings.DatabasePassword);
         for (const char* db : {"/ljyword.dae", "/daradiraz.dae"}) mdu_MyCrypto::ScrambleFile(root + db);
-        folder = std::make_unique<AppFolder>(root);
-        crypto = std::make_unique<mdu_MyCrypto>(*folder);
-        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+        Open();
     }
     static void Put(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write");
     }
-    QTemporaryDir dir;
-    QString root;
-    AppSettings settings;
-    MdbTableReader reader;
-    NoPrompt prompter;
-    NoSleep sleeper;
-    std::unique_ptr<AppFolder> folder;
-    std::unique_ptr<mdu_MyCrypto> crypto;
-    std::unique_ptr<ModuleDB2> db;
 };
 
 WordPack& Pack() {
