@@ -31,11 +31,7 @@ protected:
             QDir().mkpath(root + "/" + sub);
     }
     void Put(const QString& rel, const QByteArray& bytes) { WriteBytes(root + "/" + rel, bytes); }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(root + "/" + f));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
 
     QTemporaryDir tmp;
     QString root = tmp.path() + "/app";

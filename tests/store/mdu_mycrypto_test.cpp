@@ -28,11 +28,7 @@ protected:
     }
     QString P(const QString& rel) const { return root + "/" + rel; }
     void Put(const QString& rel, const QByteArray& bytes) { WriteBytes(P(rel), bytes); }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(P(f)));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
 
     QTemporaryDir tmp;
     QString root;
