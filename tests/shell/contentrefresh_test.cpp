@@ -12,6 +12,7 @@
 #include "store/moduledb2.h"
 #include "store/storeerror.h"
 #include "fakes.h"
+#include "storerig.h"
 #include "tempcontent.h"
 
 #include <QDir>
@@ -195,15 +196,9 @@ TEST_F(ContentRefresh, TheSystemsReasonReachesTheMessage) {
 class ChosenUnitRefresh : public ::testing::Test {
 protected:
     std::pair<int16_t, int16_t> StoredUnit(const QString& root) {
-        AppFolder folder(root);
-        const AppSettings settings = AppSettings::Load(folder);
-        mdu_MyCrypto crypto(folder);
-        MdbTableReader reader;
-        FakePrompter prompter;
-        FakeTimeline timeline;
-        ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-        db.LoadLastBookUnit();
-        return {db.CurrentBook, db.CurrentUnit};
+        const AppFolder folder(root);
+        const auto [book, unit] = StoredBookUnit(folder, AppSettings::Load(folder));
+        return {static_cast<int16_t>(book), static_cast<int16_t>(unit)};
     }
     void Choose(const QString& root, int16_t book, int16_t unit) {
         const AppSettings settings = AppSettings::Load(AppFolder(root));

@@ -1,5 +1,7 @@
 #include "storerig.h"
 
+#include "store/mdbtablereader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -77,15 +79,6 @@ StoreRig::StoreRig() {
     settings.DatabasePassword = "testpass";
     settings.MakerHomePage = "https://qhedu.test/";
     settings.MakerWebHost = "qhedu.test";
-    services.clock = &timeline;
-    services.sleeper = &timeline;
-    services.random = &random;
-    services.prompter = &prompter;
-    services.urls = &urls;
-    services.timers = &timeline;
-    services.pump = &timeline;
-    services.modal = &modal;
-    services.audio = &audio;
     db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, timeline);
     sound = std::make_unique<ModulePlaySound>(*folder, *crypto, audio, timeline);
 }
@@ -105,6 +98,16 @@ void StoreRig::AddWord(const WordRow& row, bool picture, bool sound, QRgb color)
         mdu_MyCrypto::ScrambleFile(plain);
         QFile::rename(plain, folder->Path("voice/" + name + ".abw"));
     }
+}
+
+std::pair<int, int> StoredBookUnit(const AppFolder& folder, const AppSettings& settings) {
+    mdu_MyCrypto crypto(folder);
+    MdbTableReader reader;
+    FakePrompter prompter;
+    FakeTimeline timeline;
+    ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
+    db.LoadLastBookUnit();
+    return {db.CurrentBook, db.CurrentUnit};
 }
 
 QStringList StoreRig::PictureLinkTargets(QRgb color) {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ws::test {
@@ -36,7 +37,7 @@ public:
     QStringList sources;
 };
 
-class StoreRig {
+class StoreRig : public FakeServices {
 public:
     StoreRig();  // an empty folder with Pics/, voice/, AppPics/, appvoice/ and a plain Pics/ljy.jpg
 
@@ -59,16 +60,13 @@ public:
     std::unique_ptr<mdu_MyCrypto> crypto;
     AppSettings settings;
     FakeTableReader reader;
-    FakeTimeline timeline;
-    FakeRandom random;
-    FakePrompter prompter;
-    FakeUrlOpener urls;
-    FakeAudio audio;
-    FakeModal modal;
-    Services services;
     std::unique_ptr<ModuleDB2> db;
     std::unique_ptr<ModulePlaySound> sound;
 };
+
+// The book and unit the settings database of `folder` holds, read through the store as the
+// next start reads it.
+std::pair<int, int> StoredBookUnit(const AppFolder& folder, const AppSettings& settings);
 
 // Writes a solid-colour JPEG / a short silent PCM WAV (plain form).
 void WriteJpeg(const QString& path, QRgb color, int width = 400, int height = 260);
