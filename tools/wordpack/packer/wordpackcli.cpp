@@ -1,6 +1,7 @@
 #include "packer/wordpackcli.h"
 
 #include "packer/contentpacker.h"
+#include "packer/packcommands.h"
 #include "packer/worddatabases.h"
 
 #include "platform/services.h"
@@ -86,7 +87,9 @@ QString WordpackCli::Usage() {
         "      Makes the program study book B (0 to 6), unit U of the content folder OUT.\n"
         "  wordpack show OUT\n"
         "      Prints the book and unit the program will study and the words of its three\n"
-        "      sections: English, Chinese, Composition.\n"
+        "      sections: English, Chinese, Composition.\n") +
+        PackCommands::Usage() +
+        QStringLiteral(
         "  wordpack --help\n"
         "      Prints this text.\n"
         "\n"
@@ -124,6 +127,12 @@ int WordpackCli::Run(const QStringList& args) {
         code = Select(rest);
     else if (command == QLatin1String("show"))
         code = Show(rest);
+    else if (command == QLatin1String("install") || command == QLatin1String("list")) {
+        PackCommands packs(out_, err_, PackLocations(PackLocations::DefaultUserDataHome()));
+        QString why;
+        code = command == QLatin1String("install") ? packs.Install(rest, &why) : packs.List(rest, &why);
+        if (code == 2) return BadUsage(why);
+    }
     else
         return BadUsage(QStringLiteral("unknown command \"%1\"").arg(command));
     out_.flush();
