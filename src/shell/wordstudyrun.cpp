@@ -1,8 +1,7 @@
 #include "shell/wordstudyrun.h"
 
 #include "platform/qtservices.h"
-#include "shell/chosenunitcarry.h"
-#include "shell/contentlocation.h"
+#include "shell/startpack.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
@@ -16,6 +15,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "store/packlocations.h"
 #include "store/sdlaudiooutput.h"
 #include "store/storeerror.h"
 #include "study/effects/modtranseffects.h"
@@ -26,7 +26,6 @@
 #include <memory>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace ws {
 
@@ -40,18 +39,9 @@ int RunWordStudy(int argc, char** argv) {
     std::unique_ptr<mdu_MyCrypto> cryptoHolder;
     try {
         const QString installed = QCoreApplication::applicationDirPath();
-        const QString userHome =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/wordstudy");
-        // A second copy must not refresh the per-user copy under a running first one.
-        std::unique_ptr<ContentLock> userLock;
-        if (!ContentLocation::IsWritablePack(installed)) {
-            QDir().mkpath(userHome);
-            userLock = std::make_unique<ContentLock>(userHome);
-        }
-        const ContentLocation::Resolved content =
-            ContentLocation::Resolve(installed, userHome, &ChosenUnitCarry::Carry);
-        folderHolder = std::make_unique<AppFolder>(content.folder);
+        const PackLocations packs(PackLocations::DefaultUserDataHome());
+        const StartPack start = StartPack::Choose(installed, packs);
+        folderHolder = std::make_unique<AppFolder>(start.folder);
         AppFolder& folder = *folderHolder;
         const ContentLock lock(folder.root());
         const AppSettings settings = AppSettings::Load(folder);
@@ -65,9 +55,9 @@ int RunWordStudy(int argc, char** argv) {
         ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
                                                                            : ClockRandom();
         QtPrompter prompter;
-        if (!content.keptCopy.isEmpty())
-            prompter.Ask(ContentLocation::KeptCopyNotice(content.keptCopy),
-                         QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
+        for (const QString& notice : start.notices)
+            prompter.Ask(notice, QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                         PromptIcon::Information);
         DesktopUrlOpener urls;
         QtTimerFactory timers;
         QtEventPump pump(clock);

@@ -3,7 +3,7 @@
 # The content files of a folder with their hashes, the program and the per-user stamp left
 # out, so two snapshots are equal exactly when every content file is byte for byte the same.
 snapshot() {
-  (cd "$1" && find . -type f ! -name wordstudy ! -name .installed-pack -exec sha1sum {} + | sort)
+  (cd "$1" && find . -type f ! -name wordstudy ! -name .installed-pack ! -name .installed-files -exec sha1sum {} + | sort)
 }
 
 # The id of the first visible window whose name matches the pattern, waiting up to 10 s;
