@@ -1,7 +1,10 @@
 // Word store figures. LoadUnitWords reads one unit of a 50,000-word database (7 books x 30
 // units x 3 sections) through the whole store: unscramble, password check, query, rescramble;
-// mdb-export of the whole table runs beside it for scale. ScrambleFile and a conversion run
+// the unit catalog reads every unit's section counts the same way; mdb-export of the whole
+// table runs beside them for scale. ScrambleFile and a conversion run
 // on a 1 KiB and a 100 MiB file: only the prefix is touched, so the two should cost the same.
+// The start-up sweep runs over a clean 5,000-word pack (5,000 pictures and sounds) beside the
+// plain start of that pack (settings and unit loaded): the sweep should add next to nothing.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -16,9 +19,11 @@
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
+#include "store/contentsweep.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/unitcatalog.h"
 
 namespace {
 
@@ -93,6 +98,25 @@ BENCHMARK(BM_LoadUnitWords)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// What the unit chooser reads when it opens: every book, unit and section count, in one
+// pass over the whole table.
+void BM_ReadEveryUnit(benchmark::State& state) {
+    LargeStore& s = Store();
+    UnitCatalog catalog(*s.db);
+    size_t units = 0;
+    for (auto _ : state) {
+        const std::vector<BookUnits> books = catalog.ReadBooks();
+        units = 0;
+        for (const BookUnits& b : books) units += b.Units.size();
+        benchmark::DoNotOptimize(books.data());
+    }
+    state.counters["units"] = static_cast<double>(units);
+}
+BENCHMARK(BM_ReadEveryUnit)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 void BM_MdbExportWholeTable(benchmark::State& state) {
     LargeStore& s = Store();
     const QByteArray cmd =
@@ -156,6 +180,68 @@ void BM_SoundConversion(benchmark::State& state) {
     if (plain) f.crypto->SoundToScrambled("w");
 }
 BENCHMARK(BM_SoundConversion)->Arg(1024)->Arg(100LL << 20)->Unit(benchmark::kMicrosecond);
+
+// A clean content folder of 5,000 words in one unit, each with a picture and a sound.
+struct WordPack {
+    static constexpr int kPackWords = 5000;
+    WordPack() {
+        root = dir.path() + "/app";
+        for (const char* sub : {"Pics", "voice", "AppPics", "appvoice"}) QDir().mkpath(root + "/" + sub);
+        std::vector<WordEntry> words;
+        for (int i = 0; i < kPackWords; ++i) {
+            const QString w = QStringLiteral("word%1").arg(i);
+            words.push_back({1, 1, static_cast<int16_t>(i % 3 + 1), 0, w, QStringLiteral("单词")});
+            Put(root + "/Pics/" + w + ".pet", QByteArray("\xFF\xD8\xFF\xE0", 4).leftJustified(2000, 'j'));
+            Put(root + "/voice/" + w + ".abw", QByteArray("RIFF\0\0\0\0WAVE", 12).leftJustified(2000, 'w'));
+        }
+        Put(root + "/Pics/ljy.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4).leftJustified(2000, 'j'));
+        settings.WordDatabaseName = "ljyword";
+        settings.DatabasePassword = "benchpass";
+        WriteWordDatabase(root + "/ljyword.dae", words, settings.DatabasePassword);
+        WriteSettingsDatabase(root + "/daradiraz.dae", 1, 1, settings.DatabasePassword);
+        for (const char* db : {"/ljyword.dae", "/daradiraz.dae"}) mdu_MyCrypto::ScrambleFile(root + db);
+        folder = std::make_unique<AppFolder>(root);
+        crypto = std::make_unique<mdu_MyCrypto>(*folder);
+        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+    }
+    static void Put(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write");
+    }
+    QTemporaryDir dir;
+    QString root;
+    AppSettings settings;
+    MdbTableReader reader;
+    NoPrompt prompter;
+    NoSleep sleeper;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+    std::unique_ptr<ModuleDB2> db;
+};
+
+WordPack& Pack() {
+    static WordPack pack;
+    return pack;
+}
+
+void BM_PlainStartOf5000WordPack(benchmark::State& state) {
+    WordPack& p = Pack();
+    for (auto _ : state) {
+        p.db->OpenWordStore();
+        benchmark::DoNotOptimize(p.db->SectionWords.data());
+    }
+    state.counters["words"] = p.db->UnitWordCount();
+}
+BENCHMARK(BM_PlainStartOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StartSweepOf5000WordPack(benchmark::State& state) {
+    WordPack& p = Pack();
+    for (auto _ : state)
+        if (ContentSweep::Run(*p.folder, *p.crypto, p.settings.WordDatabaseName) != 0)
+            state.SkipWithError("the clean pack was changed");
+}
+BENCHMARK(BM_StartSweepOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

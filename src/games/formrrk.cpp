@@ -1,8 +1,10 @@
 #include "games/formrrk.h"
 
-#include "platform/designfont.h"
+#include "controls/clickablelabel.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "platform/services.h"
-#include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
@@ -11,7 +13,6 @@
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,17 +36,14 @@ FormRRK::FormRRK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     setWindowTitle(QStringLiteral("认认看"));
     setFixedSize(TwipsRect(0, 0, 8505, 5775).size());
 
-    lblTestWord_ = new QLabel(QStringLiteral("Label1"), this);
-    lblTestWord_->setObjectName("lblTestWord");
-    lblTestWord_->setGeometry(TwipsRect(480, 240, 6615, 495));
-    lblTestWord_->setTextFormat(Qt::PlainText);
-    lblTestWord_->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
+    lblTestWord_ = MakeLabel<QLabel>(this, "lblTestWord", QStringLiteral("Label1"),
+                                     DesignFont(QStringLiteral("Verdana"), 15.75),
+                                     TwipsRect(480, 240, 6615, 495));
 
-    imgSound_ = new QLabel(this);
-    imgSound_->setObjectName("imgSound");
-    imgSound_->setGeometry(TwipsRect(7320, 240, 480, 480));
+    imgSound_ = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
+                                          TwipsRect(7320, 240, 480, 480));
     imgSound_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
-    imgSound_->installEventFilter(this);
+    connect(imgSound_, &ClickableLabel::clicked, this, [this] { imgSound_Click(); });
 
     Frame1_ = new QGroupBox(this);
     Frame1_->setObjectName("Frame1");
@@ -65,11 +63,8 @@ FormRRK::FormRRK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     }
     optAns_[kHiddenOption]->hide();
 
-    lblAns_ = new QLabel(QStringLiteral("正确答案："), this);
-    lblAns_->setObjectName("lblAns");
-    lblAns_->setGeometry(TwipsRect(480, 4440, 7455, 255));
-    lblAns_->setTextFormat(Qt::PlainText);
-    lblAns_->setFont(SongTi12());
+    lblAns_ = MakeLabel<QLabel>(this, "lblAns", QStringLiteral("正确答案："), SongTi12(),
+                                TwipsRect(480, 4440, 7455, 255));
 
     imgResult_ = new QLabel(this);
     imgResult_->setObjectName("imgResult");
@@ -123,15 +118,6 @@ void FormRRK::showEvent(QShowEvent* event) {
     // Never ask "Label1": a window shown unprepared asks about an unfamiliar word.
     if (!event->spontaneous() && !prepared_) GetAnsWord();
     QDialog::showEvent(event);
-}
-
-bool FormRRK::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgSound_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && imgSound_->rect().contains(mouse->position().toPoint()))
-            imgSound_Click();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FormRRK::cmdNext_Click() {

@@ -19,6 +19,7 @@ class QRadioButton;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class ModuleDB2;
 class ModulePlaySound;
 struct Services;
@@ -46,7 +47,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeQuestion(int16_t wordIndex);
@@ -66,7 +66,7 @@ private:
     bool prepared_ = false;
 
     QLabel* lblTestWord_ = nullptr;
-    QLabel* imgSound_ = nullptr;
+    ClickableLabel* imgSound_ = nullptr;
     QGroupBox* Frame1_ = nullptr;
     std::array<QRadioButton*, kOptions> optAns_{};
     QLabel* lblAns_ = nullptr;

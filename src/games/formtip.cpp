@@ -1,8 +1,11 @@
 #include "games/formtip.h"
 
-#include "platform/designfont.h"
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "platform/services.h"
-#include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -13,7 +16,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,8 +23,6 @@
 namespace ws {
 
 namespace {
-
-const QColor kBackColor(192, 192, 255);
 
 QImage ReadPicture(const QString& path) {
     if (!QFileInfo::exists(path)) return {};
@@ -40,32 +40,20 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
     setObjectName("FormTip");
     setWindowTitle(QStringLiteral("提示信息"));
     setFixedSize(TwipsRect(0, 0, 6000, 5685).size());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackColor);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    SetBackColor(this, colours::kBack);
 
-    imgWord_ = new QLabel(this);
-    imgWord_->setObjectName("imgWord");
-    imgWord_->setGeometry(TwipsRect(0, 0, 6000, 3750));
-    imgWord_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgWord_ = MakeLabel<ClickableLabel>(this, "imgWord", QString(), font(),
+                                         TwipsRect(0, 0, 6000, 3750), QColor(),
+                                         Qt::AlignLeft | Qt::AlignTop);
     imgWord_->setPixmap(QPixmap(QStringLiteral(":/assets/tip_placeholder.png")));
-    imgWord_->installEventFilter(this);
+    connect(imgWord_, &ClickableLabel::clicked, this, [this] { imgWord_Click(); });
 
-    lblChinese_ = new QLabel(QStringLiteral("Chinese"), this);
-    lblChinese_->setObjectName("lblChinese");
-    lblChinese_->setGeometry(TwipsRect(90, 3840, 5835, 360));
-    lblChinese_->setTextFormat(Qt::PlainText);
-    lblChinese_->setFont(DesignFont(QStringLiteral("宋体"), 18));
-    QPalette magenta = lblChinese_->palette();
-    magenta.setColor(QPalette::WindowText, QColor(255, 0, 255));
-    lblChinese_->setPalette(magenta);
-
-    lblEnglish_ = new QLabel(this);
-    lblEnglish_->setObjectName("lblEnglish");
-    lblEnglish_->setGeometry(TwipsRect(0, 4320, 6015, 675));
-    lblEnglish_->setTextFormat(Qt::PlainText);
-    lblEnglish_->setFont(DesignFont(QStringLiteral("Verdana"), 27.75));
+    lblChinese_ = MakeLabel<QLabel>(this, "lblChinese", QStringLiteral("Chinese"),
+                                    DesignFont(QStringLiteral("宋体"), 18),
+                                    TwipsRect(90, 3840, 5835, 360), colours::kMagenta);
+    lblEnglish_ = MakeLabel<QLabel>(this, "lblEnglish", QString(),
+                                    DesignFont(QStringLiteral("Verdana"), 27.75),
+                                    TwipsRect(0, 4320, 6015, 675));
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName("cmdOK");
@@ -128,15 +116,6 @@ void FormTip::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool FormTip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == imgWord_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && imgWord_->rect().contains(mouse->position().toPoint()))
-            imgWord_Click();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FormTip::imgWord_Click() { sound_.PlayWordSound(tipWord_); }

@@ -15,6 +15,7 @@ class QPushButton;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class ModulePlaySound;
 class Timer;
 class mdu_MyCrypto;
@@ -43,7 +44,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void imgWord_Click();
@@ -57,7 +57,7 @@ private:
     QString tipWord_;
     QString tipChinese_;
 
-    QLabel* imgWord_ = nullptr;
+    ClickableLabel* imgWord_ = nullptr;
     QLabel* lblChinese_ = nullptr;
     QLabel* lblEnglish_ = nullptr;
     QPushButton* cmdOK_ = nullptr;

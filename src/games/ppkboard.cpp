@@ -1,5 +1,6 @@
 #include "games/ppkboard.h"
 
+#include "platform/roundhalfeven.h"
 #include "platform/services.h"
 #include "store/trimspaces.h"
 
@@ -9,19 +10,12 @@
 
 namespace ws {
 
-namespace {
-
-// Halves go to the even neighbour in the default floating-point rounding mode.
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-}  // namespace
-
 void PpkBoard::Layout(const QString& word, float panelWidth, float panelHeight,
                       RandomSource& random) {
     tiles_.clear();
     target_.clear();
-    const int w = Round(kTemplateWidth);
-    const int h = Round(kTemplateHeight);
+    const int w = RoundHalfEven(kTemplateWidth);
+    const int h = RoundHalfEven(kTemplateHeight);
     random.Randomize();
     for (const QChar c : word) {
         if (c == QLatin1Char(' ')) continue;  // an inner blank gets no tile
@@ -48,12 +42,12 @@ PpkBoard::Tile* PpkBoard::Carried() {
 void PpkBoard::MoveCarried(float x, float y, float panelWidth, float panelHeight) {
     Tile* t = Carried();
     if (!Carrying || !t) return;
-    int32_t newTop = Round(static_cast<double>(t->top) + y - GrabY);
-    int32_t newLeft = Round(static_cast<double>(t->left) + x - GrabX);
+    int32_t newTop = RoundHalfEven(static_cast<double>(t->top) + y - GrabY);
+    int32_t newLeft = RoundHalfEven(static_cast<double>(t->left) + x - GrabX);
     newTop = std::max(newTop, 0);
     newLeft = std::max(newLeft, 0);
-    if (newLeft + t->width > panelWidth) newLeft = Round(panelWidth - t->width);
-    if (newTop + t->height > panelHeight) newTop = Round(panelHeight - t->height);
+    if (newLeft + t->width > panelWidth) newLeft = RoundHalfEven(panelWidth - t->width);
+    if (newTop + t->height > panelHeight) newTop = RoundHalfEven(panelHeight - t->height);
     t->left = static_cast<float>(newLeft);
     t->top = static_cast<float>(newTop);
 }
@@ -71,10 +65,10 @@ bool PpkBoard::IsComplete() const {
     int32_t minLeft = std::numeric_limits<int32_t>::max(), maxLeft = std::numeric_limits<int32_t>::min();
     int32_t minTop = minLeft, maxTop = maxLeft;
     for (const Tile& t : tiles_) {
-        minLeft = std::min(minLeft, Round(t.left));
-        maxLeft = std::max(maxLeft, Round(t.left));
-        minTop = std::min(minTop, Round(t.top));
-        maxTop = std::max(maxTop, Round(t.top));
+        minLeft = std::min(minLeft, RoundHalfEven(t.left));
+        maxLeft = std::max(maxLeft, RoundHalfEven(t.left));
+        minTop = std::min(minTop, RoundHalfEven(t.top));
+        maxTop = std::max(maxTop, RoundHalfEven(t.top));
     }
     // In double: with 1.3 as a float, two gaps of 675 would allow only 1754.99...
     if (maxLeft - minLeft > (n - 1) * static_cast<double>(kTemplateWidth) * 1.3) return false;
@@ -93,7 +87,7 @@ bool PpkBoard::IsCorrectWord(float panelWidth) const {
     QString text;
     for (size_t k = 0; k < n; ++k) {
         // Strictly smaller, so of two equal Lefts the lower index is read first.
-        float best = static_cast<float>(Round(panelWidth));
+        float best = static_cast<float>(RoundHalfEven(panelWidth));
         size_t pick = n;
         for (size_t i = 0; i < n; ++i)
             if (!taken[i] && tiles_[i].left < best) {

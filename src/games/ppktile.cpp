@@ -1,7 +1,7 @@
 #include "games/ppktile.h"
 
-#include "platform/designfont.h"
-#include "platform/twips.h"
+#include "controls/designfont.h"
+#include "controls/twips.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

@@ -1,15 +1,18 @@
 #include "games/wordppk.h"
 
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "games/formrrk.h"
 #include "games/formtip.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
-#include "games/quizdraw.h"
-#include "platform/designfont.h"
-#include "platform/twips.h"
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
 #include "store/trimspaces.h"
 
 #include <QFileInfo>
@@ -24,40 +27,13 @@ namespace ws {
 
 namespace {
 
-const QColor kBackColor(192, 192, 255);
-const QColor kMagenta(255, 0, 255);
+using namespace colours;
+
 constexpr int kDesignWidth = 10005;
 constexpr int kDesignHeight = 6495;
 
 const QString kTipCaption = QStringLiteral("我认输啦");
-const QString kTitle = QStringLiteral("单词排排看");
-const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，重来一遍?");
 const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, const QFont& font,
-                  const QColor& color, QRect twips) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(twips);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    // A press or double-click on a label is not one on free panel area.
-    label->setAttribute(Qt::WA_NoMousePropagation);
-    return label;
-}
-
-// The leading digits of a caption as a number, 0 when there are none.
-int CaptionValue(const QString& caption) {
-    int n = 0;
-    for (const QChar c : TrimSpaces(caption)) {
-        if (!c.isDigit()) break;
-        n = n * 10 + c.digitValue();
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -70,7 +46,8 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
       folder_(folder),
       crypto_(crypto),
       help_(help),
-      services_(services) {
+      services_(services),
+      round_(db, *services.random, *services.prompter) {
     setObjectName("WordPPK");
     resize(TwipsRect(0, 0, kDesignWidth, kDesignHeight).size());
     setMouseTracking(true);
@@ -80,33 +57,33 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
                                      PpkBoard::kTemplateWidth, PpkBoard::kTemplateHeight));
     template_->hide();
 
-    lblTime_ = MakeLabel(this, "lblTime", QStringLiteral("30"),
-                         DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
-                         TwipsRect(1680, 6120, 270, 300));
-    Label1_ = MakeLabel(this, "Label1", QStringLiteral("Time Remain: "),
-                        DesignFont(QStringLiteral("MS Sans Serif"), 12), kMagenta,
-                        TwipsRect(120, 6120, 1515, 300));
-    cmdTip_ = MakeLabel(this, "cmdTip", kTipCaption, DesignFont(QStringLiteral("宋体"), 12),
-                        kMagenta, TwipsRect(8160, 120, 960, 240));
-    cmdTip_->setCursor(Qt::PointingHandCursor);
-    cmdTip_->installEventFilter(this);
-    imgHelp_ =
-        MakeLabel(this, "imgHelp", QStringLiteral("帮助"), DesignFont(QStringLiteral("宋体"), 12),
-                  palette().color(QPalette::Highlight), TwipsRect(9360, 120, 480, 240));
-    imgHelp_->setCursor(Qt::PointingHandCursor);
-    imgHelp_->installEventFilter(this);
+    const QFont sansSerif = DesignFont(QStringLiteral("MS Sans Serif"), 12);
+    const QFont songTi = DesignFont(QStringLiteral("宋体"), 12);
+    lblTime_ = MakeLabel<QLabel>(this, "lblTime", QStringLiteral("30"), sansSerif,
+                                 TwipsRect(1680, 6120, 270, 300), kMagenta);
+    Label1_ = MakeLabel<QLabel>(this, "Label1", QStringLiteral("Time Remain: "), sansSerif,
+                                TwipsRect(120, 6120, 1515, 300), kMagenta);
+    cmdTip_ = MakeLabel<ClickableLabel>(this, "cmdTip", kTipCaption, songTi,
+                                        TwipsRect(8160, 120, 960, 240), kMagenta);
+    cmdTip_->SetMarkedClickable(true);
+    connect(cmdTip_, &ClickableLabel::clicked, this, [this] { cmdTip_Click(); });
+    imgHelp_ = MakeLabel<ClickableLabel>(this, "imgHelp", QStringLiteral("帮助"), songTi,
+                                         TwipsRect(9360, 120, 480, 240),
+                                         palette().color(QPalette::Highlight));
+    imgHelp_->SetMarkedClickable(true);
+    connect(imgHelp_, &ClickableLabel::clicked, this, [this] { imgHelp_Click(); });
 
-    imgAudio_ = new QLabel(this);
-    imgAudio_->setObjectName("imgAudio");
-    imgAudio_->setGeometry(TwipsRect(120, 120, 480, 480));
-    imgAudio_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    imgAudio_->setAttribute(Qt::WA_NoMousePropagation);
+    imgAudio_ = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
+                                          TwipsRect(120, 120, 480, 480), QColor(),
+                                          Qt::AlignLeft | Qt::AlignTop);
     imgAudio_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
-    imgAudio_->installEventFilter(this);
+    connect(imgAudio_, &ClickableLabel::clicked, this, [this] { imgAudio_Click(); });
 
-    lblNoWord_ =
-        MakeLabel(this, "lblNoWord", kNoWords, DesignFont(QStringLiteral("宋体"), 12), kMagenta,
-                  TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360));
+    lblNoWord_ = MakeLabel<QLabel>(
+        this, "lblNoWord", kNoWords, songTi,
+        TwipsRect(PpkBoard::kTemplateWidth, PpkBoard::kTemplateTop, 7980, 360), kMagenta);
+    // A press or double-click on a caption is not one on free panel area.
+    for (QLabel* l : {lblTime_, Label1_, lblNoWord_}) l->setAttribute(Qt::WA_NoMousePropagation);
     lblNoWord_->hide();
 
     timerRemain_ = services_.timers->CreateTimer();
@@ -123,30 +100,26 @@ float WordPPK::PanelHeight() const { return static_cast<float>(height() * kTwips
 // --- the round -------------------------------------------------------------------------
 
 void WordPPK::InitGamePPK() {
-    db_.BuildGameWords();
+    round_.Start();
     board_.Carrying = false;
     board_.CarriedTile = -1;
-    db_.FamiliarCount = 0;
     backgroundNumber_ = 1;
-    gameOver_ = false;
-    if (db_.GameWordCount() == 0) ShowNoWords();
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::Game, db_.CurrentBook, db_.CurrentUnit, db_.GameWordCount()});
+    if (!round_.HasWords()) ShowNoWords();
     NextWord();
     LoadBackground();
 }
 
-int16_t WordPPK::GetTestWord() { return QuizDraw(*services_.random).PickUnfamiliar(db_.GameWords); }
+int16_t WordPPK::GetTestWord() { return round_.PickWord(); }
 
 void WordPPK::NextWord() {
-    gameWordIndex_ = GetTestWord();
-    if (gameWordIndex_ == -1) return;
-    const WordRecord& record = db_.GameWords[static_cast<size_t>(gameWordIndex_)];
-    gameWord_ = record.English;
-    gameWordChinese_ = record.Chinese;
-    tipCount_ = 0;
+    if (!round_.NextWord()) return;
     cmdTip_->setText(kTipCaption);
     cmdTip_->setEnabled(true);
     ShowQuiz();
-    RandWord(gameWord_);
+    RandWord(round_.Word());
 }
 
 void WordPPK::ShowQuiz() {
@@ -154,19 +127,19 @@ void WordPPK::ShowQuiz() {
     // showing its design captions.
     if (!quiz_) {
         quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
-        quiz_->SetTestWord(gameWordIndex_);
+        quiz_->SetTestWord(round_.WordIndex());
     }
     services_.modal->ShowModal(quiz_.get());
     // Closing unloads the quiz; the next showing asks about the word played now.
     quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
-    quiz_->SetTestWord(gameWordIndex_);
+    quiz_->SetTestWord(round_.WordIndex());
 }
 
 void WordPPK::RandWord(const QString& word) {
     RemoveTiles();
     lblNoWord_->hide();
-    gameWord_ = TrimSpaces(word);
-    board_.Layout(gameWord_, PanelWidth(), PanelHeight(), *services_.random);
+    round_.SetWord(TrimSpaces(word));
+    board_.Layout(round_.Word(), PanelWidth(), PanelHeight(), *services_.random);
     for (int16_t i = 1; i <= board_.TileCount(); ++i) {
         auto* tile = new PpkTile(i, board_.TileAt(i).caption, this);
         tile->setFont(template_->font());
@@ -180,7 +153,8 @@ void WordPPK::RandWord(const QString& word) {
     PlaceTileWidgets();
     for (PpkTile* tile : tiles_) tile->show();
     timerRemain_->setEnabled(true);
-    SetTimeCaption(QString::number(board_.TileCount() * kTicksPerLetter));
+    round_.StartClock(board_.TileCount());
+    SetTimeCaption(QString::number(round_.TicksLeft()));
 }
 
 void WordPPK::SetTimeCaption(const QString& caption) {
@@ -213,9 +187,8 @@ void WordPPK::ShowNoWords() {
     RemoveTiles();
     board_.Clear();
     timerRemain_->setEnabled(false);
-    gameWord_.clear();
-    gameWordChinese_.clear();
-    SetTimeCaption(QStringLiteral("0"));
+    round_.Clear();
+    SetTimeCaption(QString::number(round_.TicksLeft()));
     cmdTip_->setEnabled(false);
     lblNoWord_->show();
 }
@@ -226,31 +199,32 @@ bool WordPPK::IsCorrectWord() const { return board_.IsCorrectWord(PanelWidth());
 
 int16_t WordPPK::IsOK() {
     if (!(IsComplete() && IsCorrectWord())) return 0;
-    ShowWord(gameWord_);
-    if (tipCount_ == 0 && gameWordIndex_ >= 0 && gameWordIndex_ < db_.GameWordCount()) {
-        db_.GameWords[static_cast<size_t>(gameWordIndex_)].Familiar = true;
-        ++db_.FamiliarCount;
-    }
-    if (db_.FamiliarCount < db_.GameWordCount()) {
-        NextWord();
-        return 1;
-    }
-    const PromptAnswer answer = services_.prompter->Ask(kAllFamiliar, kTitle,
-                                                        PromptButtons::YesNo, PromptIcon::None);
-    if (answer == PromptAnswer::Yes) {
-        db_.ResetFamiliarMarks();
-        NextWord();
-        return 1;
-    }
-    gameOver_ = true;
-    return 0;
+    RecordSolved();
+    ShowWord(round_.Word());
+    if (round_.Solved() == PpkRound::AfterSolve::Over) return 0;
+    NextWord();
+    return 1;
+}
+
+// Written before the reward window opens: the answer is finished once the word stands.
+void WordPPK::RecordSolved() {
+    const int16_t index = round_.WordIndex();
+    if (!progress_ || index < 0 || index >= db_.GameWordCount()) return;
+    Answer answer;
+    answer.section = db_.GameWords[static_cast<size_t>(index)].Section;
+    answer.english = round_.Word().trimmed();
+    answer.chinese = round_.Chinese().trimmed();
+    answer.outcome = round_.TipCount() == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
+    answer.secondsLeft = round_.TicksLeft() * kClockIntervalMs / 1000;
+    answer.familiar = round_.TipCount() == 0;
+    progress_->Record(progressRound_, answer);
 }
 
 void WordPPK::ShowWord(const QString& word) {
     sound_.PlayAppSound(ModulePlaySound::SuccessWav);
     timerRemain_->setEnabled(false);
     // Loading the tip speaks the word; the spelling is written in afterwards.
-    FormTip tip(word, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+    FormTip tip(word, round_.Chinese(), folder_, crypto_, sound_, services_, this);
     tip.SetEnglishCaption(word);
     services_.modal->ShowModal(&tip);
     cmdTip_->setEnabled(false);
@@ -259,7 +233,7 @@ void WordPPK::ShowWord(const QString& word) {
 // --- tiles ------------------------------------------------------------------------------
 
 void WordPPK::picChar_MouseDown(int16_t index, Qt::MouseButton, float x, float y) {
-    if (gameOver_) return;
+    if (round_.Over()) return;
     if (board_.Carrying && board_.HasTile(board_.CarriedTile))
         tiles_[static_cast<size_t>(board_.CarriedTile - 1)]->unsetCursor();
     board_.Carrying = !board_.Carrying;
@@ -327,20 +301,6 @@ void WordPPK::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) timerRemain_->setEnabled(false);
 }
 
-bool WordPPK::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* label = qobject_cast<QLabel*>(watched);
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (label && label->isEnabled() && mouse->button() == Qt::LeftButton &&
-            label->rect().contains(mouse->position().toPoint())) {
-            if (label == cmdTip_) cmdTip_Click();
-            else if (label == imgHelp_) imgHelp_Click();
-            else if (label == imgAudio_) imgAudio_Click();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void WordPPK::UserControl_Click() { LoadBackground(); }
 
 void WordPPK::UserControl_DblClick() {
@@ -364,33 +324,32 @@ void WordPPK::LoadBackground() {
 
 void WordPPK::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), kBackColor);
+    p.fillRect(rect(), kBack);
     if (!background_.isNull()) p.drawImage(QPoint(0, 0), background_);
 }
 
 void WordPPK::cmdTip_Click() {
     if (!cmdTip_->isEnabled()) return;
-    sound_.PlayWordSound(gameWord_);
+    sound_.PlayWordSound(round_.Word());
     timerRemain_->setEnabled(false);
     {
-        FormTip tip(gameWord_, gameWordChinese_, folder_, crypto_, sound_, services_, this);
+        FormTip tip(round_.Word(), round_.Chinese(), folder_, crypto_, sound_, services_, this);
         services_.modal->ShowModal(&tip);
     }
     timerRemain_->setEnabled(true);
-    ++tipCount_;
+    round_.HintTaken();
 }
 
 void WordPPK::imgHelp_Click() { help_.ShowPPKHelp(); }
 
-void WordPPK::imgAudio_Click() { sound_.PlayWordSound(gameWord_); }
+void WordPPK::imgAudio_Click() { sound_.PlayWordSound(round_.Word()); }
 
 void WordPPK::timerRemain_Timer() {
-    const int n = CaptionValue(lblTime_->text());
-    if (n > 0) {
-        SetTimeCaption(QString::number(n - 1));
+    if (round_.CountDown()) {
+        SetTimeCaption(QString::number(round_.TicksLeft()));
         return;
     }
-    sound_.PlayWordSound(gameWord_);
+    sound_.PlayWordSound(round_.Word());
     timerRemain_->setEnabled(false);
 }
 

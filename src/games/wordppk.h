@@ -6,7 +6,9 @@
 // success. The board itself lives in PpkBoard; this class draws it and forwards events.
 
 #include "games/ppkboard.h"
+#include "games/ppkround.h"
 #include "platform/services.h"
+#include "progress/progressstore.h"
 
 #include <QImage>
 #include <QString>
@@ -21,24 +23,28 @@ class QLabel;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class FormRRK;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
 class PpkTile;
+class ProgressRecorder;
 class mdu_MyCrypto;
 
 class WordPPK : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kClockIntervalMs = 100;
-    static constexpr int kTicksPerLetter = 80;
+    static constexpr int kTicksPerLetter = PpkRound::kTicksPerLetter;
 
     WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder, mdu_MyCrypto& crypto,
             HelpWindow& help, const Services& services, QWidget* parent = nullptr);
     ~WordPPK() override;
 
     void InitGamePPK();
+    // Where solved words are recorded; none by default.
+    void SetProgress(ProgressRecorder* progress) { progress_ = progress; }
     void RandWord(const QString& word);
     void ShowWord(const QString& word);
     bool IsComplete() const;
@@ -47,10 +53,10 @@ public:
     // 1 when the put-down solved the word and play moved on, else 0.
     int16_t IsOK();
 
-    const QString& GameWord() const { return gameWord_; }
-    const QString& GameWordChinese() const { return gameWordChinese_; }
-    int16_t GameWordIndex() const { return gameWordIndex_; }
-    int16_t TipCount() const { return tipCount_; }
+    const QString& GameWord() const { return round_.Word(); }
+    const QString& GameWordChinese() const { return round_.Chinese(); }
+    int16_t GameWordIndex() const { return round_.WordIndex(); }
+    int16_t TipCount() const { return round_.TipCount(); }
     int16_t BackgroundNumber() const { return backgroundNumber_; }
     const PpkBoard& Board() const { return board_; }
 
@@ -61,10 +67,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void NextWord();
+    void RecordSolved();
     void ShowQuiz();
     void LoadBackground();
     void MoveCarriedTile(int16_t index, float x, float y);
@@ -93,13 +99,9 @@ private:
     HelpWindow& help_;
     Services services_;
 
+    PpkRound round_;
     PpkBoard board_;
-    QString gameWord_;
-    QString gameWordChinese_;
-    int16_t gameWordIndex_ = -1;
-    int16_t tipCount_ = 0;
     int16_t backgroundNumber_ = 1;
-    bool gameOver_ = false;  // No to the all-familiar question: the board stays, inert
     bool pressedHere_ = false;
     QImage background_;
 
@@ -107,12 +109,14 @@ private:
     std::vector<PpkTile*> tiles_;
     QLabel* lblTime_ = nullptr;
     QLabel* Label1_ = nullptr;
-    QLabel* cmdTip_ = nullptr;
-    QLabel* imgHelp_ = nullptr;
-    QLabel* imgAudio_ = nullptr;
+    ClickableLabel* cmdTip_ = nullptr;
+    ClickableLabel* imgHelp_ = nullptr;
+    ClickableLabel* imgAudio_ = nullptr;
     QLabel* lblNoWord_ = nullptr;
     std::unique_ptr<Timer> timerRemain_;
     std::unique_ptr<FormRRK> quiz_;
+    ProgressRecorder* progress_ = nullptr;
+    ProgressRound progressRound_;
 };
 
 }  // namespace ws

@@ -1,9 +1,8 @@
 #include "shell/fatalstop.h"
 
+#include "controls/dialogs.h"
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
-
-#include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
@@ -27,8 +26,8 @@ void FatalStop::Stop(const QString& message, int exitCode) {
     CleanUp();
     if (!g_stopping) {
         g_stopping = true;
-        QMessageBox::critical(nullptr, QStringLiteral("蓝桔英语"),
-                              QStringLiteral("程序遇到错误，必须退出：\n\n") + message);
+        ShowMessageBox(QStringLiteral("程序遇到错误，必须退出：\n\n") + message,
+                       QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Critical);
     }
     CleanUp();
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 #include "shell/formhelp.h"
 
-#include "platform/twips.h"
+#include "controls/twips.h"
 #include "shell/rtfreader.h"
 #include "store/appfolder.h"
 

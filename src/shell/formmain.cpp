@@ -1,11 +1,17 @@
 #include "shell/formmain.h"
 
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
 #include "games/wordppk.h"
-#include "platform/designfont.h"
+#include "games/wordwrite.h"
+#include "progress/progressrecorder.h"
+#include "report/scorereport.h"
+#include "games/wordrrk.h"
 #include "platform/services.h"
-#include "platform/twips.h"
 #include "shell/ppkhelp.h"
-#include "shell/wordrrk.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
@@ -22,25 +28,7 @@
 namespace ws {
 
 namespace {
-const QColor kBack(192, 192, 255);
-const QColor kBlue(0, 0, 255);
-const QColor kMagenta(255, 0, 255);
-
-void SetTextColor(QLabel* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  const QColor& color, const QRect& rect) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setFont(font);
-    l->setGeometry(rect);
-    SetTextColor(l, color);
-    return l;
-}
+using namespace colours;
 
 // Graphical-style buttons: flat colour of the window, the system's frame.
 const char* kButtonStyle =
@@ -53,10 +41,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     setObjectName("FormMain");
     setWindowIcon(QIcon(":/assets/app_icon.png"));
     setFixedSize(TwipsRect(0, 0, 12345, 7980).size());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBack);
-    setPalette(pal);
+    SetBackColor(this, kBack);
     setStyleSheet(kButtonStyle);
 
     // The banner counts from the window's creation.
@@ -69,22 +54,24 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     picFrame->setObjectName("picFrame");
     picFrame->setGeometry(TwipsRect(0, 0, 12375, 1215));
 
-    lblMyWebName = MakeLabel(picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"),
-                             QFont(QStringLiteral("宋体"), 12), Qt::black,
-                             TwipsRect(240, 240, 1440, 345));
-    lblMyWeb = MakeLabel(picFrame, "lblMyWeb", QString(), DesignFont("Verdana", 14.25), kBlue,
-                         TwipsRect(240, 480, 1605, 345));
-    lblAD = MakeLabel(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"), QFont("Arial", 12),
-                      QColor(192, 0, 192), TwipsRect(3000, 360, 3840, 270));
-    lblBookUnit = MakeLabel(picFrame, "lblBookUnit", QStringLiteral("Current Book and Unit"),
-                            DesignFont("Arial", 14.25), QColor(0, 0, 128),
-                            TwipsRect(2280, 720, 4920, 330));
-    for (QLabel* l : {lblMyWebName, lblMyWeb}) {
-        l->setCursor(Qt::PointingHandCursor);
-        l->installEventFilter(this);
-    }
-    lblAD->setMouseTracking(true);
-    lblAD->installEventFilter(this);
+    lblMyWebName = MakeLabel<ClickableLabel>(
+        picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"), QFont(QStringLiteral("宋体"), 12),
+        TwipsRect(240, 240, 1440, 345), Qt::black);
+    lblMyWeb = MakeLabel<ClickableLabel>(picFrame, "lblMyWeb", QString(),
+                                         DesignFont("Verdana", 14.25),
+                                         TwipsRect(240, 480, 1605, 345), kBlue);
+    lblAD = MakeLabel<ClickableLabel>(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"),
+                                      QFont("Arial", 12), TwipsRect(3000, 360, 3840, 270),
+                                      kViolet);
+    lblBookUnit = MakeLabel<QLabel>(picFrame, "lblBookUnit",
+                                    QStringLiteral("Current Book and Unit"),
+                                    DesignFont("Arial", 14.25), TwipsRect(2280, 720, 4920, 330),
+                                    kNavy);
+    lblMyWebName->SetMarkedClickable(true);
+    lblMyWeb->SetMarkedClickable(true);
+    connect(lblMyWebName, &ClickableLabel::clicked, this, &FormMain::lblMyWebName_Click);
+    connect(lblMyWeb, &ClickableLabel::clicked, this, &FormMain::lblMyWeb_Click);
+    connect(lblAD, &ClickableLabel::pointerMoved, this, &FormMain::lblAD_MouseMove);
 
     struct IconButton {
         int index;
@@ -114,10 +101,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     line->setObjectName("LineSpace");
     line->setGeometry(TwipsToPixels(120), TwipsToPixels(1080) - 1,
                       TwipsToPixels(12480) - TwipsToPixels(120), 2);
-    line->setAutoFillBackground(true);
-    QPalette linePal = line->palette();
-    linePal.setColor(QPalette::Window, QColor(192, 0, 192));
-    line->setPalette(linePal);
+    SetBackColor(line, kViolet);
 
     auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
         auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -134,13 +118,15 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     auto* list = button(frame1, "cmdWordList", "单词列表", 240, 912);
     auto* game = button(frame1, "cmdGame", "快乐游戏", 240, 1584);
     auto* test = button(frame1, "cmdTest", "单元测试", 240, 2256);
-    button(frame1, "cmdWrite", "单词听写", 240, 2928);
-    button(frame1, "cmdScore", "成绩汇报", 240, 3600);
+    auto* write = button(frame1, "cmdWrite", "单词听写", 240, 2928);
+    auto* score = button(frame1, "cmdScore", "成绩汇报", 240, 3600);
     button(this, "cmdHelp", "使用帮助", 360, 7200);
     connect(read, &QPushButton::clicked, this, &FormMain::cmdReadWord_Click);
     connect(list, &QPushButton::clicked, this, &FormMain::cmdWordList_Click);
     connect(game, &QPushButton::clicked, this, &FormMain::cmdGame_Click);
     connect(test, &QPushButton::clicked, this, &FormMain::cmdTest_Click);
+    connect(write, &QPushButton::clicked, this, &FormMain::cmdWrite_Click);
+    connect(score, &QPushButton::clicked, this, &FormMain::cmdScore_Click);
 
     MainFrame = new QWidget(this);
     MainFrame->setObjectName("MainFrame");
@@ -157,8 +143,18 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     WordPPK1->setObjectName("WordPPK1");
     WordRRK1 = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
     WordRRK1->onExit = [this] { cmdReadWord_Click(); };
+    if (!deps_.progress) {
+        noProgress_ = std::make_unique<ProgressRecorder>();
+        deps_.progress = noProgress_.get();
+    }
+    WordPPK1->SetProgress(deps_.progress);
+    WordRRK1->SetProgress(deps_.progress);
+    WordWrite1 = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
+                               *deps_.progress, deps_.services, MainFrame);
+    WordWrite1->onExit = [this] { cmdReadWord_Click(); };
     for (QWidget* p : {static_cast<QWidget*>(ReadWord1), static_cast<QWidget*>(WordList1),
-                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1)})
+                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1),
+                       static_cast<QWidget*>(WordWrite1)})
         p->hide();
 
     Form_Load();
@@ -184,6 +180,7 @@ void FormMain::HideAllPanels() {
     WordPPK1->setVisible(false);
     WordList1->setVisible(false);
     WordRRK1->setVisible(false);
+    WordWrite1->setVisible(false);
 }
 
 void FormMain::cmdReadWord_Click() {
@@ -212,6 +209,23 @@ void FormMain::cmdTest_Click() {
     HideAllPanels();
     WordRRK1->setVisible(true);
     WordRRK1->StartTest();
+}
+
+void FormMain::cmdWrite_Click() {
+    PlacePanel(WordWrite1);
+    HideAllPanels();
+    WordWrite1->setVisible(true);
+    WordWrite1->StartDictation();
+}
+
+void FormMain::cmdScore_Click() {
+    deps_.progress->Open();
+    ScoreReport report(deps_.progress->store(), this);
+    report.tell = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Warning);
+    };
+    deps_.services.modal->ShowModal(&report);
 }
 
 void FormMain::TimerRegister_Timer() {
@@ -243,21 +257,6 @@ void FormMain::lblMyWeb_Click() { deps_.services.urls->ShellOpen(deps_.settings.
 
 void FormMain::lblMyWebName_Click() {
     deps_.services.urls->ShellOpen(deps_.settings.MakerHomePage);
-}
-
-bool FormMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblAD && event->type() == QEvent::MouseMove) {
-        lblAD_MouseMove();
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        // A label's click: released over the label it was pressed on.
-        auto* me = static_cast<QMouseEvent*>(event);
-        auto* label = qobject_cast<QLabel*>(watched);
-        if (label && me->button() == Qt::LeftButton && label->rect().contains(me->pos())) {
-            if (watched == lblMyWeb) lblMyWeb_Click();
-            if (watched == lblMyWebName) lblMyWebName_Click();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormMain::closeEvent(QCloseEvent* event) {

@@ -16,6 +16,7 @@ class QGroupBox;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
@@ -24,6 +25,8 @@ class Timer;
 class WordList;
 class WordPPK;
 class WordRRK;
+class WordWrite;
+class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
 struct AppSettings;
@@ -37,6 +40,8 @@ struct FormMainDeps {
     mdu_MyCrypto& crypto;
     const AppSettings& settings;
     const Services& services;
+    // Where the panels record answers; without one, nothing is kept.
+    ProgressRecorder* progress = nullptr;
 };
 
 class FormMain : public QWidget {
@@ -53,6 +58,8 @@ public:
     void cmdWordList_Click();
     void cmdGame_Click();
     void cmdTest_Click();
+    void cmdWrite_Click();
+    void cmdScore_Click();  // the score report, a modal window
     void HideAllPanels();
     void TimerRegister_Timer();
     void lblAD_MouseMove();
@@ -63,13 +70,13 @@ public:
     WordList* WordList1 = nullptr;
     WordPPK* WordPPK1 = nullptr;
     WordRRK* WordRRK1 = nullptr;
+    WordWrite* WordWrite1 = nullptr;
     QWidget* MainFrame = nullptr;
     int16_t adNum = 0;
     Timer* timerRegister() const { return TimerRegister.get(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Form_Load();
@@ -77,10 +84,11 @@ private:
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<ProgressRecorder> noProgress_;
     std::unique_ptr<Timer> TimerRegister;
-    QLabel* lblMyWebName = nullptr;
-    QLabel* lblMyWeb = nullptr;
-    QLabel* lblAD = nullptr;
+    ClickableLabel* lblMyWebName = nullptr;
+    ClickableLabel* lblMyWeb = nullptr;
+    ClickableLabel* lblAD = nullptr;
     QLabel* lblBookUnit = nullptr;
 };
 

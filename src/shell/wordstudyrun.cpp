@@ -1,16 +1,21 @@
 #include "shell/wordstudyrun.h"
 
+#include "controls/dialogs.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/formmain.h"
+#include "shell/progressopener.h"
+#include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
 #include "shell/widgetservices.h"
+#include "shell/windowlosswatch.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
+#include "store/contentsweep.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -48,6 +53,8 @@ int RunWordStudy(int argc, char** argv) {
         cryptoHolder = std::make_unique<mdu_MyCrypto>(folder);
         mdu_MyCrypto& crypto = *cryptoHolder;
         FatalStop::Watch(&crypto);
+        // What a killed run left plain is scrambled before anything of this run is made plain.
+        ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
 
         SteppedTickClock clock;
         ThreadSleeper sleeper;
@@ -71,16 +78,23 @@ int RunWordStudy(int argc, char** argv) {
         ModulePlaySound sound(folder, crypto, audio, sleeper);
         modTransEffects effects(clock, pump, random);
 
-        FormMain window({db, sound, effects, folder, crypto, settings, services});
-        // A signal closes the program as the close box would: the running transition ends,
-        // open dialogs close, every event loop returns, and the files are scrambled below.
+        // The child's results: per user, beside the per-user content copy, never content.
+        ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
+        FormMain window({db, sound, effects, folder, crypto, settings, services, &progress});
+        ProgressOpener opener(&window, progress, prompter);
+        SetMainWindow(&window);
+        // A signal, or the main window destroyed from outside, closes the program as the
+        // close box would: the running transition ends, open dialogs close, every event loop
+        // returns, and the files are scrambled below.
         bool closeRequested = false;
-        SignalCloser closer([&window, &closeRequested] {
+        const auto closeAsTheCloseBox = [&window, &closeRequested] {
             closeRequested = true;
             window.close();
             QApplication::closeAllWindows();
             QCoreApplication::exit(0);
-        });
+        };
+        SignalCloser closer(closeAsTheCloseBox);
+        WindowLossWatch lossWatch(&window, closeAsTheCloseBox);
         std::unique_ptr<FirstPaintProbe> probe;
         if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
         window.Form_Initialize();

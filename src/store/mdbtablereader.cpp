@@ -1,17 +1,22 @@
 #include "store/mdbtablereader.h"
 
+#include <fcntl.h>
 #include <mdbsql.h>
 #include <mdbtools.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "jet/jet4header.h"
+#include "store/nofollow.h"
 #include "store/storeerror.h"
 
 namespace ws {
@@ -66,18 +71,28 @@ quint16 U16(const QByteArray& b, int at) {
     return qFromLittleEndian(v);
 }
 
-// Buffers bound to the columns of a table, in table order; reads the fetched row with its
-// Null marks. mdbtools binds a Null and an empty text both as "", so the row's null mask
-// is read again with mdb_crack_row.
+int ColumnIndex(MdbTableDef* table, const char* name) {
+    for (unsigned i = 0; i < table->num_cols; ++i) {
+        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        if (g_ascii_strcasecmp(col->name, name) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Buffers bound to the columns a read wants (by table index); reads the fetched row with
+// its Null marks. mdbtools converts only bound columns to text, so a query of a few
+// columns skips the rest. mdbtools binds a Null and an empty text both as "", so the row's
+// null mask is read again with mdb_crack_row.
 class BoundRow {
 public:
-    explicit BoundRow(MdbTableDef* table) : table_(table) {
+    BoundRow(MdbTableDef* table, const std::vector<int>& bind) : table_(table) {
         const size_t size = table->entry->mdb->bind_size;
         buffers_.resize(table->num_cols);
         lengths_.assign(table->num_cols, 0);
-        for (unsigned i = 0; i < table->num_cols; ++i) {
-            buffers_[i].assign(size + 1, '\0');
-            mdb_bind_column(table, static_cast<int>(i) + 1, buffers_[i].data(), &lengths_[i]);
+        for (int i : bind) {
+            buffers_[static_cast<size_t>(i)].assign(size + 1, '\0');
+            mdb_bind_column(table, i + 1, buffers_[static_cast<size_t>(i)].data(),
+                            &lengths_[static_cast<size_t>(i)]);
         }
     }
     ~BoundRow() {
@@ -90,17 +105,6 @@ public:
     BoundRow(const BoundRow&) = delete;
     BoundRow& operator=(const BoundRow&) = delete;
 
-    int ColumnIndex(const char* name) const {
-        for (unsigned i = 0; i < table_->num_cols; ++i) {
-            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i));
-            if (g_ascii_strcasecmp(col->name, name) == 0) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    QString Name(int i) const {
-        return QString::fromUtf8(
-            static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, i))->name);
-    }
 
     // The values of the row mdb_fetch_row has just read, for columns `wanted`.
     std::vector<std::optional<QString>> Values(const std::vector<int>& wanted) const {
@@ -184,6 +188,10 @@ int FindUnknownColumn(MdbSargNode* node, gpointer data) {
     return 0;
 }
 
+QString ColumnName(MdbTableDef* table, int i) {
+    return QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i))->name);
+}
+
 QString MissingTable(const QString& name) {
     return QStringLiteral(
                "The Microsoft Jet database engine cannot find the input table or "
@@ -200,13 +208,13 @@ std::vector<DbRow> ReadTable(const QString& path, MdbHandle* mdb, const QString&
     if (!mdb_read_columns(table.get()))
         Fail(path, QStringLiteral("cannot read the columns of '%1'.").arg(name));
     CheckDataPages(path, table.get(), pages);
-    BoundRow bound(table.get());
     QStringList columns;
     std::vector<int> wanted;
     for (unsigned i = 0; i < table->num_cols; ++i) {
-        columns << bound.Name(static_cast<int>(i));
+        columns << ColumnName(table.get(), static_cast<int>(i));
         wanted.push_back(static_cast<int>(i));
     }
+    BoundRow bound(table.get(), wanted);
     std::vector<DbRow> rows;
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) rows.push_back({columns, bound.Values(wanted)});
@@ -240,17 +248,17 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
                            .arg(unknown));
     }
     CheckDataPages(path, table, pages);
-    BoundRow bound(table);
     QStringList columns;
     std::vector<int> wanted;
     for (unsigned i = 0; i < sql->num_columns; ++i) {
         auto* c = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
-        const int index = bound.ColumnIndex(c->name);
+        const int index = ColumnIndex(table, c->name);
         if (index < 0)
             Fail(path, QStringLiteral("no column \"%1\".").arg(QString::fromUtf8(c->name)));
-        columns << bound.Name(index);
+        columns << ColumnName(table, index);
         wanted.push_back(index);
     }
+    BoundRow bound(table, wanted);
     std::vector<DbRow> rows;
     while (mdb_sql_fetch_row(sql.get(), table)) rows.push_back({columns, bound.Values(wanted)});
     return rows;
@@ -288,12 +296,25 @@ void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef,
     }
 }
 
-}  // namespace
+// The database file itself, never a link's target: a link in its place is a missing file.
+int OpenDatabase(const QString& plainPath) {
+    const QByteArray name = QFile::encodeName(plainPath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        nofollow::ReportLink(plainPath);
+        Fail(plainPath, QStringLiteral("Could not find file."));
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ELOOP))
+        Fail(plainPath, QStringLiteral("Could not find file."));
+    if (fd < 0) Fail(plainPath, QString::fromLocal8Bit(std::strerror(errno)));
+    return fd;
+}
 
-qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
-    QFile file(plainPath);
-    if (!QFileInfo::exists(plainPath)) Fail(plainPath, QStringLiteral("Could not find file."));
-    if (!file.open(QIODevice::ReadOnly)) Fail(plainPath, file.errorString());
+qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        Fail(plainPath, file.errorString());
     const qint64 size = file.size();
     const QByteArray page0 = file.read(jet4::kPageSize);
     if (page0.size() < jet4::kMagicLength ||
@@ -322,10 +343,35 @@ qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& passwo
     return pages;
 }
 
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    ~FdCloser() { ::close(fd_); }
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
+    const FdCloser fd(OpenDatabase(plainPath));
+    return CheckOpenFile(plainPath, fd.get(), password);
+}
+
 std::vector<DbRow> MdbTableReader::Read(const QString& plainPath, const QString& password,
                                         const QString& source) {
-    const qint64 pages = CheckFile(plainPath, password);
-    Handle mdb(mdb_open(QFile::encodeName(plainPath).constData(), MDB_NOFLAGS));
+    const FdCloser fd(OpenDatabase(plainPath));
+    const qint64 pages = CheckOpenFile(plainPath, fd.get(), password);
+    // mdbtools opens by name: hand it the file already checked, not whatever the name
+    // leads to by now.
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd.get());
+    const QByteArray name =
+        ::access(opened.constData(), R_OK) == 0 ? opened : QFile::encodeName(plainPath);
+    Handle mdb(mdb_open(name.constData(), MDB_NOFLAGS));
     if (!mdb) Fail(plainPath, QStringLiteral("mdbtools cannot open the database."));
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
         Fail(plainPath, QStringLiteral("The database is damaged: its catalog cannot be read."));

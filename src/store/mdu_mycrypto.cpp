@@ -7,14 +7,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <array>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "store/appfolder.h"
 #include "jet/jet4header.h"
+#include "store/appfolder.h"
+#include "store/nofollow.h"
 #include "store/storeerror.h"
 
 namespace ws {
@@ -34,8 +38,10 @@ constexpr std::array<unsigned char, 256> MakeReverseTable() {
 constexpr auto kReverse = MakeReverseTable();
 
 mdu_MyCrypto::FileOperationHook& Hook() {
-    static mdu_MyCrypto::FileOperationHook hook;
-    return hook;
+    // Like every static the conversions use, never destroyed: the exit hook converts after
+    // the statics made since its registration are gone.
+    static auto* hook = new mdu_MyCrypto::FileOperationHook;
+    return *hook;
 }
 
 void BeforeChange(const char* operation, const QString& path) {
@@ -46,10 +52,8 @@ QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error));
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-bool IsFile(const QString& path) {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
+using nofollow::EntryKind;
+using nofollow::Folder;
 
 class Fd {
 public:
@@ -81,23 +85,24 @@ struct Signature {
 enum class Form { Plain, Scrambled, Neither };
 
 const Signature& SignatureOf(int kind) {
-    static const Signature database{
+    static const auto* database = new Signature{
         {{0, QByteArray(jet4::kMagic, jet4::kMagicLength)}}, ".mdb", ".dae"};
-    static const Signature sound{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
-    static const Signature picture{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
+    static const auto* sound = new Signature{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
+    static const auto* picture =
+        new Signature{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
     switch (kind) {
         case 0:
-            return database;
+            return *database;
         case 1:
-            return sound;
+            return *sound;
         default:
-            return picture;
+            return *picture;
     }
 }
 
-Form HeadForm(const Signature& sig, const QString& path) {
+Form HeadForm(const Signature& sig, const Folder& dir, const QByteArray& name) {
     char head[32] = {};
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::openat(dir.fd(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return Form::Neither;
     const ssize_t n = ::pread(fd.get(), head, sizeof head, 0);
     if (n <= 0) return Form::Neither;
@@ -115,33 +120,145 @@ Form HeadForm(const Signature& sig, const QString& path) {
     return plain ? Form::Plain : scrambled ? Form::Scrambled : Form::Neither;
 }
 
+bool WriteAll(int fd, const unsigned char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the transformed prefix and the rest of `in` into a new file of the folder and
+// renames it over `name`: the old inode, which another name shares, keeps its bytes.
+void ReplaceWithFreshCopy(const Folder& dir, const QByteArray& name, int in,
+                          const struct stat& st, const unsigned char* prefix, size_t length) {
+    const QString path = dir.PathOf(name);
+    const auto fail = [&](int error) {
+        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
+    };
+    QByteArray fresh;
+    int out = -1;
+    for (int attempt = 0; out < 0; ++attempt) {
+        fresh = QStringLiteral(".wordstudy.%1.tmp")
+                    .arg(QRandomGenerator::global()->generate() % 1000000, 6, 10, QLatin1Char('0'))
+                    .toLatin1();
+        out = ::openat(dir.fd(), fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       st.st_mode & 07777);
+        if (out < 0 && (errno != EEXIST || attempt > 100)) fail(errno);
+    }
+    Fd guard(out);
+    const auto discard = [&](int error) {
+        ::unlinkat(dir.fd(), fresh.constData(), 0);
+        fail(error);
+    };
+    if (!WriteAll(out, prefix, length)) discard(errno ? errno : EIO);
+    unsigned char buf[1 << 16];
+    for (off_t at = static_cast<off_t>(length);;) {
+        const ssize_t n = ::pread(in, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) discard(errno);
+        if (n == 0) break;
+        if (!WriteAll(out, buf, static_cast<size_t>(n))) discard(errno ? errno : EIO);
+        at += n;
+    }
+    if (::fsync(out) != 0 || ::close(guard.release()) != 0) discard(errno);
+    BeforeChange("write", path);
+    if (::renameat(dir.fd(), fresh.constData(), dir.fd(), name.constData()) != 0) discard(errno);
+}
+
+// Transforms the prefix of the folder's entry `name` (see ScrambleFile).
+void ScrambleEntry(const Folder& dir, const QByteArray& name) {
+    const QString path = dir.PathOf(name);
+    const nofollow::Entry entry = nofollow::Inspect(dir, name);
+    if (entry.kind == EntryKind::Link) nofollow::ReportLink(path);
+    if (entry.kind != EntryKind::File) return;
+    Fd fd(::openat(dir.fd(), name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return;
+        throw StoreError(QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw StoreError(QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
+    if (!S_ISREG(st.st_mode)) return;
+    unsigned char buf[mdu_MyCrypto::kPrefixLength];
+    ssize_t n;
+    do {
+        n = ::pread(fd.get(), buf, sizeof buf, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        throw StoreError(QStringLiteral("Cannot read \"%1\": %2").arg(Native(path), Reason(errno)));
+    for (ssize_t i = 0; i < n; ++i) buf[i] = kReverse[buf[i]];
+    if (st.st_nlink > 1) {
+        ReplaceWithFreshCopy(dir, name, fd.get(), st, buf, static_cast<size_t>(n));
+        return;
+    }
+    BeforeChange("write", path);
+    ssize_t written;
+    do {
+        written = ::pwrite(fd.get(), buf, static_cast<size_t>(n), 0);
+    } while (written < 0 && errno == EINTR);
+    if (written != n)
+        throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+                             .arg(Native(path), Reason(written < 0 ? errno : EIO)));
+    if (::close(fd.release()) != 0)
+        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
+}
+
+void Rename(const Folder& dir, const QByteArray& source, const QByteArray& target) {
+    BeforeChange("rename", dir.PathOf(source));
+    if (::renameat(dir.fd(), source.constData(), dir.fd(), target.constData()) != 0)
+        throw StoreError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+                             .arg(Native(dir.PathOf(source)), Native(dir.PathOf(target)),
+                                  Reason(errno)));
+}
+
 // Moves `source` to `target` in its `want` form. Returns whether a file now lies at
-// `target`. rename() replaces an existing target in one step, so the old target is gone
-// exactly when the source has taken its place.
-bool Convert(const Signature& sig, Form want, const QString& source, const QString& target) {
-    const Form other = want == Form::Plain ? Form::Scrambled : Form::Plain;
-    if (IsFile(source)) {
-        const bool transform = HeadForm(sig, source) != want;
-        if (transform) mdu_MyCrypto::ScrambleFile(source);
-        BeforeChange("rename", source);
-        if (::rename(QFile::encodeName(source).constData(),
-                     QFile::encodeName(target).constData()) != 0) {
-            const int error = errno;
+// `target`. renameat() replaces an existing target entry in one step (a link there is
+// replaced, never followed), so the old target is gone exactly when the source has taken
+// its place.
+bool Convert(const Signature& sig, Form want, const Folder& dir, const QByteArray& source,
+             const QByteArray& target) {
+    if (!dir.valid()) return false;
+    const EntryKind sourceKind = nofollow::Inspect(dir, source).kind;
+    if (sourceKind == EntryKind::Link) nofollow::ReportLink(dir.PathOf(source));
+    if (sourceKind == EntryKind::File) {
+        if (want == Form::Plain) {
+            Rename(dir, source, target);
+            if (HeadForm(sig, dir, target) != Form::Plain) ScrambleEntry(dir, target);
+            return true;
+        }
+        const bool transform = HeadForm(sig, dir, source) != want;
+        if (transform) ScrambleEntry(dir, source);
+        try {
+            Rename(dir, source, target);
+        } catch (const StoreError&) {
             if (transform) {
                 try {
-                    mdu_MyCrypto::ScrambleFile(source);  // leave the source as it was
+                    ScrambleEntry(dir, source);  // leave the source as it was
                 } catch (const StoreError&) {
                 }
             }
-            throw StoreError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
-                                 .arg(Native(source), Native(target), Reason(error)));
+            throw;
         }
         return true;
     }
-    if (!IsFile(target)) return false;
+    const EntryKind targetKind = nofollow::Inspect(dir, target).kind;
+    if (targetKind == EntryKind::Link) nofollow::ReportLink(dir.PathOf(target));
+    if (targetKind != EntryKind::File) return false;
     // Left by an interrupted run: transformed under the target name, never renamed.
-    if (HeadForm(sig, target) == other) mdu_MyCrypto::ScrambleFile(target);
+    const Form other = want == Form::Plain ? Form::Scrambled : Form::Plain;
+    if (HeadForm(sig, dir, target) == other) ScrambleEntry(dir, target);
     return true;
+}
+
+std::vector<mdu_MyCrypto*>& Instances() {
+    // Never destroyed: the exit hook may run after other statics are gone.
+    static auto* instances = new std::vector<mdu_MyCrypto*>;
+    return *instances;
 }
 
 bool IsDefaultPicture(const QString& base) {
@@ -150,55 +267,63 @@ bool IsDefaultPicture(const QString& base) {
 
 }  // namespace
 
-mdu_MyCrypto::mdu_MyCrypto(const AppFolder& folder) : folder_(folder) {}
+mdu_MyCrypto::mdu_MyCrypto(const AppFolder& folder) : folder_(folder) {
+    static const bool hooked = [] {
+        std::atexit(&mdu_MyCrypto::ScrambleEveryInstance);
+        std::at_quick_exit(&mdu_MyCrypto::ScrambleEveryInstance);
+        return true;
+    }();
+    (void)hooked;
+    Instances().push_back(this);
+}
+
+mdu_MyCrypto::~mdu_MyCrypto() { std::erase(Instances(), this); }
+
+void mdu_MyCrypto::ScrambleEveryInstance() noexcept {
+    static bool running = false;
+    if (std::exchange(running, true)) return;
+    for (mdu_MyCrypto* crypto : Instances()) crypto->ScrambleAllLeftPlain();
+    running = false;
+}
 
 unsigned char mdu_MyCrypto::ReverseBits(unsigned char b) { return kReverse[b]; }
 
 void mdu_MyCrypto::SetFileOperationHook(FileOperationHook hook) { Hook() = std::move(hook); }
 
 void mdu_MyCrypto::ScrambleFile(const QString& fullPath) {
-    const QByteArray name = QFile::encodeName(fullPath);
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return;
-    Fd fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0)
+    const QFileInfo info(fullPath);
+    const Folder dir = Folder::Open(info.path());
+    if (!dir.valid() && errno != ENOENT && errno != ENOTDIR)
         throw StoreError(
             QStringLiteral("Cannot open \"%1\": %2").arg(Native(fullPath), Reason(errno)));
-    unsigned char buf[kPrefixLength];
-    ssize_t n;
-    do {
-        n = ::pread(fd.get(), buf, sizeof buf, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0)
-        throw StoreError(
-            QStringLiteral("Cannot read \"%1\": %2").arg(Native(fullPath), Reason(errno)));
-    for (ssize_t i = 0; i < n; ++i) buf[i] = kReverse[buf[i]];
-    BeforeChange("write", fullPath);
-    ssize_t written;
-    do {
-        written = ::pwrite(fd.get(), buf, static_cast<size_t>(n), 0);
-    } while (written < 0 && errno == EINTR);
-    if (written != n)
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
-                             .arg(Native(fullPath), Reason(written < 0 ? errno : EIO)));
-    if (::close(fd.release()) != 0)
-        throw StoreError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(Native(fullPath), Reason(errno)));
+    if (dir.valid()) ScrambleEntry(dir, QFile::encodeName(info.fileName()));
+}
+
+bool mdu_MyCrypto::IsFreshCopyName(const QString& name) {
+    return name.startsWith(QLatin1String(".wordstudy.")) && name.endsWith(QLatin1String(".tmp"));
 }
 
 void mdu_MyCrypto::ToPlain(Kind kind, const QString& dir, const QString& base, bool track) {
     const Signature& sig = SignatureOf(static_cast<int>(kind));
-    const QString source = AppFolder::MatchEntry(dir, base + QLatin1String(sig.scrambledExtension));
-    const QString target = AppFolder::MatchEntry(dir, base + QLatin1String(sig.plainExtension));
-    if (Convert(sig, Form::Plain, source, target) && track) plainNow_.insert(target);
+    const Folder folder = Folder::OpenBelow(folder_.root(), dir);
+    if (!folder.valid()) return;
+    const QByteArray source = folder.Match(base + QLatin1String(sig.scrambledExtension));
+    const QByteArray target = folder.Match(base + QLatin1String(sig.plainExtension));
+    // Recorded before the change: a failure half way still leaves the file to clean up.
+    const QString plain = folder.PathOf(target);
+    const bool known = plainNow_.contains(plain);
+    if (track) plainNow_.insert(plain);
+    if (!Convert(sig, Form::Plain, folder, source, target) && !known) plainNow_.remove(plain);
 }
 
 void mdu_MyCrypto::ToScrambled(Kind kind, const QString& dir, const QString& base) {
     const Signature& sig = SignatureOf(static_cast<int>(kind));
-    const QString source = AppFolder::MatchEntry(dir, base + QLatin1String(sig.plainExtension));
-    const QString target = AppFolder::MatchEntry(dir, base + QLatin1String(sig.scrambledExtension));
-    Convert(sig, Form::Scrambled, source, target);
-    plainNow_.remove(source);
+    const Folder folder = Folder::OpenBelow(folder_.root(), dir);
+    if (!folder.valid()) return;
+    const QByteArray source = folder.Match(base + QLatin1String(sig.plainExtension));
+    const QByteArray target = folder.Match(base + QLatin1String(sig.scrambledExtension));
+    Convert(sig, Form::Scrambled, folder, source, target);
+    plainNow_.remove(folder.PathOf(source));
 }
 
 namespace {
@@ -249,17 +374,15 @@ void mdu_MyCrypto::ScrambleAllLeftPlain() noexcept {
         const QFileInfo info(plain);
         const QString suffix = QLatin1Char('.') + info.suffix().toLower();
         for (int kind = 0; kind < 3; ++kind) {
-            const Signature& sig = SignatureOf(kind);
-            if (suffix != QLatin1String(sig.plainExtension)) continue;
+            if (suffix != QLatin1String(SignatureOf(kind).plainExtension)) continue;
             try {
-                const QString target = AppFolder::MatchEntry(
-                    info.path(), info.completeBaseName() + QLatin1String(sig.scrambledExtension));
-                Convert(sig, Form::Scrambled, plain, target);
+                ToScrambled(static_cast<Kind>(kind), info.path(), info.completeBaseName());
             } catch (...) {
-                // Best effort on the way out: the next run repairs what is left.
+                // Best effort on the way out: the next run's sweep repairs what is left.
             }
         }
     }
+    plainNow_.clear();
 }
 
 }  // namespace ws

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/roundhalfeven.h"
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/mdu_mycrypto.h"
+#include "store/plaindatabase.h"
 #include "store/storeerror.h"
 #include "store/tablereader.h"
 #include "store/trimspaces.h"
@@ -15,38 +17,6 @@
 namespace ws {
 
 namespace {
-
-// Keeps a database plain for one operation: whatever happens in between, the file is
-// scrambled again before the operation ends or its error propagates.
-class PlainDatabase {
-public:
-    PlainDatabase(mdu_MyCrypto& crypto, const QString& scrambledPath, QString plainPath)
-        : crypto_(crypto), plainPath_(std::move(plainPath)) {
-        crypto_.DatabaseToPlain(scrambledPath);
-    }
-    ~PlainDatabase() {
-        if (open_) {
-            try {
-                crypto_.DatabaseToScrambled(plainPath_);
-            } catch (...) {
-                // Already unwinding with the first error; the shell's clean-up retries.
-            }
-        }
-    }
-    PlainDatabase(const PlainDatabase&) = delete;
-    PlainDatabase& operator=(const PlainDatabase&) = delete;
-
-    const QString& path() const { return plainPath_; }
-    void Scramble() {
-        open_ = false;
-        crypto_.DatabaseToScrambled(plainPath_);
-    }
-
-private:
-    mdu_MyCrypto& crypto_;
-    QString plainPath_;
-    bool open_ = true;
-};
 
 QString FileName(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -62,7 +32,7 @@ int16_t ToInt16(const DbRow& row, const QString& column, const QString& file) {
     if (!ok)
         throw StoreError(QStringLiteral("%1: Type mismatch (column \"%2\" holds \"%3\").")
                              .arg(file, column, *v));
-    const double r = std::nearbyint(d);
+    const double r = RoundHalfEvenValue(d);
     if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
         throw StoreError(
             QStringLiteral("%1: Overflow (column \"%2\" holds %3).").arg(file, column, *v));
@@ -104,11 +74,9 @@ QString ModuleDB2::WordDatabasePath() const {
     return folder_.Path(settings_.WordDatabaseName + QLatin1String(".dae"));
 }
 
-namespace {
-QString PlainPathOf(const AppFolder& folder, const QString& scrambledPath) {
-    return folder.Path(QFileInfo(scrambledPath).fileName().chopped(4) + QLatin1String(".mdb"));
+QString ModuleDB2::PlainPathOf(const QString& scrambledPath) const {
+    return folder_.Path(QFileInfo(scrambledPath).fileName().chopped(4) + QLatin1String(".mdb"));
 }
-}  // namespace
 
 void ModuleDB2::OpenWordStore() {
     LoadLastBookUnit();
@@ -118,7 +86,7 @@ void ModuleDB2::OpenWordStore() {
 
 void ModuleDB2::LoadLastBookUnit() {
     const QString scrambled = SettingsDatabasePath();
-    PlainDatabase db(crypto_, scrambled, PlainPathOf(folder_, scrambled));
+    PlainDatabase db(crypto_, scrambled, PlainPathOf(scrambled));
     const QString file = FileName(db.path());
     const std::vector<DbRow> rows =
         reader_.Read(db.path(), settings_.DatabasePassword, QStringLiteral("FeatureTable"));
@@ -135,7 +103,7 @@ void ModuleDB2::LoadLastBookUnit() {
 
 bool ModuleDB2::LoadUnitWords(int16_t book, int16_t unit) {
     const QString scrambled = WordDatabasePath();
-    PlainDatabase db(crypto_, scrambled, PlainPathOf(folder_, scrambled));
+    PlainDatabase db(crypto_, scrambled, PlainPathOf(scrambled));
     const QString file = FileName(db.path());
     // Both numbers are 16-bit integers written in decimal: nothing else can reach the SQL.
     const QString query =

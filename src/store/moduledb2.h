@@ -59,8 +59,13 @@ public:
     QString SettingsDatabasePath() const;
     QString WordDatabasePath() const;
 
+    // The plain (".mdb") path beside a database's scrambled path.
+    QString PlainPathOf(const QString& scrambledPath) const;
+
     const AppFolder& folder() const { return folder_; }
     mdu_MyCrypto& crypto() { return crypto_; }
+    TableReader& reader() { return reader_; }
+    const AppSettings& settings() const { return settings_; }
 
 private:
     const AppFolder& folder_;

@@ -1,10 +1,13 @@
 #include "store/moduleplaysound.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
+#include "store/nofollow.h"
 #include "store/trimspaces.h"
 
 namespace ws {
@@ -12,6 +15,14 @@ namespace ws {
 namespace {
 QString WordSoundPath(const AppFolder& folder, const QString& word) {
     return folder.Path(QStringLiteral("voice\\") + word + QStringLiteral(".wav"));
+}
+
+// A word sound is the file itself: a link in its place is no sound.
+bool IsSoundFile(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) nofollow::ReportLink(path);
+    return S_ISREG(st.st_mode);
 }
 }  // namespace
 
@@ -22,7 +33,7 @@ ModulePlaySound::ModulePlaySound(const AppFolder& folder, mdu_MyCrypto& crypto, 
 void ModulePlaySound::PlayWordSound(const QString& word) {
     const QString w = TrimSpaces(word);
     const bool safe = AppFolder::IsSafeName(w);
-    if (!safe || !QFileInfo::exists(WordSoundPath(folder_, w))) crypto_.SoundToPlain(w);
+    if (!safe || !IsSoundFile(WordSoundPath(folder_, w))) crypto_.SoundToPlain(w);
     PlayWaveFile(w);
     sleeper_.Sleep(10);
     crypto_.SoundToScrambled(w);
@@ -33,7 +44,7 @@ bool ModulePlaySound::PlayWaveFile(const QString& word) {
     // A word that is no plain file name has no sound.
     if (!AppFolder::IsSafeName(w)) return false;
     const QString path = WordSoundPath(folder_, w);
-    if (!QFileInfo::exists(path)) return false;
+    if (!IsSoundFile(path)) return false;
     return audio_.PlayFileSync(path);
 }
 

@@ -1,7 +1,10 @@
 #include "study/picturebox.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace ws {
 
@@ -10,7 +13,15 @@ PictureBox::PictureBox(int innerWidth, int innerHeight, bool border, QWidget* pa
     // The system window-background colour; also what a smaller picture leaves showing.
     setAutoFillBackground(false);
     surface_.Fill(palette().color(QPalette::Base).rgb());
-    surface_.onRefresh = [this] { repaint(); };
+    // Only what the drawing changed goes to the screen: a transition step changes a strip
+    // or a few lines, and copying the whole box each step was most of its cost.
+    surface_.onRefresh = [this] {
+        const int inset = border_ ? 1 : 0;
+        // One rectangle at a time: a clip of several rectangles sends the painter down its
+        // span-by-span path (with a thread pool), dearer than the whole box.
+        const ChangedArea changed = surface_.TakeChanged();
+        for (int i = 0; i < changed.count(); ++i) repaint(changed[i].translated(inset, inset));
+    };
     const int frame = border_ ? 2 : 0;
     resize(innerWidth + frame, innerHeight + frame);
 }
@@ -27,11 +38,15 @@ void PictureBox::SetPicture(const QImage& image) {
     update();
 }
 
-void PictureBox::paintEvent(QPaintEvent*) {
+void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const int inset = border_ ? 1 : 0;
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    painter.drawImage(inset, inset, surface_.image());
+    const QImage& image = std::as_const(surface_).image();
+    const QRect inner(QPoint(inset, inset), image.size());
+    const QRect exposed = event->rect();
+    const QRect shown = exposed & inner;
+    if (shown != exposed) painter.fillRect(exposed, palette().color(QPalette::Base));
+    if (!shown.isEmpty()) painter.drawImage(shown, image, shown.translated(-inset, -inset));
     if (border_) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setBrush(Qt::NoBrush);
@@ -40,15 +55,13 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) pressed_ = true;
+    click_.Press(event->button(), rect().contains(event->position().toPoint()), isEnabled());
     QWidget::mousePressEvent(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
-    // A click is a press and a release of the left button over the box.
-    const bool click = pressed_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    pressed_ = false;
+    const bool click =
+        click_.Release(event->button(), rect().contains(event->position().toPoint()), isEnabled());
     QWidget::mouseReleaseEvent(event);
     if (click) emit clicked();
 }

@@ -4,6 +4,7 @@
 // The image is the surface the transitions draw on; Refresh of the surface repaints the
 // box at once.
 
+#include "controls/clickrule.h"
 #include "study/effects/surface.h"
 
 #include <QImage>
@@ -41,7 +42,7 @@ private:
     Surface surface_;
     QImage picture_;
     bool border_;
-    bool pressed_ = false;
+    ClickRule click_;
 };
 
 }  // namespace ws

@@ -1,125 +1,29 @@
 #include "study/readword.h"
 
-#include "platform/designfont.h"
-#include "platform/twips.h"
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "study/effects/modtranseffects.h"
 #include "study/picturebox.h"
+#include "study/readerkeys.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace ws {
 
 namespace {
 
-const QColor kBack(192, 192, 255);
-const QColor kPink(255, 192, 255);
-const QColor kGreen(0, 255, 0);
-const QColor kWhite(255, 255, 255);
-const QColor kPurple(128, 0, 128);
-const QColor kNavy(0, 0, 128);
-const QColor kOrange(192, 64, 0);
-const QColor kBlue(0, 0, 255);
-
-// Key codes of the keyboard handlers (the Windows virtual-key codes).
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr int kCharEnter = 13, kCharSpace = 32;
+using namespace colours;
+using namespace readerkeys;
 
 const QString kDefaultPictureFile = QStringLiteral("Pics/ljy.jpg");
-
-// Enabled text only: a disabled label keeps the style's grey, so the current section's tab
-// looks disabled.
-void SetTextColor(QWidget* w, const QColor& color) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Active, QPalette::WindowText, color);
-    pal.setColor(QPalette::Inactive, QPalette::WindowText, color);
-    w->setPalette(pal);
-}
-
-void SetBackColor(QWidget* w, const QColor& color) {
-    w->setAutoFillBackground(true);
-    // An inherited colour is not enough: the style's own palette for boxes and frames would
-    // win over it.
-    const QPalette& now = w->palette();
-    if (now.isBrushSet(QPalette::Active, QPalette::Window) && now.color(QPalette::Window) == color)
-        return;
-    QPalette pal = now;
-    pal.setColor(QPalette::Window, color);
-    w->setPalette(pal);
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  const QRect& rect, Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromUtf8(name));
-    // Words come from the database: never let a '<' turn them into markup.
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setFont(font);
-    l->setGeometry(rect);
-    l->setAlignment(align);
-    return l;
-}
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, const QRect& rect,
-                        bool ticked) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setFont(DesignFont(QStringLiteral("Arial"), 8.25));
-    c->setGeometry(rect);
-    c->setChecked(ticked);
-    // Space and the arrows belong to the reader, never to a box.
-    c->setFocusPolicy(Qt::NoFocus);
-    c->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour otherwise
-    SetBackColor(c, kBack);
-    return c;
-}
-
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& rect) {
-    auto* f = new QGroupBox(parent);
-    f->setObjectName(QString::fromUtf8(name));
-    f->setGeometry(rect);
-    f->setFocusPolicy(Qt::NoFocus);
-    SetBackColor(f, kBack);
-    return f;
-}
-
-int KeyCodeOf(const QKeyEvent& e) {
-    switch (e.key()) {
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kCharEnter;
-    default: break;
-    }
-    // Space, digits and letters agree; Qt's codes of '%', '&', '\'' and '(' would pass for
-    // the arrows.
-    const int k = e.key();
-    const bool agrees = k == Qt::Key_Space || (k >= Qt::Key_0 && k <= Qt::Key_9) ||
-                        (k >= Qt::Key_A && k <= Qt::Key_Z);
-    return agrees ? k : 0;
-}
-
-int KeyAsciiOf(const QKeyEvent& e) {
-    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return kCharEnter;
-    const QString text = e.text();
-    return text.size() == 1 && text.at(0).unicode() < 0x100 ? text.at(0).unicode() : 0;
-}
-
-int ShiftOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
-           (m & Qt::AltModifier ? 4 : 0);
-}
 
 }  // namespace
 
@@ -131,7 +35,8 @@ ReadWord::ReadWord(ModuleDB2& db, ModulePlaySound& sound, modTransEffects& effec
       effects_(effects),
       folder_(folder),
       services_(services),
-      TimerAutoplay(*services.timers, [this] { TimerAutoplay_Timer(); }) {
+      TimerAutoplay(*services.timers, [this] { TimerAutoplay_Timer(); }),
+      nav_(db, *services.random, *services.prompter, TimerAutoplay) {
     setObjectName("ReadWord");
     BuildControls();
     UpdateIndexStrip(0);
@@ -139,144 +44,12 @@ ReadWord::ReadWord(ModuleDB2& db, ModulePlaySound& sound, modTransEffects& effec
 
 ReadWord::~ReadWord() = default;
 
-void ReadWord::BuildControls() {
-    resize(TwipsRect(0, 0, 9525, 6825).size());
-    SetBackColor(this, kBack);
-    background_ = QPixmap(":/assets/readword_background.jpg");
-
-    // Created first, so they lie under Picture1; they only hold images for the transitions.
-    Picture2 = new PictureBox(400, 260, false, this);
-    Picture2->setObjectName("Picture2");
-    Picture2->setGeometry(TwipsRect(3000, 3000, 1140, 540));
-    Picture2->hide();
-    Picture3 = new PictureBox(400, 260, false, this);
-    Picture3->setObjectName("Picture3");
-    Picture3->setGeometry(TwipsRect(3120, 3720, 1215, 615));
-    Picture3->hide();
-
-    imgAudio = MakeLabel(this, "imgAudio", QString(), font(), TwipsRect(240, 120, 480, 480));
-    imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
-    LabelChinese =
-        MakeLabel(this, "LabelChinese", QString(), DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
-                  TwipsRect(1080, 120, 7440, 525), Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(LabelChinese, kPurple);
-    LabelChinese->setWordWrap(true);
-    txtEnglish = MakeLabel(this, "txtEnglish", QString(), DesignFont(QStringLiteral("Verdana"), 36),
-                           TwipsRect(120, 600, 9255, 1095), Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(txtEnglish, kNavy);
-    txtEnglish->setWordWrap(true);
-
-    Picture1 = new PictureBox(400, 260, true, this);
-    Picture1->setObjectName("Picture1");
-    Picture1->setGeometry(TwipsRect(1560, 1680, 6030, 3930));
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    const QPixmap speaker(":/assets/loudspeaker_cursor.png");
-    if (!speaker.isNull()) Picture1->setCursor(QCursor(speaker));
-    Picture1->installEventFilter(this);
-    connect(Picture1, &PictureBox::clicked, this, [this] {
-        Picture1_Click();
-        FocusReader();
-    });
-
-    cmdPrevWord = MakeLabel(this, "cmdPrevWord", QString(), font(), TwipsRect(120, 3120, 585, 870));
-    cmdPrevWord->setPixmap(QPixmap(":/assets/arrow_prev.png"));
-    cmdPrevWord->setToolTip(QStringLiteral("上一个单词"));
-    cmdPrevWord->setCursor(Qt::PointingHandCursor);
-    cmdNextWord = MakeLabel(this, "cmdNextWord", QString(), font(), TwipsRect(8760, 3120, 585, 870));
-    cmdNextWord->setPixmap(QPixmap(":/assets/arrow_next.png"));
-    cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
-    cmdNextWord->setCursor(Qt::PointingHandCursor);
-
-    const QFont strip = DesignFont(QStringLiteral("Verdana"), 12);
-    lblIndexPrev = MakeLabel(this, "lblIndexPrev", QStringLiteral("<--"), strip,
-                             TwipsRect(1080, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
-    lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
-    SetBackColor(lblIndexPrev, kPink);
-    for (int i = 0; i < IndexStrip::kSlots; ++i) {
-        const QByteArray name = QStringLiteral("lblIndex_%1").arg(i).toUtf8();
-        lblIndex[i] = MakeLabel(this, name.constData(), QString::number(i + 1), strip,
-                                TwipsRect(1680 + 360 * i, 5520, 330, 300),
-                                Qt::AlignHCenter | Qt::AlignTop);
-        SetBackColor(lblIndex[i], kGreen);
-    }
-    lblIndexNext = MakeLabel(this, "lblIndexNext", QStringLiteral("-->"), strip,
-                             TwipsRect(7440, 5520, 570, 300), Qt::AlignHCenter | Qt::AlignTop);
-    lblIndexNext->setToolTip(QStringLiteral("Next Word"));
-    SetBackColor(lblIndexNext, kPink);
-
-    Frame1 = MakeFrame(this, "Frame1", TwipsRect(120, 6000, 2775, 615));
-    chkChinese = MakeCheckBox(Frame1, "chkChinese", "中文", TwipsRect(1080, 240, 735, 255), true);
-    chkRead = MakeCheckBox(Frame1, "chkRead", "声音", TwipsRect(1920, 240, 735, 255), true);
-    // Over the frame, in line with its two boxes, but not inside it.
-    chkEnglish = MakeCheckBox(this, "chkEnglish", "英文", TwipsRect(360, 6240, 735, 285), true);
-    chkEnglish->raise();
-    Frame2 = MakeFrame(this, "Frame2", TwipsRect(3000, 6000, 3015, 615));
-    chkAutoplay =
-        MakeCheckBox(Frame2, "chkAutoplay", "自动播放", TwipsRect(240, 240, 1095, 255), false);
-    chkRnd = MakeCheckBox(Frame2, "chkRnd", "乱序", TwipsRect(1440, 240, 735, 255), false);
-    chkEffect = MakeCheckBox(Frame2, "chkEffect", "特效", TwipsRect(2160, 240, 735, 255), true);
-
-    struct SectionTab {
-        const char* caption;
-        int left, width;
-    };
-    const SectionTab tabs[3] = {{" Words ", 6120, 810}, {" Practice ", 7080, 990}, {" Read ", 8280, 690}};
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
-        lblSection[i] = MakeLabel(this, name.constData(), QString::fromUtf8(tabs[i].caption),
-                                  DesignFont(QStringLiteral("Arial"), 12),
-                                  TwipsRect(tabs[i].left, 6240, tabs[i].width, 270));
-        SetTextColor(lblSection[i], kOrange);
-    }
-    lblSection[0]->setEnabled(false);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
-                       TwipsRect(6945, 6240, 135, 240));
-    Label2 = MakeLabel(this, "Label2", QStringLiteral("|"), DesignFont(QStringLiteral("宋体"), 12),
-                       TwipsRect(8145, 6240, 135, 240));
-    SetTextColor(Label1, kBlue);
-    SetTextColor(Label2, kBlue);
-
-    auto onClick = [this](QWidget* w, std::function<void()> handler) {
-        w->installEventFilter(this);
-        clicks_[w] = std::move(handler);
-    };
-    auto onMove = [this](QWidget* w, std::function<void()> handler) {
-        w->installEventFilter(this);
-        w->setMouseTracking(true);  // the moves that matter are made with no button held
-        moves_[w] = std::move(handler);
-    };
-    onClick(imgAudio, [this] { imgAudio_Click(); });
-    onMove(imgAudio, [this] { imgAudio_MouseMove(); });
-    onClick(cmdPrevWord, [this] { cmdPrevWord_Click(); });
-    onClick(cmdNextWord, [this] { cmdNextWord_Click(); });
-    onClick(lblIndexPrev, [this] { lblIndexPrev_Click(); });
-    onClick(lblIndexNext, [this] { lblIndexNext_Click(); });
-    for (int i = 0; i < IndexStrip::kSlots; ++i) {
-        onClick(lblIndex[i], [this, i] { lblIndex_Click(i); });
-        onMove(lblIndex[i], [this, i] { lblIndex_MouseMove(i); });
-    }
-    for (int i = 0; i < 3; ++i) {
-        onClick(lblSection[i], [this, i] { lblSection_Click(i); });
-        onMove(lblSection[i], [this, i] { lblSection_MouseMove(i); });
-    }
-
-    auto onToggle = [this](QCheckBox* box, void (ReadWord::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] {
-            (this->*handler)();
-            FocusReader();
-        });
-    };
-    onToggle(chkEnglish, &ReadWord::chkEnglish_Click);
-    onToggle(chkChinese, &ReadWord::chkChinese_Click);
-    onToggle(chkAutoplay, &ReadWord::chkAutoplay_Click);
-}
-
 // ---- Preparing and showing ----
 
 void ReadWord::InitUserControl() {
     effects_.StepDelay = 1;
     db_.OpenWordStore();
-    SectionIndex = 0;
+    nav_.Reset();
     lblSection[0]->setEnabled(false);
     lblSection[1]->setEnabled(true);
     lblSection[2]->setEnabled(true);
@@ -304,45 +77,38 @@ void ReadWord::hideEvent(QHideEvent* event) {
     if (event->spontaneous()) return;
     // Another panel is in front: a hidden reader must not go on speaking or prompting.
     TimerAutoplay.setEnabled(false);
-    speechPending_ = false;
+    nav_.DropHeldSpeech();
 }
 
 void ReadWord::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
-    if (!seenOnScreen_) {
-        seenOnScreen_ = true;
-        // After this paint has reached the screen.
-        if (speechPending_)
-            QMetaObject::invokeMethod(this, [this] { SpeakPending(); }, Qt::QueuedConnection);
-    }
+    // After this paint has reached the screen.
+    if (nav_.MarkSeenOnScreen())
+        QMetaObject::invokeMethod(this, [this] { SpeakPending(); }, Qt::QueuedConnection);
 }
 
 // ---- Showing a word ----
 
-bool ReadWord::HasWord() const {
-    return db_.CurrentWordIndex >= 0 && db_.CurrentWordIndex < db_.SectionWordCount();
-}
-
 void ReadWord::LoadWordPic() {
-    if (!HasWord()) {
+    if (!nav_.HasWord()) {
         ShowNoWord();
         return;
     }
-    const uint64_t load = ++loads_;
+    const uint64_t load = nav_.BeginLoad();
     db_.UpdateCurrentWord();
     LoadWord();
     LoadPic();
     // A load nested in our transition has already shown and spoken the newer word; saying
     // it a second time when the cancelled transition returns would only confuse the child.
-    if (loads_ != load) return;
+    if (!nav_.IsLatest(load)) return;
     // A load nested in the transition may have changed the section meanwhile.
-    if (chkRead->isChecked() && HasWord())
+    if (chkRead->isChecked() && nav_.HasWord())
         Speak(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
 }
 
 void ReadWord::ShowNoWord() {
-    if (TransitionBusy) RunPicTransition();  // cancels it, as any load does
+    if (nav_.TransitionBusy()) RunPicTransition();  // cancels it, as any load does
     txtEnglish->setText(QString());
     LabelChinese->setText(QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
@@ -394,19 +160,19 @@ void ReadWord::LoadPic() {
 }
 
 void ReadWord::RunPicTransition() {
-    if (TransitionBusy) {
+    if (nav_.TransitionBusy()) {
         // Called from an event handled inside our own transition: stop it where it is.
         effects_.EffectRunning = false;
         EnableChange(true);
-        TransitionBusy = false;
+        nav_.SetTransitionBusy(false);
         return;
     }
     if (!effects_.EffectIdle()) return;
     EnableChange(false);
-    TransitionBusy = true;
+    nav_.SetTransitionBusy(true);
     ShowWithTransition();
     Picture1->surface().Refresh();
-    TransitionBusy = false;
+    nav_.SetTransitionBusy(false);
     Picture2->repaint();
     Picture3->repaint();
     EnableChange(true);
@@ -415,7 +181,7 @@ void ReadWord::RunPicTransition() {
 void ReadWord::ShowWithTransition() {
     // Before the window is on screen no one can see a transition (the first word of a start
     // runs from its own picture to itself); it would only hold back the first paint.
-    if (!seenOnScreen_ && !window()->testAttribute(Qt::WA_Mapped)) {
+    if (!nav_.SeenOnScreen() && !window()->testAttribute(Qt::WA_Mapped)) {
         Surface& dest = Picture1->surface();
         dest.BitBlt(0, 0, dest.width(), dest.height(), Picture2->surface(), 0, 0, SRCCOPY);
         return;
@@ -428,13 +194,12 @@ void ReadWord::EnableChange(bool bCanChange) {
     Frame1->setEnabled(bCanChange);
     Frame2->setEnabled(bCanChange);
     for (QLabel* l : lblSection) l->setEnabled(bCanChange);
-    if (bCanChange) lblSection[static_cast<size_t>(SectionIndex)]->setEnabled(false);
+    if (bCanChange) lblSection[static_cast<size_t>(nav_.SectionIndex())]->setEnabled(false);
 }
 
 void ReadWord::Speak(const QString& english) {
-    if (!seenOnScreen_ && !window()->testAttribute(Qt::WA_Mapped)) {
-        pendingWord_ = english;
-        speechPending_ = true;
+    if (!nav_.SeenOnScreen() && !window()->testAttribute(Qt::WA_Mapped)) {
+        nav_.HoldSpeech(english);
         return;
     }
     // Qt paints only after the handler returns; the word must be heard over its own picture.
@@ -443,11 +208,10 @@ void ReadWord::Speak(const QString& english) {
 }
 
 void ReadWord::SpeakPending() {
-    if (!speechPending_) return;
-    speechPending_ = false;
-    if (!isVisible()) return;
+    const std::optional<QString> word = nav_.TakeHeldSpeech();
+    if (!word || !isVisible()) return;
     repaint();
-    sound_.PlayWordSound(pendingWord_);
+    sound_.PlayWordSound(*word);
 }
 
 // ---- Index strip and sections ----
@@ -474,8 +238,7 @@ void ReadWord::lblIndex_Click(int Index) {
 }
 
 void ReadWord::lblSection_Click(int Index) {
-    SectionIndex = static_cast<int16_t>(Index);
-    ChangeSection(SectionIndex);
+    ChangeSection(static_cast<int16_t>(Index));
     LoadWordPic();
 }
 
@@ -483,7 +246,7 @@ void ReadWord::ChangeSection(int16_t index) {
     StopAutoplay();
     for (QLabel* l : lblSection) l->setEnabled(true);
     lblSection[static_cast<size_t>(index)]->setEnabled(false);
-    db_.SelectSection(static_cast<int16_t>(index + 1));
+    nav_.EnterSection(index);
     UpdateIndexStrip(0);
 }
 
@@ -495,7 +258,7 @@ void ReadWord::StopAutoplay() {
 // ---- Speaking on request, switches, pointer ----
 
 void ReadWord::Picture1_Click() {
-    if (HasWord()) sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
+    if (nav_.HasWord()) sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
 }
 
 void ReadWord::imgAudio_Click() {
@@ -507,60 +270,31 @@ void ReadWord::chkEnglish_Click() { txtEnglish->setVisible(chkEnglish->isChecked
 void ReadWord::chkChinese_Click() { LabelChinese->setVisible(chkChinese->isChecked()); }
 
 void ReadWord::lblIndex_MouseMove(int Index) {
-    lblIndex[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+    lblIndex[static_cast<size_t>(Index)]->SetMarkedClickable(true);
 }
 
 void ReadWord::lblSection_MouseMove(int Index) {
-    lblSection[static_cast<size_t>(Index)]->setCursor(Qt::PointingHandCursor);
+    lblSection[static_cast<size_t>(Index)]->SetMarkedClickable(true);
 }
 
-void ReadWord::imgAudio_MouseMove() { imgAudio->setCursor(Qt::PointingHandCursor); }
+void ReadWord::imgAudio_MouseMove() { imgAudio->SetMarkedClickable(true); }
 
 // ---- Moving from word to word ----
 
-int16_t ReadWord::DrawWordIndex() {
-    services_.random->Randomize();
-    return static_cast<int16_t>(services_.random->Draw(db_.SectionWordCount()));
-}
-
 void ReadWord::cmdNextWord_Click() {
-    const int16_t count = db_.SectionWordCount();
-    if (count == 0) return;  // an empty section has no word to move to
+    if (!nav_.HasWords()) return;  // an empty section has no word to move to
     cmdPrevWord->setEnabled(true);
-    if (chkRnd->isChecked()) {
-        db_.CurrentWordIndex = DrawWordIndex();
-    } else if (db_.CurrentWordIndex < count - 1) {
-        ++db_.CurrentWordIndex;
-    } else {
-        const int finished = SectionIndex + 1;
-        const int offered = (SectionIndex + 1) % 3 + 1;
-        PromptAnswer answer;
-        {
-            Autoplay::PromptScope open(TimerAutoplay);
-            answer = services_.prompter->Ask(
-                QStringLiteral("您已经浏览完本单元第%1节内容，继续浏览第%2节吗？")
-                    .arg(finished)
-                    .arg(offered),
-                QStringLiteral("单词听读"), PromptButtons::OkCancel, PromptIcon::Information);
-        }
-        if (answer != PromptAnswer::Ok) return;
-        SectionIndex = static_cast<int16_t>((SectionIndex + 1) % 3);
-        ChangeSection(SectionIndex);
-    }
+    const ReaderNavigation::Step step = nav_.Next(chkRnd->isChecked());
+    if (step == ReaderNavigation::Step::Stay) return;
+    if (step == ReaderNavigation::Step::Section) ChangeSection(nav_.SectionIndex());
     UpdateIndexStrip(db_.CurrentWordIndex);
     LoadWordPic();
 }
 
 void ReadWord::cmdPrevWord_Click() {
-    const int16_t count = db_.SectionWordCount();
-    if (count == 0) return;
+    if (!nav_.HasWords()) return;
     StopAutoplay();
-    if (chkRnd->isChecked())
-        db_.CurrentWordIndex = DrawWordIndex();
-    else if (db_.CurrentWordIndex == 0)
-        db_.CurrentWordIndex = static_cast<int16_t>(count - 1);
-    else
-        --db_.CurrentWordIndex;
+    nav_.Previous(chkRnd->isChecked());
     UpdateIndexStrip(db_.CurrentWordIndex);
     LoadWordPic();
 }
@@ -569,15 +303,16 @@ void ReadWord::lblIndexNext_Click() { cmdNextWord_Click(); }
 
 void ReadWord::lblIndexPrev_Click() { cmdPrevWord_Click(); }
 
-void ReadWord::UserControl_KeyDown(int KeyCode, int) {
-    if (KeyCode == kKeyLeft || KeyCode == kKeyUp)
+void ReadWord::UserControl_KeyDown(int KeyCode, int Shift) {
+    const ReaderKey key{KeyCode, 0, Shift};
+    if (key.MovesBack())
         cmdPrevWord_Click();
-    else if (KeyCode == kKeyRight || KeyCode == kKeyDown)
+    else if (key.MovesOn())
         cmdNextWord_Click();
 }
 
 void ReadWord::UserControl_KeyPress(int KeyAscii) {
-    if (KeyAscii == kCharSpace || KeyAscii == kCharEnter) cmdNextWord_Click();
+    if (ReaderKey{0, KeyAscii, 0}.MovesOn()) cmdNextWord_Click();
 }
 
 void ReadWord::Picture1_KeyDown(int KeyCode, int Shift) { UserControl_KeyDown(KeyCode, Shift); }
@@ -598,19 +333,14 @@ Autoplay::State ReadWord::AutoplayState() const {
 // ---- Qt events ----
 
 bool ReadWord::HandleKey(QKeyEvent* event, bool fromPicture) {
-    const int code = KeyCodeOf(*event);
-    const int ascii = KeyAsciiOf(*event);
-    const bool moves = code == kKeyLeft || code == kKeyUp || code == kKeyRight ||
-                       code == kKeyDown || ascii == kCharSpace || ascii == kCharEnter;
-    if (!moves) return false;
-    const int shift = ShiftOf(event->modifiers());
-    // One Qt key event is both the key-down and, for a character, the key-press.
+    const ReaderKey key = TranslateKey(event->key(), event->text(), event->modifiers());
+    if (!key.Moves()) return false;
     if (fromPicture) {
-        Picture1_KeyDown(code, shift);
-        if (ascii != 0) Picture1_KeyPress(ascii);
+        Picture1_KeyDown(key.code, key.shift);
+        if (key.ascii != 0) Picture1_KeyPress(key.ascii);
     } else {
-        UserControl_KeyDown(code, shift);
-        if (ascii != 0) UserControl_KeyPress(ascii);
+        UserControl_KeyDown(key.code, key.shift);
+        if (key.ascii != 0) UserControl_KeyPress(key.ascii);
     }
     FocusReader();
     return true;
@@ -623,36 +353,10 @@ void ReadWord::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+// The picture holds the focus; its keys are the reader's.
 bool ReadWord::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched == Picture1) return HandleKey(static_cast<QKeyEvent*>(event), true);
-        break;
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && clicks_.count(watched))
-            pressed_ = watched;
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() != Qt::LeftButton || pressed_ != watched) break;
-        pressed_ = nullptr;
-        auto* w = static_cast<QWidget*>(watched);
-        if (!w->isEnabled() || !w->rect().contains(me->position().toPoint())) break;
-        const auto handler = clicks_.find(watched);
-        if (handler != clicks_.end()) {
-            handler->second();
-            FocusReader();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        const auto handler = moves_.find(watched);
-        if (handler != moves_.end() && static_cast<QWidget*>(watched)->isEnabled()) handler->second();
-        break;
-    }
-    default:
-        break;
-    }
+    if (watched == Picture1 && event->type() == QEvent::KeyPress)
+        return HandleKey(static_cast<QKeyEvent*>(event), true);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -6,14 +6,13 @@
 #include "platform/services.h"
 #include "study/autoplay.h"
 #include "study/indexstrip.h"
+#include "study/readernavigation.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 
 class QCheckBox;
 class QGroupBox;
@@ -22,6 +21,7 @@ class QLabel;
 namespace ws {
 
 class AppFolder;
+class ClickableLabel;
 class ModuleDB2;
 class ModulePlaySound;
 class PictureBox;
@@ -65,7 +65,7 @@ public:
     void chkAutoplay_Click();
     void TimerAutoplay_Timer();
 
-    int16_t SectionIndex = 0;  // 0-based; the section number is SectionIndex + 1
+    int16_t SectionIndex() const { return nav_.SectionIndex(); }  // 0-based
     Autoplay::State AutoplayState() const;
 
 protected:
@@ -83,10 +83,8 @@ private:
     void RunPicTransition();
     void ShowWithTransition();
 
-    bool HasWord() const;
     void ShowNoWord();
     QString PicturePath(const QString& english) const;
-    int16_t DrawWordIndex();
     void Speak(const QString& english);
     void SpeakPending();
     bool HandleKey(QKeyEvent* event, bool fromPicture);
@@ -99,17 +97,17 @@ private:
     Services services_;
 
     QPixmap background_;
-    QLabel* imgAudio = nullptr;
+    ClickableLabel* imgAudio = nullptr;
     QLabel* LabelChinese = nullptr;
     QLabel* txtEnglish = nullptr;
     PictureBox* Picture1 = nullptr;
     PictureBox* Picture2 = nullptr;
     PictureBox* Picture3 = nullptr;
-    QLabel* cmdPrevWord = nullptr;
-    QLabel* cmdNextWord = nullptr;
-    QLabel* lblIndexPrev = nullptr;
-    QLabel* lblIndexNext = nullptr;
-    std::array<QLabel*, IndexStrip::kSlots> lblIndex{};
+    ClickableLabel* cmdPrevWord = nullptr;
+    ClickableLabel* cmdNextWord = nullptr;
+    ClickableLabel* lblIndexPrev = nullptr;
+    ClickableLabel* lblIndexNext = nullptr;
+    std::array<ClickableLabel*, IndexStrip::kSlots> lblIndex{};
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
     QCheckBox* chkChinese = nullptr;
@@ -118,25 +116,13 @@ private:
     QCheckBox* chkAutoplay = nullptr;
     QCheckBox* chkRnd = nullptr;
     QCheckBox* chkEffect = nullptr;
-    std::array<QLabel*, 3> lblSection{};
+    std::array<ClickableLabel*, 3> lblSection{};
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
 
     Autoplay TimerAutoplay;
+    ReaderNavigation nav_;
     IndexStrip strip_;
-    bool TransitionBusy = false;
-
-    // Labels used as buttons: a press and a release of the left button over an enabled one.
-    std::unordered_map<QObject*, std::function<void()>> clicks_;
-    std::unordered_map<QObject*, std::function<void()>> moves_;
-    QObject* pressed_ = nullptr;
-
-    // At start-up the first word is loaded before the window is on screen; its sound waits
-    // for the first paint, so it is never heard over an empty screen.
-    bool seenOnScreen_ = false;
-    bool speechPending_ = false;
-    uint64_t loads_ = 0;  // LoadWordPic calls so far, to tell a nested one
-    QString pendingWord_;
 };
 
 }  // namespace ws

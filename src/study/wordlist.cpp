@@ -1,7 +1,7 @@
 #include "study/wordlist.h"
 
-#include "platform/designfont.h"
-#include "platform/twips.h"
+#include "controls/designfont.h"
+#include "controls/twips.h"
 #include "store/moduledb2.h"
 
 #include <QHeaderView>

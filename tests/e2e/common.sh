@@ -1,6 +1,6 @@
 # Shared by the real-window check scripts (sourced).
 
-# The content files of a folder with their hashes, the program and the per-user stamp left
+# The content files of a folder with their hashes, the program and the per-user stamp and manifest left
 # out, so two snapshots are equal exactly when every content file is byte for byte the same.
 snapshot() {
   (cd "$1" && find . -type f ! -name wordstudy ! -name .installed-pack ! -name .installed-files -exec sha1sum {} + | sort)

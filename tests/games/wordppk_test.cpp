@@ -1,9 +1,12 @@
 #include "games/wordppk.h"
 
+#include "controls/twips.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
-#include "platform/twips.h"
+#include "progress/progressrecorder.h"
 #include "storerig.h"
+
+#include <QTemporaryDir>
 
 #include <QFile>
 #include <QLabel>
@@ -459,3 +462,33 @@ TEST_F(WordPPKTest, DoubleClickStepsTheBackgroundBackwards) {
 
 }  // namespace
 }  // namespace ws
+
+namespace ws::test {
+namespace {
+
+TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
+    Words({"apple", "cat"});
+    Start();
+    QTemporaryDir tmp;
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    panel->SetProgress(&recorder);
+    panel->InitGamePPK();
+    rig.timeline.Advance(1000);  // 10 s of 40 used
+    Solve();                     // apple, alone
+    QTest::mouseClick(Label("cmdTip"), Qt::LeftButton);
+    Solve();                     // cat, after "我认输啦"
+    const auto rows = recorder.store()->Answers();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].activity, Activity::Game);
+    EXPECT_EQ(rows[0].answer.english, "apple");
+    EXPECT_EQ(rows[0].answer.outcome, Outcome::Solved);
+    EXPECT_EQ(rows[0].answer.secondsLeft, 39);
+    EXPECT_TRUE(rows[0].answer.familiar);
+    EXPECT_EQ(rows[1].answer.english, "cat");
+    EXPECT_EQ(rows[1].answer.outcome, Outcome::SolvedWithHint);
+    EXPECT_FALSE(rows[1].answer.familiar);
+    EXPECT_EQ(recorder.store()->Units().front().gameWords, 2);
+}
+
+}  // namespace
+}  // namespace ws::test

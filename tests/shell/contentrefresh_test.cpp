@@ -237,7 +237,7 @@ TEST_F(ChosenUnitRefresh, TheChosenUnitSurvivesWhenTheNewPackHasIt) {
         EXPECT_EQ(Read(fresh + "/AppPics/new.txt"), c.name);
         EXPECT_EQ(StoredUnit(fresh), c.after);
         EXPECT_TRUE(KeptCopies(home).isEmpty());
-        EXPECT_EQ(QDir(fresh).entryList({"*.mdb", "*.carry"}), QStringList());
+        EXPECT_EQ(QDir(fresh).entryList({"*.mdb", "*.tmp"}), QStringList());
     }
 }
 

@@ -1,8 +1,8 @@
 #include "shell/formmain.h"
 
+#include "controls/twips.h"
 #include "games/wordppk.h"
-#include "platform/twips.h"
-#include "shell/wordrrk.h"
+#include "games/wordrrk.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include "games/wordwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,7 @@ TEST_F(FormMainTest, EachPanelButtonBringsItsPanelToTheFront) {
     const Case cases[] = {
         {"cmdWordList", [&] { return static_cast<QWidget*>(window->WordList1); }},
         {"cmdTest", [&] { return static_cast<QWidget*>(window->WordRRK1); }},
+        {"cmdWrite", [&] { return static_cast<QWidget*>(window->WordWrite1); }},
         {"cmdReadWord", [&] { return static_cast<QWidget*>(window->ReadWord1); }},
     };
     for (const Case& c : cases) {
@@ -140,12 +143,22 @@ TEST_F(FormMainTest, EachPanelButtonBringsItsPanelToTheFront) {
         for (QWidget* p : {static_cast<QWidget*>(window->ReadWord1),
                            static_cast<QWidget*>(window->WordList1),
                            static_cast<QWidget*>(window->WordPPK1),
-                           static_cast<QWidget*>(window->WordRRK1)})
+                           static_cast<QWidget*>(window->WordRRK1),
+                           static_cast<QWidget*>(window->WordWrite1)})
             visible += p->isVisible();
         EXPECT_EQ(visible, 1) << c.button;
         EXPECT_TRUE(panel->isVisible()) << c.button;
         EXPECT_EQ(panel->geometry(), QRect(QPoint(0, 0), window->MainFrame->size())) << c.button;
     }
+}
+
+TEST_F(FormMainTest, ScoreButtonOpensTheReportAndDictationExitsToTheReader) {
+    QTest::mouseClick(Button("cmdScore"), Qt::LeftButton);
+    EXPECT_EQ(rig.modal.shown, QStringList{"ws::ScoreReport"});
+    QTest::mouseClick(Button("cmdWrite"), Qt::LeftButton);
+    QTest::mouseClick(window->WordWrite1->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_TRUE(window->ReadWord1->isVisible());
+    EXPECT_FALSE(window->WordWrite1->isVisible());
 }
 
 TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {

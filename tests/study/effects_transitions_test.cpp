@@ -1,7 +1,7 @@
 // The twelve transitions on small surfaces in virtual time: where each step draws, how many
 // steps each takes, the end, cancellation and re-entrancy.
+#include "platform/roundhalfeven.h"
 #include "study/effects/modtranseffects.h"
-#include "study/effects/roundhalfeven.h"
 #include "study/effects/surface.h"
 
 #include "fakes.h"
@@ -475,6 +475,38 @@ TEST(StepLoopTest, StepsOnlyWhenDueAndPumpsOnEveryPass) {
     EXPECT_EQ(pump.wakes.back(), 1210u);
     // Passes: 2 before the first step, then 3 after each step.
     EXPECT_EQ(pump.wakes.size(), 2u + 3u * 3u);
+}
+
+// The comb and the masks draw only what moved since their last step; a picture changed
+// under them in the middle (by a handler run between steps) must still show everywhere
+// they have revealed.
+TEST(TransitionTest, SourceChangedMidwayShowsEverywhereRevealed) {
+    const std::pair<const char*, ws::Run> runs[] = {
+        {"Comb", [](M& m, Surface& d, Surface& s) { m.EffectComb(d, s, 1, 5, 1, true); }},
+        {"MaskCircle", [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskCircle, 5); }},
+        {"MaskSweep", [](M& m, Surface& d, Surface& s) { m.EffectMask(d, s, M::MaskSweep, 30); }},
+    };
+    constexpr QRgb kOld = 0xFF0000FF, kNew = 0xFF00FF00;
+    for (const auto& [name, run] : runs) {
+        FakeTimeline line;
+        modTransEffects fx(line, line);
+        Surface dest(80, 60), src(80, 60);
+        dest.Fill(0xFF000001);
+        src.Fill(kOld);
+        std::vector<QImage> frames;
+        dest.onRefresh = [&] { frames.push_back(std::as_const(dest).image().copy()); };
+        int pumps = 0;
+        line.onPump = [&] {
+            if (++pumps == 3) src.Fill(kNew);
+        };
+        run(fx, dest, src);
+        ASSERT_GT(frames.size(), 5u) << name;
+        int stale = 0;
+        for (size_t f = 4; f < frames.size(); ++f)  // drawn after the change
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 80; ++x) stale += frames[f].pixel(x, y) == kOld;
+        EXPECT_EQ(stale, 0) << name;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 // The picture box: the surface it shows, loading pictures, synchronous repaint and clicks.
 #include "study/picturebox.h"
+#include "study/effects/modtranseffects.h"
+
+#include "fakes.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ws {
 namespace {
@@ -82,6 +88,75 @@ TEST(PictureBoxTest, RefreshRepaintsAtOnce) {
     EXPECT_EQ(counter.paints, 1) << "before any event ran";
     EXPECT_EQ(box.grab().toImage().pixel(5, 5), 0xFF00FF00u);
 }
+
+// A refresh sends only the changed part to the screen: what the window shows after each
+// step (read back from the screen, not painted anew) must still be the whole surface.
+struct StepCase {
+    const char* name;
+    std::function<void(modTransEffects&, Surface&, Surface&)> run;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureBoxStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(PictureBoxStepTest, ScreenShowsTheSurfaceAfterEveryStep) {
+    constexpr int kW = 61, kH = 37;
+    PictureBox box(kW, kH, true);
+    QImage before(kW, kH, QImage::Format_RGB32), after(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            before.setPixel(x, y, qRgb(x * 4, y * 6, 40));
+            // Every third row the same in both pictures, so some copies change nothing.
+            after.setPixel(x, y, y % 3 == 0 ? before.pixel(x, y) : qRgb(200, x * 4, y * 6));
+        }
+    box.SetPicture(before);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    Surface src(kW, kH);
+    src.setImage(after);
+
+    test::FakeTimeline line;
+    test::FakeRandom random;
+    for (int i = 0; i < 100; ++i) random.values.push_back((i * 37 % 100) / 100.0);
+    modTransEffects fx(line, line, random);
+    const auto repaint = box.surface().onRefresh;
+    int steps = 0, wrong = 0;
+    box.surface().onRefresh = [&] {
+        repaint();
+        ++steps;
+        const QImage screen = box.screen()->grabWindow(box.winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        if (screen.copy(1, 1, kW, kH) != std::as_const(box.surface()).image()) ++wrong;
+    };
+    GetParam().run(fx, box.surface(), src);
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(wrong, 0) << "of " << steps << " steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, PictureBoxStepTest,
+    ::testing::Values(
+        StepCase{"Wipe", [](modTransEffects& m, Surface& d, Surface& s) { m.EffectWipe(d, s, 2, 5); }},
+        StepCase{"SplitOut",
+                 [](modTransEffects& m, Surface& d, Surface& s) { m.EffectSplitOut(d, s, 1, 4); }},
+        StepCase{"RandomLines",
+                 [](modTransEffects& m, Surface& d, Surface& s) { m.EffectRandomLines(d, s, 1, 2); }},
+        StepCase{"CombColumns",
+                 [](modTransEffects& m, Surface& d, Surface& s) { m.EffectComb(d, s, 1, 5, 1, true); }},
+        StepCase{"CombSlideRows",
+                 [](modTransEffects& m, Surface& d, Surface& s) {
+                     m.EffectCombSlide(d, s, 2, 5, 1, true);
+                 }},
+        StepCase{"MaskCircle",
+                 [](modTransEffects& m, Surface& d, Surface& s) {
+                     m.EffectMask(d, s, modTransEffects::MaskCircle, 5);
+                 }},
+        StepCase{"MaskAntiDiagonal",
+                 [](modTransEffects& m, Surface& d, Surface& s) {
+                     m.EffectMask(d, s, modTransEffects::MaskAntiDiagonal, 10);
+                 }}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(PictureBoxTest, ClickIsAPressAndReleaseOnTheBox) {
     PictureBox box(40, 30, true);

@@ -171,13 +171,13 @@ TEST_F(ReadWordTest, ReturningToTheReaderStartsSectionOneAgain) {
             EXPECT_EQ(rig.VisibleStrip().size(), 5);  // labels 6 to 16 hidden
             EXPECT_FALSE(rig.Label("lblSection_2")->isEnabled());
             EXPECT_TRUE(rig.Label("lblSection_0")->isEnabled());
-            EXPECT_EQ(rig.panel->SectionIndex, 2);
+            EXPECT_EQ(rig.panel->SectionIndex(), 2);
         }
         rig.ReaderButton();
         EXPECT_EQ(rig.English(), "s1w1") << viaSection3;
         EXPECT_EQ(rig.WhiteNumber(), "1") << viaSection3;
         EXPECT_EQ(rig.VisibleStrip().size(), 16) << viaSection3;
-        EXPECT_EQ(rig.panel->SectionIndex, 0) << viaSection3;
+        EXPECT_EQ(rig.panel->SectionIndex(), 0) << viaSection3;
         EXPECT_FALSE(rig.Label("lblSection_0")->isEnabled()) << viaSection3;
         EXPECT_TRUE(rig.Label("lblSection_2")->isEnabled()) << viaSection3;
     }

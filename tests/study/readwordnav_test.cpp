@@ -109,7 +109,7 @@ TEST_F(ReadWordNavTest, CancelAtTheSectionEndKeepsTheLastWordAndLoadsNothing) {
     EXPECT_FALSE(loaded);
     EXPECT_EQ(rig.Spoken(), spoken);
     EXPECT_EQ(rig.English(), "s1w3");
-    EXPECT_EQ(panel().SectionIndex, 0);
+    EXPECT_EQ(panel().SectionIndex(), 0);
     EXPECT_FALSE(rig.Label("lblSection_0")->isEnabled());
 }
 
@@ -128,7 +128,7 @@ TEST_F(ReadWordNavTest, OkWalksTheSectionsRoundWithinTheUnit) {
         EXPECT_EQ(rig.store.prompter.asked[0].text, PromptText(s.finished, s.offered));
         EXPECT_EQ(rig.English(), s.first);
         EXPECT_EQ(rig.Spoken().last(), s.first);
-        EXPECT_EQ(panel().SectionIndex, s.tab);
+        EXPECT_EQ(panel().SectionIndex(), s.tab);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(rig.Label(QStringLiteral("lblSection_%1").arg(i))->isEnabled(), i != s.tab);
     }
@@ -163,7 +163,7 @@ TEST_F(ReadWordNavTest, RandomOrderDrawsFromTheWholeSectionAndNeverPrompts) {
     EXPECT_EQ(rig.store.random.reseeds - reseeds, 5);  // a reseed before every draw
     for (int i = 0; i < 20; ++i) Key(Qt::Key_Right);  // fallback 0: word 1 every time
     EXPECT_TRUE(rig.store.prompter.asked.empty());
-    EXPECT_EQ(panel().SectionIndex, 0);
+    EXPECT_EQ(panel().SectionIndex(), 0);
 
     rig.Click("lblSection_1");  // one word: always that word
     rig.store.random.values = {0.99, 0.5};

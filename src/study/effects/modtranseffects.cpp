@@ -1,7 +1,7 @@
 #include "study/effects/modtranseffects.h"
 
 #include "platform/services.h"
-#include "study/effects/roundhalfeven.h"
+#include "platform/roundhalfeven.h"
 #include "study/effects/surface.h"
 
 #include <cmath>
@@ -152,19 +152,30 @@ void modTransEffects::EffectComb(Surface& dest, Surface& src, int32_t axis, int3
     if (!EffectIdle()) return;
     const int W = dest.width(), H = dest.height();
     const int32_t w = stripWidth;
+    // Each step's strips hold the last step's, and those already show the source: unless
+    // someone else drew on either surface meanwhile, copying the new band of each strip
+    // gives the same picture, without walking every strip's whole length each step.
+    uint64_t destSeen = dest.revision(), srcSeen = src.revision();
+    bool drawn = false;
     RunSteps(
         dest, src, step, [&](int32_t s) { return axis == 2 ? s >= W : s >= H; },
         [&](int32_t& s) {
             if (w <= 0) return true;  // no strips to walk
+            const bool grown = drawn && s >= step && dest.revision() == destSeen &&
+                               src.revision() == srcSeen;
+            const int32_t from = grown ? s - step : 0;  // of the strip's length s
             bool f = firstStrip;
             const int32_t end = axis == 1 ? W : H;
             for (int32_t p = 0; p <= end; p += w) {
                 if (axis == 1)
-                    Copy(dest, src, p, f ? 0 : H - s, w, s);
+                    Copy(dest, src, p, f ? from : H - s, w, s - from);
                 else
-                    Copy(dest, src, f ? 0 : W - s, p, s, w);
+                    Copy(dest, src, f ? from : W - s, p, s - from, w);
                 f = !f;
             }
+            drawn = true;
+            destSeen = dest.revision();
+            srcSeen = src.revision();
             return true;
         });
 }
@@ -336,15 +347,35 @@ void modTransEffects::EffectMask(Surface& dest, Surface& src, int16_t shape, int
         mask.reset();
         inverse.reset();
     };
+    // A step's four copies leave every pixel where the mask did not change as it was: M
+    // already holds M & S there, and D = (D & ~M) | (M & S) is D again. So they run only
+    // over what the elements drew, unless someone else drew on D or S meanwhile. (The
+    // first step runs over everything: the lines above marked the whole mask.)
+    uint64_t destSeen = dest.revision(), srcSeen = src.revision();
+    const QRect inside(0, 0, W, H);
+    auto compose = [&](const QRect& r) {
+        const QRect c = r & inside;
+        if (c.isEmpty()) return;
+        const int x = c.x(), y = c.y(), w = c.width(), h = c.height();
+        inverse->BitBlt(x, y, w, h, *mask, x, y, NOTSRCCOPY);
+        dest.BitBlt(x, y, w, h, *inverse, x, y, SRCAND);
+        mask->BitBlt(x, y, w, h, src, x, y, SRCAND);
+        dest.BitBlt(x, y, w, h, *mask, x, y, SRCPAINT);
+    };
     RunSteps(
         dest, src, 1, [&](int32_t s) { return s >= limit || phase == SweepPhase::Finished; },
         [&](int32_t& s) {
             if (shape == MaskCircle) --s;
             for (int32_t e = 0; e < elements; ++e) element(s);
-            inverse->BitBlt(0, 0, W, H, *mask, 0, 0, NOTSRCCOPY);
-            dest.BitBlt(0, 0, W, H, *inverse, 0, 0, SRCAND);
-            mask->BitBlt(0, 0, W, H, src, 0, 0, SRCAND);
-            dest.BitBlt(0, 0, W, H, *mask, 0, 0, SRCPAINT);
+            const ChangedArea drawn = mask->TakeChanged();
+            if (dest.revision() != destSeen || src.revision() != srcSeen) {
+                compose(inside);
+            } else {
+                for (int i = 0; i < drawn.count(); ++i) compose(drawn[i]);
+            }
+            mask->TakeChanged();  // the composing's own
+            destSeen = dest.revision();
+            srcSeen = src.revision();
             return true;
         },
         release);

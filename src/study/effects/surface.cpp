@@ -36,11 +36,51 @@ void Combine(QRgb* __restrict d, const QRgb* __restrict s, int n, Op op) {
     for (; i < n; ++i) d[i] = op(d[i], s[i]) | kOpaque;
 }
 
+// Combines `rows` rows of `n` pixels, writing only from the first to the last pixel of
+// each row that changes; gives the box of the changed pixels, relative to the first.
+template <class Op>
+QRect CombineRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, int n,
+                  int rows, Op op) {
+    if (n <= 2) {
+        // A column or two: reading the destination first would cost a cache miss a row
+        // and save the screen next to nothing.
+        for (int j = 0; j < rows; ++j, from += fromStride, to += toStride) {
+            const auto* s = reinterpret_cast<const QRgb*>(from);
+            auto* d = reinterpret_cast<QRgb*>(to);
+            d[0] = op(d[0], s[0]) | kOpaque;
+            if (n == 2) d[1] = op(d[1], s[1]) | kOpaque;
+        }
+        return QRect(0, 0, n, rows);
+    }
+    int left = n, right = -1, top = -1, bottom = -1;
+    for (int j = 0; j < rows; ++j, from += fromStride, to += toStride) {
+        const auto* s = reinterpret_cast<const QRgb*>(from);
+        auto* d = reinterpret_cast<QRgb*>(to);
+        int lo = 0;
+        while (lo < n && (op(d[lo], s[lo]) | kOpaque) == d[lo]) ++lo;
+        if (lo == n) continue;
+        int hi = n - 1;
+        while ((op(d[hi], s[hi]) | kOpaque) == d[hi]) --hi;
+        if (hi == lo)
+            d[lo] = op(d[lo], s[lo]) | kOpaque;
+        else
+            Combine(d + lo, s + lo, hi - lo + 1, op);
+        left = std::min(left, lo);
+        right = std::max(right, hi);
+        if (top < 0) top = j;
+        bottom = j;
+    }
+    if (top < 0) return QRect();
+    return QRect(left, top, right - left + 1, bottom - top + 1);
+}
+
 void FillRow(QRgb* __restrict d, int n, QRgb color) {
     int i = 0;
     for (; i + 4 <= n; i += 4) d[i] = d[i + 1] = d[i + 2] = d[i + 3] = color;
     for (; i < n; ++i) d[i] = color;
 }
+
+int64_t Area(const QRect& r) { return r.isEmpty() ? 0 : int64_t{r.width()} * r.height(); }
 
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -49,6 +89,40 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }
 
 }  // namespace
+
+void ChangedArea::Add(const QRect& r) {
+    if (r.isEmpty()) return;
+    for (int i = 0; i < count_; ++i) {
+        QRect& a = rects_[static_cast<size_t>(i)];
+        if (a.contains(r)) return;
+        const QRect both = a | r;
+        if (Area(both) == Area(a) + Area(r) - Area(a & r)) {
+            a = both;
+            return;
+        }
+    }
+    if (count_ < kMax) {
+        rects_[static_cast<size_t>(count_++)] = r;
+        return;
+    }
+    int best = 0;
+    int64_t bestGrowth = INT64_MAX;
+    for (int i = 0; i < count_; ++i) {
+        const QRect& a = rects_[static_cast<size_t>(i)];
+        const int64_t growth = Area(a | r) - Area(a);
+        if (growth < bestGrowth) {
+            bestGrowth = growth;
+            best = i;
+        }
+    }
+    rects_[static_cast<size_t>(best)] |= r;
+}
+
+QRegion ChangedArea::region() const {
+    QRegion all;
+    for (int i = 0; i < count_; ++i) all += rects_[static_cast<size_t>(i)];
+    return all;
+}
 
 Surface::Surface() { ++liveSurfaces; }
 
@@ -66,12 +140,20 @@ Surface& Surface::operator=(const Surface& other) {
     pen_ = other.pen_;
     penX_ = other.penX_;
     penY_ = other.penY_;
+    MarkAllChanged();
+    ++revision_;
     return *this;
 }
 
 Surface::~Surface() { --liveSurfaces; }
 
 int Surface::LiveCount() { return liveSurfaces; }
+
+ChangedArea Surface::TakeChanged() {
+    ChangedArea taken = changed_;
+    changed_.Clear();
+    return taken;
+}
 
 int Surface::width() const { return image_.width(); }
 int Surface::height() const { return image_.height(); }
@@ -82,7 +164,10 @@ QRgb Surface::pixel(int x, int y) const {
 }
 
 void Surface::Fill(QRgb color) {
-    if (!image_.isNull()) image_.fill(color | kOpaque);
+    if (image_.isNull()) return;
+    image_.fill(color | kOpaque);
+    MarkAllChanged();
+    ++revision_;
 }
 
 void Surface::setImage(const QImage& image, QRgb back) {
@@ -110,6 +195,7 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     const int64_t j0 = std::max<int64_t>({0, -int64_t{y}, -int64_t{sy}});
     const int64_t j1 = std::min<int64_t>({h, int64_t{height()} - y, int64_t{src.height()} - sy});
     if (i0 >= i1 || j0 >= j1) return;
+    ++revision_;
 
     // A copy within one surface reads the rectangle as it was before the copy.
     QImage from = src.image_.format() == QImage::Format_RGB32
@@ -124,16 +210,19 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     const qsizetype toStride = image_.bytesPerLine();
     const uchar* fromRow = from.constBits() + (sy + j0) * fromStride + (sx + i0) * 4;
     uchar* toRow = image_.bits() + (y + j0) * toStride + (x + i0) * 4;
-    for (int64_t j = j0; j < j1; ++j, fromRow += fromStride, toRow += toStride) {
-        const auto* s = reinterpret_cast<const QRgb*>(fromRow);
-        auto* d = reinterpret_cast<QRgb*>(toRow);
-        switch (op) {
-            case SRCCOPY: Combine(d, s, n, [](QRgb, QRgb b) { return b; }); break;
-            case NOTSRCCOPY: Combine(d, s, n, [](QRgb, QRgb b) { return ~b; }); break;
-            case SRCAND: Combine(d, s, n, [](QRgb a, QRgb b) { return a & b; }); break;
-            case SRCPAINT: Combine(d, s, n, [](QRgb a, QRgb b) { return a | b; }); break;
-        }
+    // Only the pixels that change are written and marked, so a step that copies what is
+    // already there (a wipe's revealed part) costs the screen nothing.
+    const auto rows = [&](auto op) {
+        return CombineRows(toRow, toStride, fromRow, fromStride, n, static_cast<int>(j1 - j0), op);
+    };
+    QRect changed;
+    switch (op) {
+        case SRCCOPY: changed = rows([](QRgb, QRgb b) { return b; }); break;
+        case NOTSRCCOPY: changed = rows([](QRgb, QRgb b) { return ~b; }); break;
+        case SRCAND: changed = rows([](QRgb a, QRgb b) { return a & b; }); break;
+        case SRCPAINT: changed = rows([](QRgb a, QRgb b) { return a | b; }); break;
     }
+    changed_.Add(changed.translated(static_cast<int>(x + i0), static_cast<int>(y + j0)));
 }
 
 void Surface::SelectBlackPen() { pen_ = kBlack; }
@@ -164,6 +253,10 @@ void Surface::LineTo(int x1, int y1) {
         return;
     if (image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
+    ++revision_;
+    changed_.Add(QRect(QPoint(std::min(x, x1), std::min(y, y1)),
+                       QPoint(std::max(x, x1), std::max(y, y1))) &
+                 image_.rect());
 
     const int64_t dx = std::abs(int64_t{x1} - x);
     const int64_t dy = -std::abs(int64_t{y1} - y);
@@ -198,6 +291,8 @@ void Surface::Ellipse(int left, int top, int right, int bottom) {
     if (w == 0 || h == 0 || image_.isNull()) return;
     if (image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);
+    ++revision_;
+    changed_.Add(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & image_.rect());
 
     // Pixel (i, j) is inside when its centre lies in the ellipse: with the doubled offsets
     // dx = 2i + 1 - (left + right), dy = 2j + 1 - (top + bottom), that is

@@ -4,7 +4,10 @@
 // the 32-bit pixel words of a Format_RGB32 image, never through QPainter.
 
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -15,6 +18,25 @@ enum RasterOp : uint32_t {
     NOTSRCCOPY = 0x00330008,
     SRCAND = 0x008800C6,
     SRCPAINT = 0x00EE0086,
+};
+
+// The pixels a surface's operations changed, as a few rectangles: one box would grow to
+// the whole picture for two bands or a few scattered lines; many boxes cost more to show
+// than they save. A rectangle joins one it touches when that wastes nothing, and once the
+// list is full the one that grows least takes it.
+class ChangedArea {
+public:
+    void Add(const QRect& r);
+    bool isEmpty() const { return count_ == 0; }
+    int count() const { return count_; }
+    const QRect& operator[](int i) const { return rects_[static_cast<size_t>(i)]; }
+    QRegion region() const;
+    void Clear() { count_ = 0; }
+
+private:
+    static constexpr int kMax = 4;
+    std::array<QRect, kMax> rects_;
+    int count_ = 0;
 };
 
 class Surface {
@@ -33,7 +55,12 @@ public:
 
     int width() const;
     int height() const;
-    QImage& image() { return image_; }
+    // Writes through the writable image are not seen pixel by pixel: taking it marks the
+    // whole surface changed for the screen (it does not count as a revision).
+    QImage& image() {
+        MarkAllChanged();
+        return image_;
+    }
     const QImage& image() const { return image_; }
     QRgb pixel(int x, int y) const;  // 0 outside the surface
 
@@ -63,12 +90,23 @@ public:
         if (onRefresh) onRefresh();
     }
 
+    // What the operations changed since the last TakeChanged: where the screen differs
+    // from the surface (the picture box shows just that on Refresh).
+    const ChangedArea& changed() const { return changed_; }
+    ChangedArea TakeChanged();
+    void MarkAllChanged() { changed_.Add(image_.rect()); }
+    // Counts the drawing operations on this surface (not writes through image()): a
+    // transition that draws only what moved sees from it that someone else drew meanwhile.
+    uint64_t revision() const { return revision_; }
+
 private:
     void span(int y, int x0, int x1, QRgb color);  // x0..x1 inclusive, clipped
 
     QImage image_;
     QRgb pen_ = 0xFF000000;
     int penX_ = 0, penY_ = 0;
+    ChangedArea changed_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace ws

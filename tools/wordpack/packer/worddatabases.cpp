@@ -1,6 +1,7 @@
 #include "packer/worddatabases.h"
 
 #include "jet/jet4writer.h"
+#include "store/settingswriter.h"
 #include "store/storeerror.h"
 
 #include <QSaveFile>
@@ -19,8 +20,7 @@ Column Text(const char* name) {
     return Column{QString::fromLatin1(name), ColumnType::Text, 510, jet::kUpdatable, jet::kCompressedUnicode};
 }
 
-void WriteImage(const jet::Jet4Writer& writer, const QString& path) {
-    const QByteArray image = writer.Build();
+void WriteImage(const QByteArray& image, const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
         throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
@@ -39,17 +39,11 @@ void WriteWordDatabase(const QString& path, const std::vector<WordEntry>& words,
                           w.English, w.Chinese});
     jet::Jet4Writer writer({password, 0});
     writer.AddTable(std::move(t));
-    WriteImage(writer, path);
+    WriteImage(writer.Build(), path);
 }
 
 void WriteSettingsDatabase(const QString& path, int16_t lastBook, int16_t lastUnit, const QString& password) {
-    jet::Table t;
-    t.name = QStringLiteral("FeatureTable");
-    t.columns = {Integer("LastBook"), Integer("LastUnit")};
-    t.rows.push_back({int64_t{lastBook}, int64_t{lastUnit}});
-    jet::Jet4Writer writer({password, 0});
-    writer.AddTable(std::move(t));
-    WriteImage(writer, path);
+    WriteImage(SettingsWriter::Image(lastBook, lastUnit, password), path);
 }
 
 }  // namespace ws

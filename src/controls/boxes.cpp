@@ -1,0 +1,32 @@
+#include "controls/boxes.h"
+
+#include "controls/colours.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+
+namespace ws {
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, const QFont& font,
+                        const QRect& rect, bool ticked) {
+    auto* c = new QCheckBox(QString::fromUtf8(text), parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setFont(font);
+    c->setGeometry(rect);
+    c->setChecked(ticked);
+    c->setFocusPolicy(Qt::NoFocus);
+    c->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour otherwise
+    SetBackColor(c, colours::kBack);
+    return c;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& rect) {
+    auto* f = new QGroupBox(parent);
+    f->setObjectName(QString::fromUtf8(name));
+    f->setGeometry(rect);
+    f->setFocusPolicy(Qt::NoFocus);
+    SetBackColor(f, colours::kBack);
+    return f;
+}
+
+}  // namespace ws

@@ -1,0 +1,34 @@
+#pragma once
+// A label used as a button: a caption or picture that emits clicked() by the one rule of
+// ClickRule. Presses on it never reach the panel below. Where the program marks it
+// clickable, the pointer over it is the hand.
+
+#include "controls/clickrule.h"
+
+#include <QLabel>
+
+namespace ws {
+
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(QWidget* parent = nullptr);
+
+    void SetMarkedClickable(bool marked);
+
+signals:
+    void clicked();
+    // The pointer moved over the enabled label, with or without a button held.
+    void pointerMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    ClickRule rule_;
+};
+
+}  // namespace ws

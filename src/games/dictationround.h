@@ -1,0 +1,58 @@
+#pragma once
+// One dictation round: every word of the unit once, in an order drawn at the start. A word
+// gets two tries; right at the first, right at the second, or missed (a second miss or
+// "不会写"). Plain state, no widgets.
+
+#include "games/dictationcheck.h"
+#include "progress/answer.h"
+#include "store/moduledb2.h"
+
+#include <vector>
+
+namespace ws {
+
+class RandomSource;
+
+class DictationRound {
+public:
+    enum class Step { Empty, Right, TryAgain, Missed };
+    struct MissedWord {
+        QString english, chinese;
+    };
+
+    explicit DictationRound(RandomSource& random) : random_(random) {}
+
+    void Start(const std::vector<WordRecord>& words);
+    bool HasWord() const { return position_ < order_.size(); }
+    const WordRecord& Current() const { return words_[order_[position_]]; }
+    QString CurrentEnglish() const { return Current().English.trimmed(); }
+    int Tries() const { return tries_; }
+    bool Finished() const { return finished_; }  // the current word is decided
+    Outcome LastOutcome() const { return last_; }
+
+    // An empty entry is not checked and costs no try.
+    Step Check(const QString& typed);
+    Step GiveUp();  // "不会写"
+    bool Next();    // false when the round is over
+
+    int Total() const { return static_cast<int>(order_.size()); }
+    int RightFirst() const { return rightFirst_; }
+    int RightSecond() const { return rightSecond_; }
+    int Missed() const { return static_cast<int>(missed_.size()); }
+    const std::vector<MissedWord>& MissedWords() const { return missed_; }
+
+private:
+    Step Finish(Outcome outcome);
+
+    RandomSource& random_;
+    std::vector<WordRecord> words_;
+    std::vector<size_t> order_;
+    size_t position_ = 0;
+    int tries_ = 0;
+    bool finished_ = false;
+    Outcome last_ = Outcome::Missed;
+    int rightFirst_ = 0, rightSecond_ = 0;
+    std::vector<MissedWord> missed_;
+};
+
+}  // namespace ws

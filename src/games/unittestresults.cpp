@@ -1,0 +1,25 @@
+#include "games/unittestresults.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ws {
+
+UnitTestResults::UnitTestResults(const QString& text, QWidget* parent) : QDialog(parent) {
+    setObjectName("UnitTestResults");
+    setWindowTitle(QStringLiteral("结果统计"));
+    auto* layout = new QVBoxLayout(this);
+    auto* view = new QPlainTextEdit(text, this);
+    view->setObjectName("txtResults");
+    view->setReadOnly(true);
+    view->setFont(QFont(QStringLiteral("宋体"), 12));
+    layout->addWidget(view);
+    auto* ok = new QPushButton(QStringLiteral("知道啦"), this);
+    ok->setObjectName("cmdOK");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(ok);
+    resize(420, 320);
+}
+
+}  // namespace ws

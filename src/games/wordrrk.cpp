@@ -1,0 +1,169 @@
+#include "games/wordrrk.h"
+
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
+#include "games/unittestresults.h"
+#include "platform/services.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "progress/progressrecorder.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ws {
+
+namespace {
+const QString kAnswerCaption = QStringLiteral("正确答案：");
+}
+
+WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services,
+                 QWidget* parent)
+    : QWidget(parent), db_(db), sound_(sound), services_(services), round_(*services.random) {
+    setObjectName("WordRRK1");
+    resize(TwipsRect(0, 0, 9225, 6495).size());
+    SetBackColor(this, colours::kBack);
+
+    lblTestWord = MakeLabel<QLabel>(this, "lblTestWord", QStringLiteral("Label1"),
+                                    DesignFont(QStringLiteral("Verdana"), 15.75),
+                                    TwipsRect(840, 600, 6735, 495));
+
+    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
+                                         TwipsRect(7680, 600, 480, 480));
+    imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgSound->SetMarkedClickable(true);
+    connect(imgSound, &ClickableLabel::clicked, this, &WordRRK::imgSound_Click);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setGeometry(TwipsRect(840, 1320, 7695, 3255));
+    const int tops[4] = {480, 1050, 1620, 2190};
+    for (int i = 0; i < 6; ++i) {
+        const QString text = i < 4 ? QStringLiteral("Option1") : QStringLiteral("不知道答案");
+        optAns[i] = new QRadioButton(text, Frame1);
+        optAns[i]->setObjectName(QStringLiteral("optAns_%1").arg(i));
+        optAns[i]->setFont(QFont(QStringLiteral("宋体"), 12));
+        // Clicked, not toggled: selecting the hidden choice from code is no answer.
+        connect(optAns[i], &QRadioButton::clicked, this, [this, i] { optAns_Click(i); });
+    }
+    for (int i = 0; i < 4; ++i) optAns[i]->setGeometry(TwipsRect(240, tops[i], 6735, 255));
+    optAns[4]->setGeometry(TwipsRect(240, 2760, 6735, 255));
+    optAns[5]->setGeometry(TwipsRect(5520, 2760, 1815, 255));
+    optAns[5]->setChecked(true);
+    optAns[5]->hide();
+
+    lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, QFont(QStringLiteral("宋体"), 12),
+                               TwipsRect(840, 4800, 7695, 255));
+
+    auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(TwipsRect(left, 5400, 1335, 495));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cmdNext = button("cmdNext", QStringLiteral("下一个"), 2160);
+    Command1 = button("Command1", QStringLiteral("结果统计"), 4200);
+    Command2 = button("Command2", QStringLiteral("退出"), 6240);
+    connect(cmdNext, &QPushButton::clicked, this, &WordRRK::cmdNext_Click);
+    connect(Command1, &QPushButton::clicked, this, &WordRRK::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &WordRRK::Command2_Click);
+}
+
+void WordRRK::StartTest() {
+    round_.Start(db_.UnitWords);
+    if (progress_)
+        progressRound_ = progress_->StartRound(
+            {Activity::UnitTest, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    ShowQuestion();
+}
+
+void WordRRK::ShowQuestion() {
+    optAns[5]->setChecked(true);
+    Frame1->setEnabled(round_.HasQuestion());
+    lblAns->setText(kAnswerCaption);
+    cmdNext->setEnabled(false);
+    if (!round_.HasQuestion()) return;
+    const WordRecord& word = round_.Current();
+    lblTestWord->setText(word.English.trimmed());
+    const auto& places = round_.Choices();
+    for (int i = 0; i < QuizDraw::kPlaces; ++i) {
+        const int16_t idx = places[static_cast<size_t>(i)];
+        optAns[i]->setVisible(idx != QuizDraw::kEmpty);
+        if (idx != QuizDraw::kEmpty)
+            optAns[i]->setText(round_.Words()[static_cast<size_t>(idx)].Chinese);
+    }
+    // The child sees the question before hearing it.
+    if (isVisible()) repaint();
+    sound_.PlayWordSound(word.English);
+}
+
+void WordRRK::optAns_Click(int index) {
+    if (index == 5 || !round_.HasQuestion() || round_.Answered()) return;
+    const UnitTestRound::Answer given = round_.Choose(index);
+    if (progress_) {
+        const WordRecord& w = round_.Current();
+        Answer answer;
+        answer.section = w.Section;
+        answer.english = w.English.trimmed();
+        answer.chinese = w.Chinese.trimmed();
+        answer.outcome = given == UnitTestRound::Answer::Right   ? Outcome::Right
+                         : given == UnitTestRound::Answer::Wrong ? Outcome::Wrong
+                                                                 : Outcome::NotKnown;
+        progress_->Record(progressRound_, answer);
+    }
+    Frame1->setEnabled(false);
+    lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
+    cmdNext->setEnabled(true);
+}
+
+void WordRRK::cmdNext_Click() {
+    if (!round_.Answered()) return;
+    if (round_.Next())
+        ShowQuestion();
+    else {
+        ShowQuestion();  // locks the choices: the test is over
+        Command1_Click();
+    }
+}
+
+void WordRRK::Command1_Click() {
+    UnitTestResults results(ResultsText(), this);
+    services_.modal->ShowModal(&results);
+}
+
+void WordRRK::Command2_Click() {
+    if (onExit) onExit();
+}
+
+void WordRRK::imgSound_Click() {
+    if (round_.HasQuestion()) sound_.PlayWordSound(round_.Current().English);
+}
+
+QString WordRRK::ResultsText() const {
+    QString text = QStringLiteral("共 %1 个单词，已答 %2 个：答对 %3 个，答错 %4 个，不知道 %5 个。\n")
+                       .arg(round_.Total())
+                       .arg(round_.Asked())
+                       .arg(round_.Right())
+                       .arg(round_.Wrong())
+                       .arg(round_.NotKnown());
+    text += QStringLiteral("正确率：%1%\n").arg(round_.PercentRight());
+    if (!round_.ToPractise().empty()) {
+        text += QStringLiteral("\n需要多练习的单词：\n");
+        for (const auto& m : round_.ToPractise())
+            text += QStringLiteral("%1  %2%3\n")
+                        .arg(m.english, m.chinese,
+                             m.answer == UnitTestRound::Answer::NotKnown
+                                 ? QStringLiteral("（不知道）")
+                                 : QStringLiteral("（答错）"));
+    }
+    return text;
+}
+
+}  // namespace ws

@@ -1,0 +1,270 @@
+#include "games/wordwrite.h"
+
+#include "controls/clickablelabel.h"
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/labels.h"
+#include "controls/twips.h"
+#include "games/unittestresults.h"
+#include "platform/services.h"
+#include "progress/progressrecorder.h"
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace ws {
+
+namespace {
+const QColor kTickGreen(0, 160, 0);
+}
+
+WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
+                     mdu_MyCrypto& crypto, ProgressRecorder& progress,
+                     const Services& services, QWidget* parent)
+    : QWidget(parent),
+      db_(db),
+      sound_(sound),
+      folder_(folder),
+      crypto_(crypto),
+      progress_(progress),
+      services_(services),
+      round_(*services.random) {
+    setObjectName("WordWrite1");
+    resize(TwipsRect(0, 0, 9225, 6495).size());
+    SetBackColor(this, colours::kBack);
+    const QFont song(QStringLiteral("宋体"), 12);
+
+    lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
+                                  song, TwipsRect(840, 360, 6735, 375));
+    lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
+                                   DesignFont(QStringLiteral("宋体"), 18),
+                                   TwipsRect(840, 840, 6735, 495), colours::kMagenta);
+    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
+                                         TwipsRect(7680, 840, 480, 480));
+    imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgSound->SetMarkedClickable(true);
+    connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
+
+    txtAnswer = new QLineEdit(this);
+    txtAnswer->setObjectName("txtAnswer");
+    txtAnswer->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
+    txtAnswer->setGeometry(TwipsRect(840, 1560, 6735, 495));
+    txtAnswer->setMaxLength(kMaxLength);
+    connect(txtAnswer, &QLineEdit::returnPressed, this, &WordWrite::cmdCheck_Click);
+
+    lblTick = MakeLabel<QLabel>(this, "lblTick", QString(),
+                                DesignFont(QStringLiteral("Arial"), 24),
+                                TwipsRect(7680, 1500, 615, 615), kTickGreen, Qt::AlignCenter);
+    lblMark = MakeLabel<QLabel>(this, "lblMark", QString(),
+                                DesignFont(QStringLiteral("Verdana"), 14.25),
+                                TwipsRect(840, 2280, 5055, 1095), QColor(),
+                                Qt::AlignLeft | Qt::AlignTop);
+    lblMark->setTextFormat(Qt::RichText);
+    imgHint = MakeLabel<QLabel>(this, "imgHint", QString(), font(),
+                                TwipsRect(6000, 2280, 2535, 2295), QColor(), Qt::AlignCenter);
+    imgHint->hide();
+    lblCounts = MakeLabel<QLabel>(this, "lblCounts", QString(), song,
+                                  TwipsRect(840, 4800, 7695, 255));
+
+    auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(TwipsRect(left, 5400, 1335, 495));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    cmdCheck = button("cmdCheck", QStringLiteral("检查"), 840);
+    cmdDontKnow = button("cmdDontKnow", QStringLiteral("不会写"), 2280);
+    cmdNext = button("cmdNext", QStringLiteral("下一个"), 3720);
+    Command1 = button("Command1", QStringLiteral("结果统计"), 5160);
+    Command2 = button("Command2", QStringLiteral("退出"), 6600);
+    connect(cmdCheck, &QPushButton::clicked, this, &WordWrite::cmdCheck_Click);
+    connect(cmdDontKnow, &QPushButton::clicked, this, &WordWrite::cmdDontKnow_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &WordWrite::cmdNext_Click);
+    connect(Command1, &QPushButton::clicked, this, &WordWrite::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &WordWrite::Command2_Click);
+
+    nextTimer_ = services.timers->CreateTimer();
+    nextTimer_->setInterval(kNextWordDelayMs);
+    nextTimer_->onTick = [this] { NextTimer_Timer(); };
+}
+
+WordWrite::~WordWrite() = default;
+
+void WordWrite::StartDictation() {
+    nextTimer_->setEnabled(false);
+    round_.Start(db_.UnitWords);
+    progressRound_ = progress_.StartRound(
+        {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    ShowWord();
+}
+
+void WordWrite::EnableInput(bool on) {
+    txtAnswer->setEnabled(on);
+    cmdCheck->setEnabled(on);
+    cmdDontKnow->setEnabled(on);
+}
+
+void WordWrite::ShowWord() {
+    lblCounts->setText(CountsText());
+    lblTick->clear();
+    lblMark->clear();
+    imgHint->clear();
+    imgHint->hide();
+    txtAnswer->clear();
+    cmdNext->setEnabled(false);
+    EnableInput(round_.HasWord());
+    if (!round_.HasWord()) {
+        lblChinese->clear();
+        return;
+    }
+    lblChinese->setText(round_.Current().Chinese.trimmed());
+    txtAnswer->setFocus();
+    // The child sees the meaning before hearing the word.
+    if (isVisible()) repaint();
+    sound_.PlayWordSound(round_.Current().English);
+}
+
+void WordWrite::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (txtAnswer->isEnabled()) txtAnswer->setFocus();
+}
+
+void WordWrite::cmdCheck_Click() {
+    if (!round_.HasWord() || round_.Finished()) return;
+    const QString typed = txtAnswer->text();
+    const DictationRound::Step step = round_.Check(typed);
+    switch (step) {
+    case DictationRound::Step::Empty:
+        txtAnswer->setFocus();
+        return;
+    case DictationRound::Step::Right:
+        lblMark->clear();
+        lblTick->setText(QStringLiteral("✔"));
+        WordDecided();
+        if (isVisible()) repaint();
+        sound_.PlayAppSound(ModulePlaySound::SuccessWav);
+        nextTimer_->setEnabled(true);
+        return;
+    case DictationRound::Step::TryAgain:
+        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        ShowHint();
+        txtAnswer->selectAll();
+        txtAnswer->setFocus();
+        return;
+    case DictationRound::Step::Missed:
+        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        break;
+    }
+    ShowHint();
+    WordDecided();
+    sound_.PlayWordSound(round_.Current().English);
+}
+
+void WordWrite::cmdDontKnow_Click() {
+    if (round_.GiveUp() != DictationRound::Step::Missed) return;
+    lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
+    ShowHint();
+    WordDecided();
+    if (isVisible()) repaint();
+    sound_.PlayWordSound(round_.Current().English);
+}
+
+// The word is right or missed: it is counted, recorded, and the input waits for the next.
+void WordWrite::WordDecided() {
+    EnableInput(false);
+    lblCounts->setText(CountsText());
+    const WordRecord& w = round_.Current();
+    Answer answer;
+    answer.section = w.Section;
+    answer.english = w.English.trimmed();
+    answer.chinese = w.Chinese.trimmed();
+    answer.outcome = round_.LastOutcome();
+    progress_.Record(progressRound_, answer);
+    cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
+}
+
+void WordWrite::NextTimer_Timer() {
+    nextTimer_->setEnabled(false);
+    cmdNext_Click();
+}
+
+void WordWrite::cmdNext_Click() {
+    if (!round_.HasWord() || !round_.Finished()) return;
+    nextTimer_->setEnabled(false);
+    if (round_.Next()) {
+        ShowWord();
+    } else {
+        ShowWord();  // locks the input: the round is over
+        Command1_Click();
+    }
+}
+
+void WordWrite::Command1_Click() {
+    UnitTestResults results(ResultsText(), this);
+    services_.modal->ShowModal(&results);
+}
+
+void WordWrite::Command2_Click() {
+    nextTimer_->setEnabled(false);
+    if (onExit) onExit();
+}
+
+void WordWrite::imgSound_Click() {
+    if (round_.HasWord()) sound_.PlayWordSound(round_.Current().English);
+}
+
+// The word's own picture, from its scrambled file; no picture, no hint.
+void WordWrite::ShowHint() {
+    const QString word = round_.CurrentEnglish();
+    const QString name = word + QStringLiteral(".jpg");
+    if (!AppFolder::IsSafeName(name)) return;
+    crypto_.PictureToPlain(word);
+    QImage picture;
+    const QString path = folder_.Path(QStringLiteral("Pics/") + name);
+    if (QFileInfo::exists(path)) {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        picture = reader.read();
+    }
+    crypto_.PictureToScrambled(word);
+    if (picture.isNull()) return;
+    imgHint->setPixmap(QPixmap::fromImage(
+        picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    imgHint->show();
+}
+
+QString WordWrite::CountsText() const {
+    return QStringLiteral("第一次写对：%1    第二次写对：%2    没写对：%3    共 %4 个")
+        .arg(round_.RightFirst())
+        .arg(round_.RightSecond())
+        .arg(round_.Missed())
+        .arg(round_.Total());
+}
+
+QString WordWrite::ResultsText() const {
+    const int done = round_.RightFirst() + round_.RightSecond() + round_.Missed();
+    QString text = QStringLiteral("共 %1 个单词，已听写 %2 个：第一次写对 %3 个，第二次写对 %4 个，没写对 %5 个。\n")
+                       .arg(round_.Total())
+                       .arg(done)
+                       .arg(round_.RightFirst())
+                       .arg(round_.RightSecond())
+                       .arg(round_.Missed());
+    if (!round_.MissedWords().empty()) {
+        text += QStringLiteral("\n需要多练习的单词：\n");
+        for (const auto& m : round_.MissedWords())
+            text += QStringLiteral("%1  %2\n").arg(m.english, m.chinese);
+    }
+    return text;
+}
+
+}  // namespace ws

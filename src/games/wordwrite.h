@@ -1,0 +1,89 @@
+#pragma once
+// The dictation panel ("单词听写"): every word of the unit once, spoken with its Chinese
+// meaning shown; the child types the English. Two tries, then the right spelling. The
+// round lives in DictationRound; this class shows it and forwards events.
+
+#include "games/dictationround.h"
+#include "progress/progressstore.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ws {
+
+class AppFolder;
+class ClickableLabel;
+class ModuleDB2;
+class ModulePlaySound;
+class ProgressRecorder;
+class Timer;
+class mdu_MyCrypto;
+struct Services;
+
+class WordWrite : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxLength = 255;
+    static constexpr int kNextWordDelayMs = 800;  // the tick stays up this long
+
+    WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
+              mdu_MyCrypto& crypto, ProgressRecorder& progress, const Services& services,
+              QWidget* parent = nullptr);
+    ~WordWrite() override;
+
+    // A fresh round over the unit's words (each press of the main window's button).
+    void StartDictation();
+    void cmdCheck_Click();
+    void cmdDontKnow_Click();
+    void cmdNext_Click();
+    void Command1_Click();  // the results, in a modal window
+    void Command2_Click();  // ends the round: the reader comes to the front
+    void imgSound_Click();
+
+    std::function<void()> onExit;
+    const DictationRound& round() const { return round_; }
+    QString ResultsText() const;
+    QString CountsText() const;
+
+    QLabel* lblPrompt = nullptr;
+    QLabel* lblChinese = nullptr;
+    ClickableLabel* imgSound = nullptr;
+    QLineEdit* txtAnswer = nullptr;
+    QLabel* lblTick = nullptr;
+    QLabel* lblMark = nullptr;
+    QLabel* imgHint = nullptr;
+    QLabel* lblCounts = nullptr;
+    QPushButton* cmdCheck = nullptr;
+    QPushButton* cmdDontKnow = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowWord();
+    void ShowHint();
+    void WordDecided();
+    void NextTimer_Timer();
+    void EnableInput(bool on);
+
+    ModuleDB2& db_;
+    ModulePlaySound& sound_;
+    const AppFolder& folder_;
+    mdu_MyCrypto& crypto_;
+    ProgressRecorder& progress_;
+    const Services& services_;
+    DictationRound round_;
+    ProgressRound progressRound_;
+    std::unique_ptr<Timer> nextTimer_;
+};
+
+}  // namespace ws

@@ -1,0 +1,23 @@
+#pragma once
+// Fractional values become whole numbers by rounding to the nearest, halves to even
+// (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the floating-point rounding mode says: every
+// conversion of the program rounds this one way.
+
+#include <cmath>
+#include <cstdint>
+
+namespace ws {
+
+// The rounded value as a double, so callers can range-check it before narrowing; NaN and
+// infinities come back unchanged.
+inline double RoundHalfEvenValue(double x) {
+    double whole = std::floor(x);
+    const double rest = x - whole;
+    if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return whole;
+}
+
+// For values known to fit in 32 bits.
+inline int32_t RoundHalfEven(double x) { return static_cast<int32_t>(RoundHalfEvenValue(x)); }
+
+}  // namespace ws

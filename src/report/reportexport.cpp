@@ -1,0 +1,144 @@
+#include "report/reportexport.h"
+
+#include "report/reportfigures.h"
+#include "report/scorechart.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace ws {
+
+namespace {
+
+QString CsvField(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+}  // namespace
+
+bool WriteReportPdf(const QString& path, const ReportContent& content) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    printer.setDocName(QStringLiteral("成绩汇报"));
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution())
+                            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    QFont body(QStringLiteral("宋体"));
+    body.setPointSizeF(10.5);
+    QFont title = body;
+    title.setPointSizeF(18);
+    title.setBold(true);
+    qreal y = 0;
+    auto newPageIfNeeded = [&](qreal need) {
+        if (y + need <= page.height()) return;
+        printer.newPage();
+        y = 0;
+    };
+
+    p.setFont(title);
+    const qreal titleH = QFontMetricsF(title, &printer).height();
+    p.drawText(QRectF(0, y, page.width(), titleH), Qt::AlignLeft, QStringLiteral("成绩汇报"));
+    y += titleH * 1.5;
+    p.setFont(body);
+    const QFontMetricsF fm(body, &printer);
+    const qreal line = fm.height() * 1.4;
+    if (content.units.empty()) {
+        p.drawText(QPointF(0, y + fm.ascent()), QStringLiteral("还没有成绩记录。"));
+        return p.end();
+    }
+
+    const QStringList columns = UnitColumns();
+    const qreal widths[] = {0.2, 0.14, 0.14, 0.14, 0.16, 0.22};
+    auto row = [&](const QStringList& cells, bool header) {
+        newPageIfNeeded(line);
+        QFont f = body;
+        f.setBold(header);
+        p.setFont(f);
+        qreal x = 0;
+        for (int i = 0; i < cells.size(); ++i) {
+            const qreal w = widths[i] * page.width();
+            p.drawText(QRectF(x, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, cells[i]);
+            x += w;
+        }
+        y += line;
+        p.setPen(QPen(QColor(160, 160, 160), 0));
+        p.drawLine(QPointF(0, y), QPointF(page.width(), y));
+        p.setPen(Qt::black);
+        p.setFont(body);
+    };
+    row(columns, true);
+    for (const UnitProgress& u : content.units) row(UnitCells(u), false);
+    y += line;
+
+    if (content.chosen >= 0 && content.chosen < static_cast<int>(content.units.size())) {
+        const UnitProgress& u = content.units[static_cast<size_t>(content.chosen)];
+        const qreal chartH = page.width() * 0.5;
+        newPageIfNeeded(line + chartH);
+        p.setFont(title);
+        p.drawText(QPointF(0, y + fm.ascent()), UnitName(u.book, u.unit));
+        p.setFont(body);
+        y += line * 1.5;
+        PaintScoreChart(p, QRectF(0, y, page.width(), chartH), content.history);
+        y += chartH + line;
+        newPageIfNeeded(line * 2);
+        QFont bold = body;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QPointF(0, y + fm.ascent()), QStringLiteral("需要多练习的单词"));
+        p.setFont(body);
+        y += line;
+        if (content.practise.empty()) {
+            p.drawText(QPointF(0, y + fm.ascent()), QStringLiteral("没有：每个单词最近一次都答对了。"));
+            y += line;
+        }
+        for (const PractiseWord& w : content.practise) {
+            newPageIfNeeded(line);
+            p.drawText(QPointF(0, y + fm.ascent()), w.english);
+            p.drawText(QPointF(page.width() * 0.35, y + fm.ascent()), w.chinese);
+            p.drawText(QPointF(page.width() * 0.75, y + fm.ascent()), OutcomeName(w.outcome));
+            y += line;
+        }
+    }
+    return p.end();
+}
+
+bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉\r\n");
+    for (const AnswerRow& r : answers) {
+        const Answer& a = r.answer;
+        QStringList cells{LocalTimeText(r.time).isEmpty() ? QString()
+                                                          : r.time.toLocalTime().toString(
+                                                                QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                          QString::number(r.book),
+                          QString::number(r.unit),
+                          QString::number(a.section),
+                          a.english,
+                          a.chinese,
+                          ActivityName(r.activity),
+                          OutcomeName(a.outcome),
+                          a.secondsLeft ? QString::number(*a.secondsLeft) : QString(),
+                          r.activity == Activity::Game ? (a.familiar ? QStringLiteral("是")
+                                                                     : QStringLiteral("否"))
+                                                       : QString()};
+        for (QString& c : cells) c = CsvField(c);
+        text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    QByteArray bytes("\xEF\xBB\xBF");
+    bytes += text.toUtf8();
+    if (file.write(bytes) != bytes.size()) return false;
+    return file.commit();
+}
+
+}  // namespace ws

@@ -1,0 +1,24 @@
+#pragma once
+// What the score report shows, as text: the unit table's cells, the names of activities and
+// outcomes for a parent, and the words to practise. Plain functions over the store's rows.
+
+#include "progress/progressstore.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ws {
+
+QString ShareText(std::optional<double> share);  // "75%", or "—" when absent
+QString UnitName(int book, int unit);
+QString LocalTimeText(const QDateTime& utc);
+QString ActivityName(Activity activity);
+QString OutcomeName(Outcome outcome);
+
+// The table's columns, and one unit's cells in the same order.
+QStringList UnitColumns();
+QStringList UnitCells(const UnitProgress& unit);
+
+}  // namespace ws

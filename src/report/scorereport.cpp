@@ -1,0 +1,145 @@
+#include "report/scorereport.h"
+
+#include "controls/colours.h"
+#include "report/reportfigures.h"
+#include "report/scorechart.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace ws {
+
+namespace {
+
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
+    auto* t = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels(columns);
+    t->verticalHeader()->hide();
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return t;
+}
+
+void FillRow(QTableWidget* t, int row, const QStringList& cells) {
+    for (int c = 0; c < cells.size(); ++c) t->setItem(row, c, new QTableWidgetItem(cells[c]));
+}
+
+}  // namespace
+
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
+    : QDialog(parent), store_(store) {
+    setObjectName("ScoreReport");
+    setWindowTitle(QStringLiteral("成绩汇报"));
+    SetBackColor(this, colours::kBack);
+    resize(760, 640);
+    const QFont song(QStringLiteral("宋体"), 11);
+    setFont(song);
+    auto* layout = new QVBoxLayout(this);
+
+    if (store_) content_.units = store_->Units();
+    lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
+                          this);
+    lblEmpty->setObjectName("lblEmpty");
+    lblEmpty->setWordWrap(true);
+    lblEmpty->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblEmpty);
+
+    tblUnits = MakeTable(this, "tblUnits", UnitColumns());
+    tblUnits->setRowCount(static_cast<int>(content_.units.size()));
+    for (size_t i = 0; i < content_.units.size(); ++i)
+        FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
+    layout->addWidget(tblUnits, 3);
+
+    lblChartTitle = new QLabel(this);
+    lblChartTitle->setObjectName("lblChartTitle");
+    layout->addWidget(lblChartTitle);
+    chtScores = new ScoreChart(this);
+    layout->addWidget(chtScores, 4);
+    tblPractise = MakeTable(this, "tblPractise",
+                            {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
+                             QStringLiteral("最近一次")});
+    layout->addWidget(tblPractise, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdPrint = new QPushButton(QStringLiteral("打印"), this);
+    cmdPrint->setObjectName("cmdPrint");
+    cmdExport = new QPushButton(QStringLiteral("导出"), this);
+    cmdExport->setObjectName("cmdExport");
+    cmdClose = new QPushButton(QStringLiteral("关闭"), this);
+    cmdClose->setObjectName("cmdClose");
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(cmdPrint, &QPushButton::clicked, this, &ScoreReport::cmdPrint_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &ScoreReport::cmdExport_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tblUnits, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int, int) { SelectUnit(row); });
+
+    const bool empty = content_.units.empty();
+    lblEmpty->setVisible(empty);
+    for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
+                                                      tblPractise, cmdPrint, cmdExport})
+        w->setVisible(!empty);
+    if (empty) {
+        resize(520, 160);
+        return;
+    }
+    // The unit studied last comes first to the eye.
+    int latest = 0;
+    for (size_t i = 1; i < content_.units.size(); ++i)
+        if (content_.units[i].lastStudied > content_.units[static_cast<size_t>(latest)].lastStudied)
+            latest = static_cast<int>(i);
+    tblUnits->setCurrentCell(latest, 0);
+    SelectUnit(latest);
+}
+
+void ScoreReport::SelectUnit(int row) {
+    if (row < 0 || row >= static_cast<int>(content_.units.size()) || !store_) return;
+    if (content_.chosen == row) return;
+    content_.chosen = row;
+    const UnitProgress& u = content_.units[static_cast<size_t>(row)];
+    content_.history = store_->History(u.book, u.unit);
+    content_.practise = store_->WordsToPractise(u.book, u.unit);
+    lblChartTitle->setText(UnitName(u.book, u.unit) + QStringLiteral("：每次的正确率"));
+    chtScores->SetPoints(content_.history);
+    tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
+    for (size_t i = 0; i < content_.practise.size(); ++i) {
+        const PractiseWord& w = content_.practise[i];
+        FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
+    }
+}
+
+QString ScoreReport::AskPath(const QString& name, const QString& filter) {
+    if (chooseSavePath) return chooseSavePath(name, filter);
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
+    return QFileDialog::getSaveFileName(this, windowTitle(), dir + QLatin1Char('/') + name, filter);
+}
+
+void ScoreReport::cmdPrint_Click() {
+    const QString path = AskPath(QStringLiteral("成绩汇报.pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!WriteReportPdf(path, content_) && tell)
+        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void ScoreReport::cmdExport_Click() {
+    const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty() || !store_) return;
+    if (!WriteAnswersCsv(path, store_->Answers()) && tell)
+        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+}  // namespace ws

@@ -1,0 +1,53 @@
+#pragma once
+// The score report window ("成绩汇报"): a row per unit with any record, the chosen unit's
+// chart and words to practise, "打印" (a PDF on A4) and "导出" (CSV). It reads the
+// progress store only; with no records it says so in one line.
+
+#include "report/reportexport.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace ws {
+
+class ScoreChart;
+
+class ScoreReport : public QDialog {
+    Q_OBJECT
+public:
+    // `store` may be null (no store this run): the report then has no records.
+    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr);
+
+    void SelectUnit(int row);
+    void cmdPrint_Click();
+    void cmdExport_Click();
+
+    // Asks where to save; empty for cancelled. Tests answer it themselves.
+    std::function<QString(const QString& suggested, const QString& filter)> chooseSavePath;
+    // Tells the user a file could not be written.
+    std::function<void(const QString& text)> tell;
+
+    const ReportContent& content() const { return content_; }
+
+    QLabel* lblEmpty = nullptr;
+    QTableWidget* tblUnits = nullptr;
+    ScoreChart* chtScores = nullptr;
+    QLabel* lblChartTitle = nullptr;
+    QTableWidget* tblPractise = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+private:
+    QString AskPath(const QString& name, const QString& filter);
+
+    const ProgressStore* store_;
+    ReportContent content_;
+};
+
+}  // namespace ws

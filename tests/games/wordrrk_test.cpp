@@ -1,0 +1,194 @@
+#include "games/wordrrk.h"
+
+#include "controls/clickablelabel.h"
+#include "games/unittestresults.h"
+#include "platform/qtservices.h"
+#include "store/mdu_mycrypto.h"
+#include "progress/progressrecorder.h"
+#include "storerig.h"
+
+#include <QTemporaryDir>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace ws::test {
+namespace {
+
+class WordRRKTest : public ::testing::Test {
+protected:
+    void Load(int words) {
+        for (int i = 0; i < words; ++i)
+            rig.AddWord({1, 1, static_cast<int16_t>(i % 3 + 1), static_cast<int16_t>(i % 2),
+                         QStringLiteral(" word%1 ").arg(i), QStringLiteral("意思%1").arg(i)},
+                        false, true);
+        rig.db->OpenWordStore();
+        rig.services.random = &random;  // real draws: the choices must be distinct words
+        panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+        panel->show();
+        panel->StartTest();
+    }
+    // The place holding the right meaning, or another one.
+    int PlaceOf(bool right) {
+        const auto& places = panel->round().Choices();
+        const QString chinese = panel->round().Current().Chinese;
+        for (int i = 0; i < 4; ++i)
+            if (places[i] != QuizDraw::kEmpty &&
+                (panel->round().Words()[places[i]].Chinese == chinese) == right)
+                return i;
+        return -1;
+    }
+    void Choose(int option) { QTest::mouseClick(panel->optAns[option], Qt::LeftButton, {}, QPoint(5, 5)); }
+
+    StoreRig rig;
+    ClockRandom random;
+    std::unique_ptr<WordRRK> panel;
+};
+
+TEST_F(WordRRKTest, AsksEveryWordOfTheUnitOnceAndCountsTheAnswers) {
+    Load(7);
+    QString resultsText;
+    rig.modal.handlers["ws::UnitTestResults"] = [&](QDialog* d) {
+        resultsText = d->findChild<QPlainTextEdit*>("txtResults")->toPlainText();
+    };
+    std::set<QString> asked;
+    for (int q = 0; q < 7; ++q) {
+        asked.insert(panel->lblTestWord->text());
+        EXPECT_EQ(rig.audio.played.size(), q + 1) << "spoken when it appears";
+        EXPECT_FALSE(panel->cmdNext->isEnabled());
+        // Right, right, wrong, not known, ...
+        const int kind = q % 3;
+        Choose(kind == 0 ? PlaceOf(true) : kind == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
+        EXPECT_FALSE(panel->Frame1->isEnabled()) << "choices locked";
+        EXPECT_EQ(panel->lblAns->text(),
+                  QStringLiteral("正确答案是： ") + panel->round().Current().Chinese);
+        Choose(PlaceOf(true));  // ignored while locked
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+    }
+    EXPECT_EQ(asked.size(), 7u);
+    EXPECT_EQ(panel->round().Right(), 3);
+    EXPECT_EQ(panel->round().Wrong(), 2);
+    EXPECT_EQ(panel->round().NotKnown(), 2);
+    EXPECT_EQ(panel->round().PercentRight(), 43);
+    ASSERT_EQ(rig.modal.shown, QStringList{"ws::UnitTestResults"}) << "results after the last";
+    EXPECT_TRUE(resultsText.contains(QStringLiteral("答对 3 个")));
+    EXPECT_TRUE(resultsText.contains(QStringLiteral("答错 2 个")));
+    EXPECT_TRUE(resultsText.contains(QStringLiteral("不知道 2 个")));
+    EXPECT_TRUE(resultsText.contains(QStringLiteral("正确率：43%")));
+    EXPECT_EQ(panel->round().ToPractise().size(), 4u);
+    for (const auto& m : panel->round().ToPractise()) EXPECT_TRUE(resultsText.contains(m.english));
+}
+
+TEST_F(WordRRKTest, FourDistinctMeaningsWithTheRightOneAmongThem) {
+    Load(6);
+    for (int q = 0; q < 6; ++q) {
+        std::set<QString> shown;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(panel->optAns[i]->isVisibleTo(panel.get()));
+            shown.insert(panel->optAns[i]->text());
+        }
+        EXPECT_EQ(shown.size(), 4u);
+        EXPECT_TRUE(shown.count(panel->round().Current().Chinese));
+        EXPECT_FALSE(panel->optAns[5]->isVisibleTo(panel.get()));
+        Choose(UnitTestRound::kDontKnow);
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+    }
+}
+
+TEST_F(WordRRKTest, UnitOfTwoWordsShowsTwoChoices) {
+    Load(2);
+    int visible = 0;
+    for (int i = 0; i < 4; ++i) visible += panel->optAns[i]->isVisibleTo(panel.get());
+    EXPECT_EQ(visible, 2);
+    Choose(PlaceOf(true));
+    EXPECT_EQ(panel->round().Right(), 1);
+}
+
+TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
+    Load(4);
+    Choose(PlaceOf(false));
+    QTest::mouseClick(panel->Command1, Qt::LeftButton);
+    EXPECT_EQ(rig.modal.shown.size(), 1);
+    EXPECT_TRUE(panel->ResultsText().contains(QStringLiteral("已答 1 个")));
+    panel->StartTest();
+    EXPECT_EQ(panel->round().Asked(), 0);
+    EXPECT_TRUE(panel->round().ToPractise().empty());
+    EXPECT_TRUE(panel->Frame1->isEnabled());
+}
+
+TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
+    Load(2);
+    EXPECT_EQ(panel->lblTestWord->font().family(), QStringLiteral("Verdana"));
+    EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
+}
+
+TEST_F(WordRRKTest, LoudspeakerSpeaksTheWordAsTheQuestionDid) {
+    // Only spaces are trimmed from a word: a trailing no-break space is part of its name.
+    const QString english = QStringLiteral("apple") + QChar(0x00A0);
+    rig.AddWord({1, 1, 1, 0, english, QStringLiteral("苹果")});
+    const QString plain = rig.Path("voice/" + english + ".wav");
+    WriteWav(plain);
+    mdu_MyCrypto::ScrambleFile(plain);
+    QFile::rename(plain, rig.Path("voice/" + english + ".abw"));
+    rig.db->OpenWordStore();
+    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+    panel->show();
+    panel->StartTest();
+    ASSERT_EQ(rig.audio.played.size(), 1);
+    QTest::mouseClick(panel->imgSound, Qt::LeftButton);
+    ASSERT_EQ(rig.audio.played.size(), 2);
+    EXPECT_EQ(rig.audio.played[1], rig.audio.played[0]);
+}
+
+TEST_F(WordRRKTest, ExitAndLoudspeaker) {
+    Load(3);
+    bool exited = false;
+    panel->onExit = [&] { exited = true; };
+    QTest::mouseClick(panel->Command2, Qt::LeftButton);
+    EXPECT_TRUE(exited);
+    const int before = rig.audio.played.size();
+    QTest::mouseClick(panel->imgSound, Qt::LeftButton);
+    ASSERT_EQ(rig.audio.played.size(), before + 1);
+    EXPECT_TRUE(rig.audio.played.last().endsWith("voice/" + panel->lblTestWord->text() + ".wav"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
+    QTemporaryDir tmp;
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    Load(3);
+    panel->SetProgress(&recorder);
+    panel->StartTest();
+    std::vector<QString> asked;
+    for (int q = 0; q < 3; ++q) {
+        asked.push_back(panel->round().Current().English.trimmed());
+        Choose(q == 0 ? PlaceOf(true) : q == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+    }
+    const auto rows = recorder.store()->Answers();
+    ASSERT_EQ(rows.size(), 3u);
+    const Outcome want[] = {Outcome::Right, Outcome::Wrong, Outcome::NotKnown};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[i].activity, Activity::UnitTest);
+        EXPECT_EQ(rows[i].answer.english, asked[i]);
+        EXPECT_EQ(rows[i].answer.outcome, want[i]);
+    }
+    EXPECT_DOUBLE_EQ(*recorder.store()->Units().front().latestTest, 1.0 / 3);
+}
+
+}  // namespace
+}  // namespace ws::test

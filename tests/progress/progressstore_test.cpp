@@ -1,0 +1,241 @@
+// The progress store on disk: fields, schema version and upgrade, unusable files left alone.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "progress/progressrecorder.h"
+#include "progress/progressstore.h"
+#include "progresstest.h"
+#include "storetest.h"
+
+namespace ws::test {
+namespace {
+
+class ProgressStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString path = tmp.path() + "/wordstudy/progress.sqlite";
+};
+
+TEST_F(ProgressStoreTest, LivesInTheUsersDataFolder) {
+    const QByteArray old = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", tmp.path().toUtf8());
+    EXPECT_EQ(ProgressStore::DefaultPath(), tmp.path() + "/wordstudy/progress.sqlite");
+    qputenv("XDG_DATA_HOME", old);
+}
+
+TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
+    {
+        ProgressStore store(path);
+        ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
+        ProgressRound test{{Activity::UnitTest, 1, 2, 20}, {}};
+        ProgressRound dictation{{Activity::Dictation, 1, 2, 20}, {}};
+        ProgressRound game{{Activity::Game, 1, 3, 15}, {}};
+        EXPECT_TRUE(store.Record(test, MakeAnswer("apple", Outcome::Right, 0)));
+        EXPECT_TRUE(store.Record(test, MakeAnswer("pear", Outcome::NotKnown, 1)));
+        EXPECT_TRUE(store.Record(dictation, MakeAnswer("o'clock", Outcome::RightSecond, 2)));
+        Answer solved = MakeAnswer("cat", Outcome::Solved, 3);
+        solved.section = 3;
+        solved.secondsLeft = 17;
+        solved.familiar = true;
+        EXPECT_TRUE(store.Record(game, solved));
+        EXPECT_EQ(test.id, test.id);
+        EXPECT_NE(test.id, dictation.id);
+    }
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(QueryFile(path, "PRAGMA journal_mode").toString(), "wal");
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM study_round").toInt(), 3);
+
+    ProgressStore again(path);
+    ASSERT_TRUE(again.Open());
+    const auto rows = again.Answers();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].activity, Activity::UnitTest);
+    EXPECT_EQ(rows[0].book, 1);
+    EXPECT_EQ(rows[0].unit, 2);
+    EXPECT_EQ(rows[0].answer.english, "apple");
+    EXPECT_EQ(rows[0].answer.chinese, QStringLiteral("中文apple"));
+    EXPECT_EQ(rows[0].answer.outcome, Outcome::Right);
+    EXPECT_EQ(rows[0].time, MakeAnswer("", Outcome::Right, 0).time);
+    EXPECT_FALSE(rows[0].answer.secondsLeft.has_value());
+    EXPECT_EQ(rows[1].answer.outcome, Outcome::NotKnown);
+    EXPECT_EQ(rows[2].activity, Activity::Dictation);
+    EXPECT_EQ(rows[2].answer.english, "o'clock");
+    EXPECT_EQ(rows[2].answer.outcome, Outcome::RightSecond);
+    EXPECT_EQ(rows[3].activity, Activity::Game);
+    EXPECT_EQ(rows[3].unit, 3);
+    EXPECT_EQ(rows[3].answer.section, 3);
+    EXPECT_EQ(rows[3].answer.outcome, Outcome::Solved);
+    EXPECT_EQ(rows[3].answer.secondsLeft, 17);
+    EXPECT_TRUE(rows[3].answer.familiar);
+}
+
+TEST_F(ProgressStoreTest, ForeignKeysHoldAndAFailedAnswerLeavesNothing) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    ProgressRound ghost{{Activity::UnitTest, 1, 1, 5}, 4242};  // no such round
+    EXPECT_FALSE(store.Record(ghost, MakeAnswer("apple", Outcome::Right)));
+    EXPECT_EQ(store.AnswerCount(), 0);
+    ProgressRound fine{{Activity::UnitTest, 1, 1, 5}, {}};
+    EXPECT_TRUE(store.Record(fine, MakeAnswer("apple", Outcome::Right)));
+    EXPECT_EQ(store.AnswerCount(), 1);
+}
+
+// The layout before the schema had a version: one flat log.
+void WriteVersion0(const QString& path, const QStringList& inserts) {
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "v0");
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("CREATE TABLE answers (answered_at TEXT, book INTEGER, unit INTEGER,"
+                           " section INTEGER, english TEXT, activity TEXT, outcome TEXT)"));
+        for (const QString& values : inserts)
+            ASSERT_TRUE(q.exec("INSERT INTO answers VALUES (" + values + ")"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("v0");
+}
+
+TEST_F(ProgressStoreTest, AVersion0FileIsUpgradedWithItsRecordsKept) {
+    WriteVersion0(path, {
+        "'2026-11-02T09:00:00.000Z', 1, 2, 1, 'apple', 'unit_test', 'right'",
+        "'2026-11-02T09:01:00.000Z', 1, 2, 1, 'pear ', 'unit_test', 'wrong'",
+        "'2026-11-03T10:00:00.000Z', 1, 2, 2, 'ice cream', 'dictation', 'missed'",
+        "'2026-11-04T10:00:00.000Z', 1, 2, 1, 'apple', 'unit_test', 'right'",
+    });
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_FALSE(QueryFile(path, "SELECT COUNT(*) FROM answers").isValid());
+    const auto rows = store.Answers();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1].answer.english, "pear");
+    EXPECT_EQ(rows[1].answer.outcome, Outcome::Wrong);
+    EXPECT_EQ(rows[2].activity, Activity::Dictation);
+    EXPECT_EQ(rows[2].answer.section, 2);
+    EXPECT_EQ(rows[2].time, QDateTime(QDate(2026, 11, 3), QTime(10, 0), Qt::UTC));
+    // One round per activity, unit and day; the history reads them.
+    const auto history = store.History(1, 2);
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_DOUBLE_EQ(history[0].share, 0.5);
+    EXPECT_EQ(history[1].activity, Activity::Dictation);
+    EXPECT_DOUBLE_EQ(history[2].share, 1.0);
+}
+
+QByteArray Digest(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Each case makes a file the store must not use; the file and its folder stay as they were.
+struct Unusable {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    bool unprivileged;  // permissions only hold for an ordinary user
+};
+
+void PrintTo(const Unusable& u, std::ostream* os) { *os << u.name; }
+
+class UnusableStore : public ProgressStoreTest, public ::testing::WithParamInterface<Unusable> {};
+
+TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
+    QDir().mkpath(QFileInfo(path).path());
+    GetParam().make(path);
+    const QStringList before = FilesBelow(tmp.path());
+    const QByteArray digest = Digest(path);
+    auto attempt = [this] {
+        ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
+        int notices = 0;
+        recorder.onUnavailable = [&] { ++notices; };
+        ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
+        recorder.Record(round, MakeAnswer("apple", Outcome::Right));
+        recorder.Record(round, MakeAnswer("pear", Outcome::Right));
+        return (!recorder.usable() && notices == 1) ? 0 : 1;
+    };
+    if (GetParam().unprivileged) {
+        OpenForAll(tmp.path());
+        // The folder is the ordinary user's, the file not writable by them.
+        ASSERT_EQ(RunUnprivileged(attempt), 0);
+    } else {
+        ASSERT_EQ(attempt(), 0);
+    }
+    EXPECT_EQ(FilesBelow(tmp.path()), before);
+    EXPECT_EQ(Digest(path), digest);
+}
+
+void MakeDatabase(const QString& path) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    ProgressRound r{{Activity::UnitTest, 1, 1, 3}, {}};
+    ASSERT_TRUE(store.Record(r, MakeAnswer("kept", Outcome::Right)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableStore,
+    ::testing::Values(
+        Unusable{"NotADatabase",
+                 [](const QString& p) {
+                     QByteArray junk(8192, '\0');
+                     for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919) % 251);
+                     WriteBytes(p, junk);
+                 },
+                 false},
+        Unusable{"NewerSchema",
+                 [](const QString& p) {
+                     MakeDatabase(p);
+                     QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "newer");
+                     d.setDatabaseName(p);
+                     d.open();
+                     QSqlQuery(d).exec("PRAGMA journal_mode = DELETE");
+                     QSqlQuery(d).exec("PRAGMA user_version = 7");
+                     d.close();
+                     d = QSqlDatabase();
+                     QSqlDatabase::removeDatabase("newer");
+                 },
+                 false},
+        Unusable{"ReadOnlyFile",
+                 [](const QString& p) {
+                     MakeDatabase(p);
+                     ::chmod(QFile::encodeName(p).constData(), 0444);
+                 },
+                 true},
+        Unusable{"ReadOnlyFolder",
+                 [](const QString& p) {
+                     ::chmod(QFile::encodeName(QFileInfo(p).path()).constData(), 0555);
+                 },
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgressStoreTest, AFailedUpgradeLeavesTheVersion0FileAsItWas) {
+    WriteVersion0(path, {"'2026-11-02T09:00:00.000Z', 1, 2, 1, 'apple', 'painting', 'right'"});
+    const QByteArray digest = Digest(path);
+    ProgressStore store(path);
+    EXPECT_FALSE(store.Open());
+    EXPECT_EQ(Digest(path), digest);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 0);
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM answers").toInt(), 1);
+}
+
+TEST_F(ProgressStoreTest, WithoutAStoreNothingIsKeptAndNothingIsSaid) {
+    ProgressRecorder recorder;
+    int notices = 0;
+    recorder.onUnavailable = [&] { ++notices; };
+    ProgressRound round = recorder.StartRound({Activity::Game, 1, 1, 3});
+    recorder.Record(round, MakeAnswer("apple", Outcome::Solved));
+    EXPECT_FALSE(recorder.usable());
+    EXPECT_EQ(notices, 0);
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,16 @@
+#pragma once
+// Shared pieces of the progress tests: answers to write and a direct look at the file.
+
+#include "progress/progressstore.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace ws::test {
+
+Answer MakeAnswer(const QString& english, Outcome outcome, int minute = 0);
+// Runs one statement on the file through a connection of its own; the first column of
+// the first row.
+QVariant QueryFile(const QString& path, const QString& sql);
+
+}  // namespace ws::test

@@ -1,0 +1,166 @@
+// The score report over a fixture store: the unit table's figures, the words to practise,
+// the PDF (checked with pdfinfo) and the CSV.
+#include "report/scorereport.h"
+
+#include "report/reportfigures.h"
+#include "report/scorechart.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+Answer At(const QString& english, Outcome outcome, int day) {
+    Answer a;
+    a.time = QDateTime(QDate(2026, 11, 1), QTime(9, 0), Qt::UTC).addDays(day);
+    a.section = 1;
+    a.english = english;
+    a.chinese = QStringLiteral("义") + english;
+    a.outcome = outcome;
+    return a;
+}
+
+class ScoreReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(store.Open());
+        // Unit 1/2: tests at 2/4 then 3/4 then 1/4 (latest 25 %, best 75 %), a dictation
+        // 1 of 2 at the first try, a game round with two of four words solved alone.
+        Round(Activity::UnitTest, 2, 0, {{"cat", Outcome::Right}, {"dog", Outcome::Wrong},
+                                         {"pig", Outcome::Right}, {"cow", Outcome::NotKnown}});
+        Round(Activity::UnitTest, 2, 1, {{"cat", Outcome::Right}, {"dog", Outcome::Right},
+                                         {"pig", Outcome::Right}, {"cow", Outcome::NotKnown}});
+        Round(Activity::Dictation, 2, 2, {{"cat", Outcome::RightFirst}, {"pig", Outcome::Missed}});
+        Round(Activity::Game, 2, 3, {{"cat", Outcome::Solved}, {"dog", Outcome::SolvedWithHint},
+                                     {"cow", Outcome::Solved}}, 4);
+        Round(Activity::Game, 2, 4, {{"cat", Outcome::Solved}}, 4);
+        Round(Activity::UnitTest, 2, 5, {{"cat", Outcome::Right}, {"dog", Outcome::Wrong},
+                                         {"pig", Outcome::Wrong}, {"cow", Outcome::Wrong}});
+        // Unit 1/3: one dictation only.
+        Round(Activity::Dictation, 3, 1, {{"ice cream", Outcome::RightSecond}});
+    }
+    void Round(Activity activity, int unit, int day,
+               std::vector<std::pair<const char*, Outcome>> answers, int words = 4) {
+        ProgressRound round{{activity, 1, unit, words}, {}};
+        int minute = 0;
+        for (const auto& [english, outcome] : answers) {
+            Answer a = At(english, outcome, day);
+            a.time = a.time.addSecs(60 * minute++);
+            a.familiar = outcome == Outcome::Solved;
+            ASSERT_TRUE(store.Record(round, a));
+        }
+    }
+
+    QTemporaryDir tmp;
+    ProgressStore store{tmp.path() + "/progress.sqlite"};
+};
+
+TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
+    const auto units = store.Units();
+    ASSERT_EQ(units.size(), 2u);
+    const UnitProgress& u = units[0];
+    EXPECT_EQ(u.unit, 2);
+    EXPECT_DOUBLE_EQ(*u.latestTest, 0.25);
+    EXPECT_DOUBLE_EQ(*u.bestTest, 0.75);
+    EXPECT_DOUBLE_EQ(*u.latestDictation, 0.5);
+    EXPECT_EQ(u.familiarWords, 2);  // cat and cow, over both game rounds
+    EXPECT_EQ(u.gameWords, 4);
+    EXPECT_EQ(u.lastStudied, At("", Outcome::Right, 5).time.addSecs(180));
+    EXPECT_EQ(UnitCells(u), (QStringList{QStringLiteral("第1册 第2单元"), "25%", "75%", "50%",
+                                         "2 / 4", LocalTimeText(u.lastStudied)}));
+    EXPECT_FALSE(units[1].latestTest.has_value());
+    EXPECT_EQ(UnitCells(units[1])[1], QStringLiteral("—"));
+    EXPECT_EQ(UnitCells(units[1])[4], QStringLiteral("—"));
+
+    // Latest answer per word in any activity: dog, pig and cow were last wrong; cat right.
+    const auto words = store.WordsToPractise(1, 2);
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0].english, "cow");
+    EXPECT_EQ(words[0].chinese, QStringLiteral("义cow"));
+    EXPECT_EQ(words[1].english, "dog");
+    EXPECT_EQ(words[2].english, "pig");
+
+    const auto history = store.History(1, 2);
+    ASSERT_EQ(history.size(), 4u);  // three tests and a dictation, the game not charted
+    EXPECT_EQ(history[2].activity, Activity::Dictation);
+}
+
+TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
+    ScoreReport report(&store);
+    report.show();
+    EXPECT_EQ(report.windowTitle(), QStringLiteral("成绩汇报"));
+    EXPECT_FALSE(report.lblEmpty->isVisible());
+    EXPECT_EQ(report.tblUnits->rowCount(), 2);
+    EXPECT_EQ(report.tblUnits->item(0, 1)->text(), "25%");
+    // The unit studied last is chosen first: unit 2 (day 5).
+    EXPECT_EQ(report.tblUnits->currentRow(), 0);
+    EXPECT_EQ(report.tblPractise->rowCount(), 3);
+    EXPECT_EQ(report.chtScores->points().size(), 4u);
+    report.tblUnits->setCurrentCell(1, 0);
+    EXPECT_EQ(report.chtScores->points().size(), 1u);
+    EXPECT_EQ(report.tblPractise->rowCount(), 0);
+}
+
+TEST_F(ScoreReportTest, PrintMakesAValidA4Pdf) {
+    const QString pdf = tmp.path() + "/report.pdf";
+    ScoreReport report(&store);
+    report.chooseSavePath = [&](const QString& name, const QString&) {
+        EXPECT_TRUE(name.endsWith(".pdf"));
+        return pdf;
+    };
+    QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdfinfo.isEmpty()) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed";
+    QProcess p;
+    p.start(pdfinfo, {pdf});
+    ASSERT_TRUE(p.waitForFinished());
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+}
+
+TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
+    const QString csv = tmp.path() + "/records.csv";
+    ScoreReport report(&store);
+    report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
+    QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 19);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("\"cat\",\"义cat\",\"单元测试\",\"答对\"")))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("\"ice cream\",\"义ice cream\",\"单词听写\",\"第二次写对\"")).size(), 1);
+}
+
+TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
+    QTemporaryDir tmp;
+    ProgressStore store(tmp.path() + "/progress.sqlite");
+    ASSERT_TRUE(store.Open());
+    for (const ProgressStore* s : std::initializer_list<const ProgressStore*>{&store, nullptr}) {
+        ScoreReport report(s);
+        report.show();
+        EXPECT_TRUE(report.lblEmpty->isVisible());
+        EXPECT_FALSE(report.tblUnits->isVisible());
+        EXPECT_FALSE(report.cmdPrint->isVisible());
+        EXPECT_TRUE(report.lblEmpty->text().startsWith(QStringLiteral("还没有成绩记录")));
+    }
+}
+
+}  // namespace
+}  // namespace ws::test
