@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "store/moduledb2.h"
 #include "store/storeerror.h"
+#include "store/unitcatalog.h"
 
 #include <QFileInfo>
 
@@ -18,13 +19,6 @@ public:
     void Sleep(int) override {}
 };
 
-int16_t Number(const DbRow& row, const QString& column) {
-    bool ok = false;
-    const std::optional<QString>& v = row.value(column);
-    const int n = v ? v->trimmed().toInt(&ok) : 0;
-    return ok ? static_cast<int16_t>(n) : int16_t{-1};
-}
-
 }  // namespace
 
 OpenedPack::OpenedPack(const QString& root)
@@ -33,25 +27,10 @@ OpenedPack::OpenedPack(const QString& root)
       settings_(AppSettings::Load(folder_)),
       crypto_(folder_) {}
 
-QMap<std::pair<int16_t, int16_t>, int> OpenedPack::UnitWordCounts() {
+std::vector<BookUnits> OpenedPack::Books() {
     Quiet quiet;
-    const ModuleDB2 db(folder_, crypto_, settings_, reader_, quiet, quiet);
-    const QString scrambled = db.WordDatabasePath();
-    crypto_.DatabaseToPlain(scrambled);
-    const QString plain =
-        folder_.Path(QFileInfo(scrambled).fileName().chopped(4) + QStringLiteral(".mdb"));
-    std::vector<DbRow> rows;
-    try {
-        rows = reader_.Read(plain, settings_.DatabasePassword, QStringLiteral("LJYWORD"));
-    } catch (...) {
-        crypto_.ScrambleAllLeftPlain();
-        throw;
-    }
-    crypto_.DatabaseToScrambled(plain);
-    QMap<std::pair<int16_t, int16_t>, int> counts;
-    for (const DbRow& row : rows)
-        ++counts[{Number(row, QStringLiteral("Book")), Number(row, QStringLiteral("Unit"))}];
-    return counts;
+    ModuleDB2 db(folder_, crypto_, settings_, reader_, quiet, quiet);
+    return UnitCatalog(db).ReadBooks();
 }
 
 void OpenedPack::CheckOpens() {

@@ -7,12 +7,11 @@
 #include "store/contentlock.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
+#include "store/unitcatalog.h"
 
-#include <QMap>
 #include <QString>
 
-#include <cstdint>
-#include <utility>
+#include <vector>
 
 namespace ws {
 
@@ -22,9 +21,8 @@ public:
     explicit OpenedPack(const QString& root);
 
     const AppFolder& folder() const { return folder_; }
-    // Word counts by (book, unit), read in one pass over the word table; the database is
-    // plain only while it is read.
-    QMap<std::pair<int16_t, int16_t>, int> UnitWordCounts();
+    // Every book and unit with its word counts, read as the unit chooser reads them.
+    std::vector<BookUnits> Books();
     // The stored unit has words: the program can start on this pack.
     void CheckOpens();
 

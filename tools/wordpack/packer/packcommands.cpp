@@ -65,20 +65,15 @@ int PackCommands::List(const QStringList& args, QString* why) {
         out_ << name << '\n';
         try {
             OpenedPack pack(locations_.PackPath(name));
-            const auto counts = pack.UnitWordCounts();
-            int16_t book = -1;
-            for (auto it = counts.begin(); it != counts.end(); ++it) {
-                if (it.key().first != book) {
-                    if (book >= 0) out_ << '\n';
-                    book = it.key().first;
-                    out_ << "  Book " << book << ':';
-                } else {
-                    out_ << ',';
+            for (const BookUnits& book : pack.Books()) {
+                out_ << "  Book " << book.Book << ':';
+                for (size_t i = 0; i < book.Units.size(); ++i) {
+                    const UnitWordCount& u = book.Units[i];
+                    out_ << (i ? ", Unit " : " Unit ") << u.Unit << " (" << u.Words
+                         << (u.Words == 1 ? " word)" : " words)");
                 }
-                out_ << " Unit " << it.key().second << " (" << it.value()
-                     << (it.value() == 1 ? " word)" : " words)");
+                out_ << '\n';
             }
-            if (book >= 0) out_ << '\n';
         } catch (const StoreError& e) {
             out_.flush();
             err_ << "error: " << name << ": " << e.message() << '\n';
