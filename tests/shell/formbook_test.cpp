@@ -2,6 +2,7 @@
 // through mdbtools: what the chooser lists, what choosing stores and shows, what cancelling
 // leaves; the help and game icons.
 
+#include "controls/designfont.h"
 #include "shell/formmain.h"
 
 #include "fakes.h"
@@ -150,7 +151,7 @@ TEST_F(ChooserTest, ListsEveryBookAndUnitWithItsSectionCountsAndSelectsTheStored
     WithChooser([&] { QTest::mouseClick(Button("cmdBook"), Qt::LeftButton); }, [&](FormBook* f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("选择词库"));
         EXPECT_EQ(f->palette().color(QPalette::Window), QColor(192, 192, 255));
-        EXPECT_EQ(f->lstUnits->font().family(), QStringLiteral("宋体"));
+        EXPECT_EQ(f->lstUnits->font().families(), DesignFamilies(QStringLiteral("宋体")));
         QTreeWidget* list = f->lstUnits;
         EXPECT_EQ(list->headerItem()->text(1), " Words ");
         EXPECT_EQ(list->headerItem()->text(2), " Practice ");

@@ -175,7 +175,7 @@ TEST_F(WordListTest, ChineseSortsByPinyinAndTheHeaderHasTheListFont) {
     ClickHeader(kEnglish);  // descending
     EXPECT_EQ(ColumnTexts(kEnglish), QStringList({"table", "middle", "Cat", "ah"}));
     const QFont header = View()->header()->font();
-    EXPECT_EQ(header.family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(header.families(), DesignFamilies(QStringLiteral("Times New Roman")));
     EXPECT_EQ(header.pointSizeF(), 15.0);
 }
 
