@@ -72,8 +72,13 @@ ChooserPack PackChooser::ReadPack(const QString& title, const QString& folder) {
 
 QString PackChooser::FolderOf(const QString& name) const {
     if (!name.isEmpty()) return packs_.PackPath(name);
-    // The sample's folder as at start-up: its per-user copy is made or refreshed here.
-    return StartPack::Sample(installed_, packs_).folder;
+    // The sample's folder as at start-up: its per-user copy is made or refreshed here, and
+    // a copy kept aside is told about as at start-up.
+    const StartPack sample = StartPack::Sample(installed_, packs_);
+    for (const QString& notice : sample.notices)
+        services_.prompter->Ask(notice, QString::fromUtf16(kTitle), PromptButtons::Ok,
+                                PromptIcon::Information);
+    return sample.folder;
 }
 
 bool PackChooser::StoreInOtherPack(const QString& name, int16_t book, int16_t unit) {
