@@ -72,8 +72,13 @@ QByteArray ManifestText(const FolderCopy::Digests& digests) {
     return text;
 }
 
+// A link is removed itself, never what it leads to.
 void RemoveTree(const QString& path) {
-    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        QFile::remove(path);
+    else if (info.isDir())
+        QDir(path).removeRecursively();
 }
 
 // A name beside the copy that no folder has yet: "content-20261218-183000".
