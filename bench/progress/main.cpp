@@ -2,7 +2,7 @@
 // answer (its own transaction, as the panels write), and reading what the score report shows
 // (open, the unit table, the first unit's chart and words to practise) beside a bare
 // SELECT count(*) on the same file.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "progress/progressstore.h"
+#include "report/scorereport.h"
 
 using namespace ws;
 
@@ -95,7 +96,8 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/progress.sqlite";
     Fill(path);
@@ -145,6 +147,22 @@ int main(int argc, char** argv) {
     }
     std::printf("report data (open, units, chart, words to practise): median %.2f ms\n",
                 Percentile(report, 0.5));
+
+    // The window as 成绩汇报 opens it: the store is already open (after the first paint).
+    std::vector<double> window;
+    {
+        ProgressStore store(path);
+        store.Open();
+        for (int i = 0; i < 9; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ScoreReport r(&store);
+            r.show();
+            QApplication::processEvents();
+            window.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("report window built, shown and painted: median %.2f ms\n", Percentile(window, 0.5));
     std::printf("bare open and SELECT count(*): median %.2f ms\n", Percentile(count, 0.5));
     return 0;
 }

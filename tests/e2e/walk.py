@@ -38,6 +38,11 @@ QUIZ_FIRST_CHOICE = (48 + 8, 96 + 8)
 TIP_OK = (160 + 44, 336 + 16)
 PANEL_W, PANEL_H = 10005, 6735  # the game panel in twips
 TILE_W, TILE_H = 675, 1080
+BUTTON_WRITE = (8 + 16 + 52, 144 + 195 + 16)
+BUTTON_SCORE = (8 + 16 + 52, 144 + 240 + 16)
+WRITE_ENTRY = (56 + 200, 104 + 16)      # the dictation panel's line edit
+WRITE_DONT_KNOW = (152 + 44, 360 + 16)
+WRITE_RESULTS = (344 + 44, 360 + 16)
 
 
 def sh(*args, **kw):
@@ -127,6 +132,76 @@ def game_words(words_tsv, book=1, unit=1):
             if int(r["Book"]) == book and int(r["Unit"]) == unit and int(r["Composition"]) == 0]
 
 
+def unit_words(words_tsv, book=1, unit=1):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return [r["English"].strip() for r in rows if int(r["Book"]) == book and int(r["Unit"]) == unit]
+
+
+def dictation_order(randoms, words):
+    """The order a dictation round asks the unit's words in: one shuffle after a reseed."""
+    order = list(range(len(words)))
+    k = 0
+    for i in range(len(order) - 1, 0, -1):
+        j = int(randoms[k] * (i + 1))
+        k += 1
+        order[i], order[j] = order[j], order[i]
+    return [words[i] for i in order]
+
+
+def typed(text):
+    sh("xdotool", "type", "--delay", "60", text)
+
+
+def dictation(args, randoms, wx, wy, px, py, shots):
+    """Three words with real typing: right at once, right at the second try, not known; then
+    the results window and the score report."""
+    words = dictation_order(randoms, unit_words(args.words))
+    click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
+    time.sleep(2.5)
+    move(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])   # keys go to the window under the pointer
+    typed(words[0].upper())
+    key("Return")
+    time.sleep(3.5)                                   # the success sound, then the next word
+    typed("x" + words[1])
+    key("Return")
+    time.sleep(1)
+    path = os.path.join(shots, "walk_dictation.png")
+    shot(path)
+    assert red_pixels(path, px, py + 150, 340, 75) > 20, "the differing letter is not marked"
+    key("ctrl+a")
+    typed(words[1])
+    key("Return")
+    time.sleep(3.5)
+    click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
+    time.sleep(2.5)
+    click(px + WRITE_RESULTS[0], py + WRITE_RESULTS[1])
+    results = find_window("结果统计")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_dictation_results.png"))
+    close(results)
+    window_gone(results)
+
+    click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+    report = find_window("成绩汇报")
+    time.sleep(1)
+    path = os.path.join(shots, "walk_report.png")
+    shot(path)
+    rx, ry = origin(report)
+    # The chart's two lines: the game's and the dictation's answers are in the store now.
+    assert red_pixels(path, rx, ry, 760, 640, colour="rgb(200,40,120)") > 20, "no dictation line"
+    close(report)
+    window_gone(report)
+    return words[:3]
+
+
+def red_pixels(path, x, y, w, h, colour="rgb(224,0,0)"):
+    out = sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fuzz", "15%", "-fill", "white",
+             "-opaque", colour, "-fill", "black", "+opaque", "white", "-format",
+             "%[fx:mean*w*h]", "info:")
+    return float(out)
+
+
 def tile_places(randoms, letters):
     w, h = round(TILE_W), round(TILE_H)
     places = []
@@ -151,8 +226,9 @@ def carry(ox, oy, start, target, steps=12):
     time.sleep(0.15)
 
 
-def walk(args, app, shots):
-    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy")
+def walk(args, app, shots, data_home):
+    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy",
+               XDG_DATA_HOME=data_home)
     proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
     try:
         win = find_window("蓝桔英语单词听读")
@@ -219,10 +295,11 @@ def walk(args, app, shots):
         close(quiz)
         window_gone(quiz)
         time.sleep(1)
+        written = dictation(args, randoms, wx, wy, px, py, shots)
         close(win)
         rc = proc.wait(timeout=30)
         assert rc == 0, f"program exited with {rc}"
-        print(f"walked: the game word was '{word}'")
+        print(f"walked: the game word was '{word}', dictation {written}")
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -241,10 +318,13 @@ def main():
         app = os.path.join(tmp, "app")
         shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
         before = snapshot(app)
-        walk(args, app, args.shots)
+        data_home = os.path.join(tmp, "share")  # the child's results: never the real user's
+        walk(args, app, args.shots, data_home)
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        assert os.path.exists(store), "no progress store"
         after = snapshot(app)
         assert before == after, f"content folder changed: {set(before.items()) ^ set(after.items())}"
-    print("ok: reader, list, game walked; content folder as before")
+    print("ok: reader, list, game, dictation and report walked; content folder as before")
 
 
 if __name__ == "__main__":
