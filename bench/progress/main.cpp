@@ -71,7 +71,8 @@ void Fill(const QString& path) {
         if (!round.exec()) qFatal("round insert failed");
         for (int i = 0; i < kPerRound; ++i) {
             const Outcome o = kinds[act][(r + i) % 3];
-            const Answer a = MakeAnswer(i, o, start);
+            // The game plays other words, so the words to practise come from the other two.
+            const Answer a = MakeAnswer(act == 2 ? 25 + i % 15 : i, o, start);
             answer.addBindValue(r + 1);
             answer.addBindValue(at);
             answer.addBindValue(a.section);
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i) {
             QElapsedTimer t;
             t.start();
-            store.Record(round, MakeAnswer(i, Outcome::RightFirst, QDateTime::currentDateTimeUtc()));
+            store.Record(round, MakeAnswer(i, i % 4 ? Outcome::RightFirst : Outcome::Missed,
+                                           QDateTime::currentDateTimeUtc()));
             record.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("answers stored: %lld\n", static_cast<long long>(store.AnswerCount()));
@@ -124,10 +126,16 @@ int main(int argc, char** argv) {
         t.start();
         ProgressStore store(path);
         store.Open();
+        const double opened = t.nsecsElapsed() / 1e6;
         const auto units = store.Units();
+        const double tabled = t.nsecsElapsed() / 1e6;
         const auto history = store.History(units.front().book, units.front().unit);
+        const double charted = t.nsecsElapsed() / 1e6;
         const auto words = store.WordsToPractise(units.front().book, units.front().unit);
         report.push_back(t.nsecsElapsed() / 1e6);
+        if (i == 8)
+            std::printf("  last run: open %.2f, unit table %.2f, chart %.2f, words %.2f ms\n",
+                        opened, tabled - opened, charted - tabled, report.back() - charted);
         if (i == 0)
             std::printf("report reads %zu units, %zu rounds of the first, %zu words to practise\n",
                         units.size(), history.size(), words.size());

@@ -46,7 +46,7 @@ const char* const kSchema1[] = {
     " outcome VARCHAR(24) NOT NULL REFERENCES outcome(code),"
     " seconds_left INTEGER, familiar INTEGER NOT NULL)",
     "CREATE INDEX answer_round ON answer (round_id)",
-    "CREATE INDEX answer_familiar ON answer (familiar, round_id)",
+    "CREATE INDEX answer_familiar ON answer (familiar, round_id, english)",
 };
 
 const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
@@ -274,6 +274,8 @@ std::vector<UnitProgress> ProgressStore::Units() const {
     std::vector<UnitProgress> units;
     if (!open_) return units;
     std::map<std::pair<int, int>, UnitProgress> byUnit;
+    // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
+    std::map<std::pair<int, int>, QString> latest;
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts, word_count"
@@ -283,10 +285,11 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         u.book = q.value(0).toInt();
         u.unit = q.value(1).toInt();
         const auto activity = ActivityFromCode(q.value(2).toString());
-        const QDateTime at = TimeFromText(q.value(3).toString());
+        const QString at = q.value(3).toString();
         const int answered = q.value(4).toInt();
         const double share = answered > 0 ? double(q.value(5).toInt()) / answered : 0.0;
-        if (!u.lastStudied.isValid() || at > u.lastStudied) u.lastStudied = at;
+        QString& last = latest[{u.book, u.unit}];
+        if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
             u.bestTest = std::max(u.bestTest.value_or(0.0), share);
@@ -303,7 +306,10 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         auto it = byUnit.find({q.value(0).toInt(), q.value(1).toInt()});
         if (it != byUnit.end()) it->second.familiarWords = q.value(2).toInt();
     }
-    for (auto& [key, u] : byUnit) units.push_back(u);
+    for (auto& [key, u] : byUnit) {
+        u.lastStudied = TimeFromText(latest[key]);
+        units.push_back(u);
+    }
     return units;
 }
 
