@@ -1,11 +1,14 @@
-// Draws the sample content's pictures: one 400 x 260 JPEG per word (a colour emoji on a soft
+// Draws the sample content's pictures: one 400 x 260 PNG per word (the packer turns it into
+// the reader's JPEG, as it does a teacher's) (a colour emoji on a soft
 // background, no text, so the picture never gives the spelling away), the game backgrounds,
 // the quiz's right and wrong marks and the default picture.
 //
 //   drawpics WORDS.tsv EMOJI.tsv GAPS.tsv PICTURE_DIR APP_DIR
 
 #include "emojiart.h"
-#include "tsvtable.h"
+
+#include "packer/texttable.h"
+#include "packer/wordlistreader.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -188,36 +191,48 @@ bool Fail(const QString& message) {
     return false;
 }
 
+// The rows of a table as column -> cell maps, read by the packer's own reader.
+bool ReadTable(const QString& path, QVector<QHash<QString, QString>>* rows) {
+    const ws::TextTable table = ws::TextTableReader::Read(path);
+    if (!table.errors.isEmpty()) return Fail(table.errors.join('\n'));
+    if (table.headerLine == 0) return Fail(path + ": no header line");
+    for (const ws::TextTable::Row& row : table.rows) {
+        QHash<QString, QString> cells;
+        for (int i = 0; i < table.header.size() && i < row.cells.size(); ++i)
+            cells.insert(table.header[i].trimmed(), row.cells[i]);
+        rows->append(cells);
+    }
+    return true;
+}
+
 bool ReadEmoji(const QString& path, QHash<QString, EmojiEntry>* map) {
-    TsvTable table;
-    QString error;
-    if (!table.Load(path, &error)) return Fail(error);
-    for (int r = 0; r < table.RowCount(); ++r) {
+    QVector<QHash<QString, QString>> rows;
+    if (!ReadTable(path, &rows)) return false;
+    for (const auto& row : rows) {
         EmojiEntry e;
-        e.emoji = table.Value(r, "Emoji").trimmed();
-        const QString count = table.Value(r, "Count").trimmed();
+        e.emoji = row.value("Emoji").trimmed();
+        const QString count = row.value("Count").trimmed();
         e.count = count.isEmpty() ? 1 : std::clamp(count.toInt(), 1, 12);
-        const QString bg = table.Value(r, "Background").trimmed();
+        const QString bg = row.value("Background").trimmed();
         if (!bg.isEmpty()) e.background = QColor(bg);
-        map->insert(table.Value(r, "English").trimmed().toLower(), e);
+        map->insert(row.value("English").trimmed().toLower(), e);
     }
     return true;
 }
 
 bool ReadGaps(const QString& path, const QString& kind, QSet<QString>* names) {
-    TsvTable table;
-    QString error;
-    if (!table.Load(path, &error)) return Fail(error);
-    for (int r = 0; r < table.RowCount(); ++r)
-        if (table.Value(r, "Missing").trimmed() == kind)
-            names->insert(table.Value(r, "English").trimmed().toLower());
+    QVector<QHash<QString, QString>> rows;
+    if (!ReadTable(path, &rows)) return false;
+    for (const auto& row : rows)
+        if (row.value("Missing").trimmed() == kind) names->insert(row.value("English").trimmed().toLower());
     return true;
 }
 
-// Old pictures go first, so a word taken out of the list loses its picture too.
-void ClearJpegs(const QString& dir) {
+// Old pictures (and sounds of earlier builds) go first, so a word taken out of the list
+// loses them too.
+void ClearMedia(const QString& dir) {
     QDir d(dir);
-    for (const QString& name : d.entryList({"*.jpg"}, QDir::Files)) d.remove(name);
+    for (const QString& name : d.entryList({"*.jpg", "*.png", "*.wav"}, QDir::Files)) d.remove(name);
 }
 
 bool DrawAll(const QStringList& args) {
@@ -227,20 +242,18 @@ bool DrawAll(const QStringList& args) {
     QHash<QString, EmojiEntry> emoji;
     QSet<QString> noPicture;
     if (!ReadEmoji(emojiPath, &emoji) || !ReadGaps(gapsPath, "picture", &noPicture)) return false;
-    TsvTable words;
-    QString error;
-    if (!words.Load(wordsPath, &error)) return Fail(error);
-    if (!words.HasColumn("English")) return Fail(wordsPath + ": no English column");
+    const ws::ParsedWordList words = ws::WordListReader::Read(wordsPath);
+    if (!words.errors.isEmpty()) return Fail(words.errors.join('\n'));
 
     if (!QDir().mkpath(pictureDir) || !QDir().mkpath(appDir + "/AppPics") ||
         !QDir().mkpath(appDir + "/Pics"))
         return Fail("cannot make the output folders");
-    ClearJpegs(pictureDir);
+    ClearMedia(pictureDir);
 
     QSet<QString> done;
     int drawn = 0;
-    for (int r = 0; r < words.RowCount(); ++r) {
-        const QString english = words.Value(r, "English").trimmed();
+    for (const ws::WordEntry& word : words.words) {
+        const QString english = word.English.trimmed();
         const QString key = english.toLower();
         if (english.isEmpty() || done.contains(key) || noPicture.contains(key)) continue;
         done.insert(key);
@@ -248,7 +261,7 @@ bool DrawAll(const QStringList& args) {
         if (it == emoji.constEnd() || it->emoji.isEmpty())
             return Fail(emojiPath + ": no emoji for \"" + english + "\"");
         const QImage picture = DrawWordPicture(english, *it);
-        if (!SaveJpeg(picture, pictureDir + "/" + english + ".jpg")) return false;
+        if (!SavePng(picture, pictureDir + "/" + english + ".png")) return false;
         ++drawn;
     }
 

@@ -12,6 +12,7 @@
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
 #include "shell/widgetservices.h"
+#include "shell/windowlosswatch.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
@@ -92,15 +93,18 @@ int RunWordStudy(int argc, char** argv) {
         FormMain window({db, sound, effects, folder, crypto, settings, services, &progress});
         ProgressOpener opener(&window, progress, prompter);
         SetMainWindow(&window);
-        // A signal closes the program as the close box would: the running transition ends,
-        // open dialogs close, every event loop returns, and the files are scrambled below.
+        // A signal, or the main window destroyed from outside, closes the program as the
+        // close box would: the running transition ends, open dialogs close, every event loop
+        // returns, and the files are scrambled below.
         bool closeRequested = false;
-        SignalCloser closer([&window, &closeRequested] {
+        const auto closeAsTheCloseBox = [&window, &closeRequested] {
             closeRequested = true;
             window.close();
             QApplication::closeAllWindows();
             QCoreApplication::exit(0);
-        });
+        };
+        SignalCloser closer(closeAsTheCloseBox);
+        WindowLossWatch lossWatch(&window, closeAsTheCloseBox);
         std::unique_ptr<FirstPaintProbe> probe;
         if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
         window.Form_Initialize();

@@ -38,8 +38,10 @@ constexpr std::array<unsigned char, 256> MakeReverseTable() {
 constexpr auto kReverse = MakeReverseTable();
 
 mdu_MyCrypto::FileOperationHook& Hook() {
-    static mdu_MyCrypto::FileOperationHook hook;
-    return hook;
+    // Like every static the conversions use, never destroyed: the exit hook converts after
+    // the statics made since its registration are gone.
+    static auto* hook = new mdu_MyCrypto::FileOperationHook;
+    return *hook;
 }
 
 void BeforeChange(const char* operation, const QString& path) {
@@ -83,17 +85,18 @@ struct Signature {
 enum class Form { Plain, Scrambled, Neither };
 
 const Signature& SignatureOf(int kind) {
-    static const Signature database{
+    static const auto* database = new Signature{
         {{0, QByteArray(jet4::kMagic, jet4::kMagicLength)}}, ".mdb", ".dae"};
-    static const Signature sound{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
-    static const Signature picture{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
+    static const auto* sound = new Signature{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
+    static const auto* picture =
+        new Signature{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
     switch (kind) {
         case 0:
-            return database;
+            return *database;
         case 1:
-            return sound;
+            return *sound;
         default:
-            return picture;
+            return *picture;
     }
 }
 

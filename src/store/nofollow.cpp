@@ -110,11 +110,12 @@ Entry Inspect(const Folder& folder, const QByteArray& name) {
 }
 
 void ReportLink(const QString& path) {
-    static QMutex mutex;
-    static QSet<QString> reported;
-    const QMutexLocker lock(&mutex);
-    if (reported.contains(path)) return;
-    reported.insert(path);
+    // Never destroyed: the store's exit hook may report after other statics are gone.
+    static auto* mutex = new QMutex;
+    static auto* reported = new QSet<QString>;
+    const QMutexLocker lock(mutex);
+    if (reported->contains(path)) return;
+    reported->insert(path);
     std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as a missing file.\n",
                  QDir::toNativeSeparators(path).toLocal8Bit().constData());
     std::fflush(stderr);

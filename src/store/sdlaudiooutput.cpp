@@ -1,15 +1,11 @@
 #include "store/sdlaudiooutput.h"
 
-#include <SDL.h>
+#include "store/storeerror.h"
 
 #include <QFile>
 #include <algorithm>
 #include <memory>
 #include <vector>
-
-#ifdef WS_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
 
 namespace ws {
 
@@ -17,13 +13,9 @@ namespace {
 
 void SilentLog(void*, int, SDL_LogPriority, const char*) {}
 
-#ifdef WS_HAVE_ALSA
-// ALSA reports a machine without a sound card on stderr unless given a handler.
-void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
-#endif
-
 struct WavDeleter {
-    void operator()(Uint8* p) const { SDL_FreeWAV(p); }
+    const SdlLibrary* sdl;
+    void operator()(Uint8* p) const { sdl->FreeWAV(p); }
 };
 
 int BytesPerFrame(SDL_AudioFormat format, int channels) {
@@ -32,24 +24,22 @@ int BytesPerFrame(SDL_AudioFormat format, int channels) {
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput() = default;
+SdlAudioOutput::SdlAudioOutput(const char* library) : library_(library) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) sdl_->CloseAudioDevice(device_);
+    if (sdlStarted_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioOutput::OpenDevice() {
     if (device_ != 0) return true;
     if (deviceFailed_) return false;
     deviceFailed_ = true;  // until proven otherwise; a machine without audio is asked once
-#ifdef WS_HAVE_ALSA
-    snd_lib_error_set_handler(SilentAlsa);
-#endif
-    SDL_LogSetOutputFunction(SilentLog, nullptr);
+    SilenceAlsa();
+    sdl_->LogSetOutputFunction(SilentLog, nullptr);
     // The audio subsystem starts the event subsystem, which would take over SIGINT/SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     sdlStarted_ = true;
 
     SDL_AudioSpec want{};
@@ -58,7 +48,7 @@ bool SdlAudioOutput::OpenDevice() {
     want.channels = 2;
     want.samples = 1024;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (device_ == 0) return false;
     format_ = have.format;
     channels_ = have.channels;
@@ -73,21 +63,29 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     file.close();
+    if (!sdl_) {
+        QString why;
+        sdl_ = SdlLibrary::Load(library_, &why);
+        if (!sdl_)
+            throw StoreError(QStringLiteral("Cannot load the sound library %1: %2")
+                                 .arg(QString::fromLatin1(library_), why));
+    }
 
     SDL_AudioSpec spec{};
     Uint8* raw = nullptr;
     Uint32 rawLength = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1,
-                        &spec, &raw, &rawLength))
+    if (!sdl_->LoadWAV_RW(
+            sdl_->RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1, &spec,
+            &raw, &rawLength))
         return false;
-    const std::unique_ptr<Uint8, WavDeleter> wav(raw);
+    const std::unique_ptr<Uint8, WavDeleter> wav(raw, WavDeleter{sdl_});
 
     if (!OpenDevice()) return false;
 
     // SDL_AudioCVT rather than SDL_AudioStream: in SDL 2.26 the stream drops part of a
     // sound that is resampled and changes its channel count.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
+    if (sdl_->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
                           static_cast<Uint8>(channels_), frequency_) < 0)
         return false;
     std::vector<Uint8> pcm(static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult));
@@ -95,30 +93,30 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
     if (cvt.needed) {
         cvt.buf = pcm.data();
         cvt.len = static_cast<int>(rawLength);
-        if (SDL_ConvertAudio(&cvt) != 0) return false;
+        if (sdl_->ConvertAudio(&cvt) != 0) return false;
         pcm.resize(static_cast<size_t>(cvt.len_cvt));
     } else {
         pcm.resize(rawLength);
     }
 
-    SDL_ClearQueuedAudio(device_);
-    if (!pcm.empty() && SDL_QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size())) != 0)
+    sdl_->ClearQueuedAudio(device_);
+    if (!pcm.empty() && sdl_->QueueAudio(device_, pcm.data(), static_cast<Uint32>(pcm.size())) != 0)
         return false;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->PauseAudioDevice(device_, 0);
 
     const int frameBytes = BytesPerFrame(format_, channels_);
     const Uint32 lengthMs = static_cast<Uint32>(pcm.size() / static_cast<size_t>(frameBytes) *
                                                 1000 / static_cast<size_t>(frequency_));
     // A device that stops taking data (unplugged) must not hold the program forever.
-    const Uint64 deadline = SDL_GetTicks64() + lengthMs + 2000;
-    while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < deadline) {
-        const Uint32 queuedMs = SDL_GetQueuedAudioSize(device_) / static_cast<Uint32>(frameBytes) *
+    const Uint64 deadline = sdl_->GetTicks64() + lengthMs + 2000;
+    while (sdl_->GetQueuedAudioSize(device_) > 0 && sdl_->GetTicks64() < deadline) {
+        const Uint32 queuedMs = sdl_->GetQueuedAudioSize(device_) / static_cast<Uint32>(frameBytes) *
                                 1000 / static_cast<Uint32>(frequency_);
-        SDL_Delay(queuedMs > 20 ? queuedMs - 10 : 5);
+        sdl_->Delay(queuedMs > 20 ? queuedMs - 10 : 5);
     }
     // The last buffers handed to the device are still being heard.
-    SDL_Delay(static_cast<Uint32>(2 * bufferFrames_ * 1000 / frequency_));
-    SDL_PauseAudioDevice(device_, 1);
+    sdl_->Delay(static_cast<Uint32>(2 * bufferFrames_ * 1000 / frequency_));
+    sdl_->PauseAudioDevice(device_, 1);
     return true;
 }
 

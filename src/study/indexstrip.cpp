@@ -8,6 +8,12 @@ void IndexStrip::Update(int wordCount, int index) {
     first_ = index > 0 ? index / kSlots * kSlots : 0;
 }
 
+double IndexStrip::FittingPointSize(int number, double designPoints) {
+    int digits = 1;
+    for (int n = number < 0 ? -number : number; n >= 10; n /= 10) ++digits;
+    return digits <= kDigitsAtFullSize ? designPoints : designPoints * kDigitsAtFullSize / digits;
+}
+
 IndexStrip::Slot IndexStrip::SlotAt(int slot) const {
     const int word = WordAt(slot);
     Slot s;

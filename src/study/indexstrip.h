@@ -9,11 +9,20 @@ class IndexStrip {
 public:
     static constexpr int kSlots = 16;
 
+    // The slot is as wide as two digits of the strip's font: a number of three or more
+    // digits (a section of more than 99 words) is shown whole in a smaller font.
+    static constexpr int kDigitsAtFullSize = 2;
+
     struct Slot {
         bool visible = false;
         int number = 0;        // the word's 1-based number in its section
         bool current = false;  // the word on show: white among green
+        // The font size that fits the number in the slot, for a strip of `designPoints`.
+        double PointSize(double designPoints) const { return FittingPointSize(number, designPoints); }
     };
+
+    // `designPoints` for one or two digits, in proportion smaller for more.
+    static double FittingPointSize(int number, double designPoints);
 
     // Chooses the page holding `index` in a section of `wordCount` words.
     void Update(int wordCount, int index);

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "store/storeerror.h"
 #include "storetest.h"
 
 namespace ws::test {
@@ -203,6 +204,21 @@ TEST_F(SdlAudioTest, WithoutAnAudioDeviceNothingPlaysAndNothingIsPrinted) {
         audio.PlayFileSync(path);
     }
     EXPECT_EQ(err.Take(), QByteArray());
+}
+
+TEST_F(SdlAudioTest, AMissingSoundLibraryIsAnErrorAtTheFirstSound) {
+    const QString path = tmp.path() + "/sound.wav";
+    WriteBytes(path, Wav(1, 16, 1, 22050, 50));
+    SdlAudioOutput audio("libwordstudy-no-such-sdl.so.0");  // nothing is loaded yet
+    EXPECT_FALSE(audio.PlayFileSync(tmp.path() + "/missing.wav")) << "no sound, no library";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            audio.PlayFileSync(path);
+            ADD_FAILURE() << "played without a library";
+        } catch (const StoreError& e) {
+            EXPECT_TRUE(e.message().contains("libwordstudy-no-such-sdl.so.0")) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "media_helpers.h"
 #include "packer_helpers.h"
 
 #include "packer/contentpacker.h"
@@ -14,7 +15,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 namespace ws::test {
 namespace {
@@ -38,6 +44,16 @@ QByteArray Unscrambled(const QString& path, const QDir& scratch) {
     QFile::copy(path, copy);
     mdu_MyCrypto::ScrambleFile(copy);
     return Bytes(copy);
+}
+
+// A recording the packer converts: a tone, 16-bit PCM.
+void WriteTone(const QString& path) { ASSERT_TRUE(WriteSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, {8000, 1, 0.5, 200})); }
+
+PackOptions Silent(const QString& password) {
+    PackOptions o;
+    o.password = password;
+    o.speakMissing = false;
+    return o;
 }
 
 QStringList Entries(const QString& folder) {
@@ -83,12 +99,14 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
                     {1, 1, 3, 2, "good morning", QString::fromUtf8("早上好")}},
                    "\r\n"));
     WriteJpeg(src_ + "/apple.jpg", 0xFFFF0000);
-    WriteWav(src_ + "/apple.wav");
-    WriteWav(src_ + "/cat.wav");
+    WriteTone(src_ + "/apple.wav");
+    WriteTone(src_ + "/cat.wav");
 
     QString out, err;
-    ASSERT_EQ(Cli({"build", src_, out_, "--password", "pass word"}, &out, &err), 0) << err.toStdString();
-    EXPECT_TRUE(out.isEmpty());
+    ASSERT_EQ(Cli({"build", src_, out_, "--password", "pass word", "--no-speak"}, &out, &err), 0) << err.toStdString();
+    EXPECT_TRUE(out.startsWith("Packed 3 word(s) in 1 unit(s) into " + out_ + " (")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(" kB).\nPictures: 0 converted, 1 copied, 2 missing.\n"
+                             "Sounds: 2 converted, 0 synthesised, 1 missing.\n")) << out.toStdString();
     EXPECT_FALSE((out + err).contains("pass word"));
     EXPECT_EQ(Entries(out_), (QStringList{"AppPics", "AppPics/Background1.jpg", "AppPics/ppkhelp.txt", "Pics",
                                           "Pics/apple.pet", "Pics/ljy.jpg", "appvoice", "appvoice/success.wav",
@@ -97,7 +115,9 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
     const QDir scratch(dir_.path());
     EXPECT_EQ(Unscrambled(out_ + "/Pics/apple.pet", scratch), Bytes(src_ + "/apple.jpg"));
     EXPECT_NE(Bytes(out_ + "/Pics/apple.pet"), Bytes(src_ + "/apple.jpg"));
-    EXPECT_EQ(Unscrambled(out_ + "/voice/cat.abw", scratch), Bytes(src_ + "/cat.wav"));
+    const Wav cat = ParseWav(Unscrambled(out_ + "/voice/cat.abw", scratch));
+    EXPECT_TRUE(cat.pcm16);
+    EXPECT_EQ(cat.rate, 8000);
     EXPECT_EQ(Bytes(out_ + "/Pics/ljy.jpg"), Bytes(app_ + "/Pics/ljy.jpg"));
     EXPECT_TRUE(Unscrambled(out_ + "/ljyword.dae", scratch).startsWith(QByteArray("\0\1\0\0Standard Jet DB", 19)));
     EXPECT_EQ(QString::fromUtf8(Bytes(out_ + "/wordstudy.ini")).split('\n').filter("=").join('\n'),
@@ -115,9 +135,9 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
 TEST_F(Packing, MatchesMediaWithoutRegardToCaseAndSharesThemBetweenSpellings) {
     Words(WordsTsv({{1, 1, 1, 0, "Apple", "a"}, {1, 1, 2, 0, "apple", "b"}, {1, 1, 3, 0, "Cat", "c"}}));
     WriteJpeg(src_ + "/APPLE.JPG", 0xFFFF0000);
-    WriteWav(src_ + "/apple.Wav");
+    WriteTone(src_ + "/apple.Wav");
     WriteJpeg(src_ + "/cat.jpg", 0xFF00FF00);
-    const PackResult r = ContentPacker(sampleApp_).Build(src_, out_, "pw");
+    const PackResult r = ContentPacker(sampleApp_).Build(src_, out_, Silent("pw"));
     ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
     EXPECT_EQ(QDir(out_ + "/Pics").entryList(QDir::Files, QDir::Name), (QStringList{"Apple.pet", "Cat.pet", "ljy.jpg"}));
     EXPECT_EQ(QDir(out_ + "/voice").entryList(QDir::Files), QStringList{"Apple.abw"});
@@ -125,19 +145,32 @@ TEST_F(Packing, MatchesMediaWithoutRegardToCaseAndSharesThemBetweenSpellings) {
     EXPECT_EQ(r.warnings, QStringList{"1 word(s) without a sound: Cat"});
 }
 
-TEST_F(Packing, WarnsAboutPicturesLargerThanTheReaderShows) {
-    Words(WordsTsv({{1, 1, 1, 0, "fits", "a"}, {1, 1, 1, 0, "wide", "b"}, {1, 1, 1, 0, "tall", "c"},
-                    {1, 1, 1, 0, "odd", "d"}}));
-    WriteJpeg(src_ + "/fits.jpg", 0xFF000000, 400, 260);
-    WriteJpeg(src_ + "/wide.jpg", 0xFF000000, 401, 100);
-    WriteJpeg(src_ + "/tall.jpg", 0xFF000000, 100, 261);
-    Put(src_ + "/odd.jpg", "\x89PNG\r\n");
-    for (const char* w : {"fits", "wide", "tall", "odd"}) WriteWav(src_ + "/" + w + ".wav");
-    const PackResult r = ContentPacker(sampleApp_).Build(src_, out_, "pw");
+TEST_F(Packing, WarnsAboutFilesThatDifferOnlyInLetterCase) {
+    Words(WordsTsv({{1, 1, 1, 0, "cat", "a"}}));
+    WriteJpeg(src_ + "/cat.jpg", 0xFF000000);
+    WriteJpeg(src_ + "/CAT.JPG", 0xFFFFFFFF);
+    const PackResult r = ContentPacker(sampleApp_).Build(src_, out_, Silent("pw"));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.warnings, (QStringList{"wide.jpg is 401 x 100 pixels; the program shows 400 x 260 and cuts off the rest",
-                                       "tall.jpg is 100 x 261 pixels; the program shows 400 x 260 and cuts off the rest",
-                                       "odd.jpg is not a JPEG picture; the program cannot show it"}));
+    EXPECT_TRUE(r.warnings.contains("CAT.JPG and cat.jpg differ only in letter case; CAT.JPG is used"))
+        << r.warnings.join('\n').toStdString();
+}
+
+TEST_F(Packing, RemovesTheStagingFoldersOfKilledRunsButNotOneInUse) {
+    Words(WordsTsv({{1, 1, 1, 0, "apple", "a"}}));
+    Put(dir_.path() + "/.wordpack-Ab12Cd/Pics/apple.pet", QByteArray(1000, 'x'));  // left by a killed run
+    Put(dir_.path() + "/.wordpack-keepme/Pics/x", "x");
+    Put(dir_.path() + "/.wordpack-notes.txt", "a file, not a staging folder");
+    // A running packer holds its folder locked.
+    const int held = ::open(QFile::encodeName(dir_.path() + "/.wordpack-keepme").constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // The lock belongs to the open file description; a child process holds another one.
+    ToolRun probe = RunTool("flock", {"-n", "-E", "7", dir_.path() + "/.wordpack-keepme", "true"});
+    EXPECT_EQ(probe.exitCode, 7);
+    ASSERT_TRUE(ContentPacker(sampleApp_).Build(src_, out_, Silent("pw")).ok());
+    ::close(held);
+    QStringList left = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, (QStringList{".wordpack-keepme", ".wordpack-notes.txt", "out", "src"}));
 }
 
 TEST_F(Packing, WritesNothingWhenAnythingIsWrong) {
@@ -190,16 +223,16 @@ TEST_F(Packing, StudiesBookOneUnitOneOrElseTheFirstUnitOfTheList) {
 }
 
 TEST_F(Packing, GeneratesAPasswordItNeverPrints) {
-    Words(WordsTsv(ManyWords(WordpackCli::kLongPack)));
+    Words(WordsTsv(ManyWords(1000)));
     QString out, err;
-    ASSERT_EQ(Cli({"build", src_, out_}, &out, &err), 0);
+    ASSERT_EQ(Cli({"build", src_, out_, "--no-speak"}, &out, &err), 0);
     const QString ini = QString::fromUtf8(Bytes(out_ + "/wordstudy.ini"));
     const auto m = QRegularExpression("DatabasePassword=([a-z]{9})\n").match(ini);
     ASSERT_TRUE(m.hasMatch()) << ini.toStdString();
-    EXPECT_EQ(out, QStringLiteral("Packed %1 words.\n").arg(WordpackCli::kLongPack));  // long packs give a count
+    EXPECT_TRUE(out.startsWith("Packed 1000 word(s) in 210 unit(s)")) << out.toStdString();
     EXPECT_FALSE((out + err).contains(m.captured(1)));
     QDir(out_).removeRecursively();
-    ASSERT_EQ(Cli({"build", src_, out_}), 0);
+    ASSERT_EQ(Cli({"build", src_, out_, "--no-speak"}), 0);
     EXPECT_FALSE(QString::fromUtf8(Bytes(out_ + "/wordstudy.ini")).contains(m.captured(1)));
 }
 

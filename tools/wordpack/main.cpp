@@ -3,18 +3,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The packer names an unreadable picture itself; the decoders' own notes would only repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
     QTextStream out(stdout);
     QTextStream err(stderr);
     // Installed as <prefix>/bin/wordpack beside <prefix>/share/wordstudy/app; the build tree
     // has the same shape.
     const QString sample = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                            QStringLiteral("/../share/wordstudy/app"));
-    ws::WordpackCli cli(out, err, sample);
+    ws::WordpackCli cli(out, err, sample, ::isatty(STDERR_FILENO) == 1);
     return cli.Run(app.arguments().mid(1));
 }

@@ -1,6 +1,8 @@
 #include "packer/contentpacker.h"
 
-#include "packer/mediaprobe.h"
+#include "packer/mediafinder.h"
+#include "packer/speechsynthesizer.h"
+#include "packer/stagingfolder.h"
 #include "packer/passwordgenerator.h"
 #include "packer/settingsfile.h"
 #include "packer/wordlistreader.h"
@@ -14,10 +16,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <set>
 #include <stdexcept>
@@ -61,12 +61,14 @@ void CopyTree(const QString& from, const QString& to) {
     }
 }
 
-// The source folder's files by lower-case name, as a case-insensitive file system finds them.
-QHash<QString, QString> FilesByFoldedName(const QString& folder) {
-    QHash<QString, QString> files;
-    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        files.insert(fi.fileName().toLower(), fi.absoluteFilePath());
-    return files;
+qint64 FolderBytes(const QString& folder) {
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
 }
 
 // Book 1 Unit 1 where the list has it, else the lowest book and unit it has.
@@ -86,21 +88,40 @@ QString ListWords(const QStringList& words) {
 
 }  // namespace
 
+QStringList ContentPacker::WordListNames() {
+    return {QStringLiteral("words.tsv"), QStringLiteral("words.csv"), QStringLiteral("words.xlsx"),
+            QStringLiteral("words.ods")};
+}
+
 ContentPacker::ContentPacker(QString sampleAppContent) : sampleAppContent_(std::move(sampleAppContent)) {}
 
 PackResult ContentPacker::Build(const QString& source, const QString& out, const QString& password) const {
+    PackOptions options;
+    options.password = password;
+    return Build(source, out, options);
+}
+
+PackResult ContentPacker::Build(const QString& source, const QString& out, const PackOptions& options) const {
     PackResult result;
+    const QString& password = options.password;
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isDir()) {
         result.errors << QStringLiteral("%1 is not a folder").arg(Native(source));
         return result;
     }
     const AppFolder sourceFolder(sourceInfo.absoluteFilePath());
-    const QString listPath = sourceFolder.Path(QLatin1String(kWordListName));
-    if (!QFileInfo(listPath).isFile()) {
-        result.errors << QStringLiteral("%1 has no %2").arg(Native(source), QLatin1String(kWordListName));
+    QStringList lists;
+    for (const QString& name : WordListNames())
+        if (sourceFolder.Exists(name)) lists << name;
+    if (lists.isEmpty()) {
+        result.errors << QStringLiteral("%1 has no word list (%2)").arg(Native(source), WordListNames().join(QStringLiteral(", ")));
         return result;
     }
+    if (lists.size() > 1) {
+        result.errors << QStringLiteral("%1 has %2; keep only the one to pack").arg(Native(source), lists.join(QStringLiteral(" and ")));
+        return result;
+    }
+    const QString listPath = sourceFolder.Path(lists.front());
     const QFileInfo outInfo(out);
     if (outInfo.exists() && (!outInfo.isDir() || !QDir(out).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)))
         result.errors << QStringLiteral("%1 already exists and is not an empty folder").arg(Native(out));
@@ -109,11 +130,16 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
 
     ParsedWordList list = WordListReader::Read(listPath);
     result.errors << list.errors;
+    result.warnings << list.warnings;
+    if (!list.encoding.isEmpty() && !listPath.endsWith(QLatin1String(".tsv")))
+        result.notes << QStringLiteral("%1 was read as %2").arg(lists.front(), list.encoding);
 
     const QString appDir = sourceFolder.Exists(QStringLiteral("app")) ? sourceFolder.Path(QStringLiteral("app"))
                                                                       : sampleAppContent_;
     if (!QFileInfo(appDir).isDir())
         result.errors << QStringLiteral("no application content: %1 is missing").arg(Native(appDir));
+    if (options.speakMissing)
+        if (const QString why = SpeechSynthesizer::Start(options.voice); !why.isEmpty()) result.errors << why;
     if (!result.ok()) return result;
 
     const AppFolder app(appDir);
@@ -123,32 +149,28 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
                                    .arg(Native(appDir), QLatin1String(part));
 
     // Each spelling (letter case aside) gets one picture and one sound.
-    const QHash<QString, QString> files = FilesByFoldedName(sourceFolder.root());
-    struct Media { QString name, picture, sound; };
-    std::vector<Media> media;
+    const MediaFinder finder(sourceFolder.root());
+    std::vector<MediaWord> media;
     QSet<QString> seen;
-    QStringList noPicture, noSound;
+    QStringList noPicture;
     for (const WordEntry& w : list.words) {
         const QString name = w.English.trimmed();
         if (seen.contains(name.toLower())) continue;
         seen.insert(name.toLower());
-        Media m{name, files.value((name + QStringLiteral(".jpg")).toLower()),
-                files.value((name + QStringLiteral(".wav")).toLower())};
-        if (m.picture.isEmpty()) noPicture << name;
-        if (m.sound.isEmpty()) noSound << name;
-        media.push_back(m);
+        const MediaFinder::Found picture = finder.Picture(name), sound = finder.Sound(name);
+        result.warnings << picture.warnings << sound.warnings;
+        if (picture.path.isEmpty()) noPicture << name;
+        media.push_back({name, picture.path, sound.path});
     }
     if (!noPicture.isEmpty())
         result.warnings << QStringLiteral("%1 word(s) without a picture: %2").arg(noPicture.size()).arg(ListWords(noPicture));
-    if (!noSound.isEmpty())
-        result.warnings << QStringLiteral("%1 word(s) without a sound: %2").arg(noSound.size()).arg(ListWords(noSound));
 
     const QString parent = outInfo.absoluteDir().absolutePath();
     if (!QDir().mkpath(parent)) {
         result.errors << QStringLiteral("cannot create the folder %1").arg(Native(parent));
         return result;
     }
-    QTemporaryDir staging(parent + QStringLiteral("/.wordpack-XXXXXX"));
+    StagingFolder staging(parent);
     if (!staging.isValid()) {
         result.errors << QStringLiteral("cannot write in %1: %2").arg(Native(parent), staging.errorString());
         return result;
@@ -164,34 +186,19 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         if (app.Exists(QStringLiteral("Pics/ljy.jpg")))
             WriteAll(root + QStringLiteral("/Pics/ljy.jpg"), ReadAll(app.Path(QStringLiteral("Pics/ljy.jpg"))));
 
-        for (const Media& m : media) {
-            if (!m.picture.isEmpty()) {
-                const QByteArray data = ReadAll(m.picture);
-                const auto size = MediaProbe::JpegSize(data);
-                if (!size)
-                    result.warnings << QStringLiteral("%1 is not a JPEG picture; the program cannot show it")
-                                           .arg(QFileInfo(m.picture).fileName());
-                else if (size->width() > kPictureWidth || size->height() > kPictureHeight)
-                    result.warnings << QStringLiteral("%1 is %2 x %3 pixels; the program shows %4 x %5 and cuts off the rest")
-                                           .arg(QFileInfo(m.picture).fileName())
-                                           .arg(size->width())
-                                           .arg(size->height())
-                                           .arg(kPictureWidth)
-                                           .arg(kPictureHeight);
-                const QString target = root + QStringLiteral("/Pics/") + m.name + QStringLiteral(".pet");
-                WriteAll(target, data);
-                mdu_MyCrypto::ScrambleFile(target);
-            }
-            if (!m.sound.isEmpty()) {
-                const QByteArray data = ReadAll(m.sound);
-                if (!MediaProbe::IsWav(data))
-                    result.warnings << QStringLiteral("%1 is not a WAV sound; the program cannot play it")
-                                           .arg(QFileInfo(m.sound).fileName());
-                const QString target = root + QStringLiteral("/voice/") + m.name + QStringLiteral(".abw");
-                WriteAll(target, data);
-                mdu_MyCrypto::ScrambleFile(target);
-            }
-        }
+        QStringList mediaWarnings;
+        result.media = MediaBatch::Run(media, root, {options.fit, options.speakMissing}, &mediaWarnings,
+                                       &result.synthesised, options.onProgress);
+        result.warnings << mediaWarnings;
+        QStringList silent;
+        for (const MediaWord& m : media)
+            if (!QFileInfo::exists(root + QStringLiteral("/voice/") + m.name + QStringLiteral(".abw"))) silent << m.name;
+        if (!result.synthesised.isEmpty())
+            result.warnings << QStringLiteral("%1 word(s) spoken by the packer; add recordings for them later: %2")
+                                   .arg(result.synthesised.size())
+                                   .arg(result.synthesised.join(QStringLiteral(", ")));
+        if (!silent.isEmpty())
+            result.warnings << QStringLiteral("%1 word(s) without a sound: %2").arg(silent.size()).arg(ListWords(silent));
 
         const QString pw = password.isEmpty() ? PasswordGenerator::Generate() : password;
         const auto [book, unit] = UnitToStudy(list.words);
@@ -208,13 +215,17 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
             throw StoreError(QStringLiteral("cannot replace the empty folder %1").arg(Native(out)));
         if (!QDir().rename(root, outInfo.absoluteFilePath()))
             throw StoreError(QStringLiteral("cannot create %1").arg(Native(out)));
-        staging.setAutoRemove(false);
+        staging.Keep();
         // QTemporaryDir made the folder private; content is for everyone who runs the program.
         QFile::setPermissions(outInfo.absoluteFilePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                   QFileDevice::ExeOther);
         result.wordCount = static_cast<int>(list.words.size());
+        std::set<std::pair<int16_t, int16_t>> units;
+        for (const WordEntry& w : list.words) units.insert({w.Book, w.Unit});
+        result.unitCount = static_cast<int>(units.size());
+        result.outputBytes = FolderBytes(outInfo.absoluteFilePath());
         result.book = book;
         result.unit = unit;
     } catch (const StoreError& e) {

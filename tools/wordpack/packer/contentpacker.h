@@ -3,28 +3,44 @@
 // the word pictures and sounds (scrambled), the application content (plain) and the
 // settings file.
 
+#include "packer/mediabatch.h"
+#include "packer/pictureconverter.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace ws {
 
 struct PackResult {
     QStringList errors;    // when not empty, nothing was written
     QStringList warnings;  // packed anyway
-    int wordCount = 0;
+    QStringList notes;     // what the packer decided, for example the word list's encoding
+    int wordCount = 0, unitCount = 0;
     int16_t book = 0, unit = 0;  // the unit stored for study
+    MediaCounts media;
+    QStringList synthesised;  // words the packer spoke
+    qint64 outputBytes = 0;
     bool ok() const { return errors.isEmpty(); }
+};
+
+struct PackOptions {
+    QString password;  // empty: one is generated
+    PictureConverter::Fit fit = PictureConverter::Fit::Cover;
+    bool speakMissing = true;
+    QString voice = QStringLiteral("en-gb");
+    std::function<void(const MediaProgress&)> onProgress;
 };
 
 class ContentPacker {
 public:
-    static constexpr const char* kWordListName = "words.tsv";
+    // The word list's names, in the order they are looked for; a source has exactly one.
+    static QStringList WordListNames();
     static constexpr const char* kWordDatabaseName = "ljyword";
     static constexpr const char* kMakerHomePage = "https://qhedu.test/";
     static constexpr const char* kMakerWebHost = "qhedu.test";
-    static constexpr int kPictureWidth = 400, kPictureHeight = 260;
 
     // `sampleAppContent`: the application content (appvoice/, AppPics/, Pics/ljy.jpg) used
     // when the source has no app/ folder.
@@ -32,6 +48,7 @@ public:
 
     // `out` must not exist or be an empty folder. An empty `password` is replaced by a
     // generated one. The folder appears whole or not at all.
+    PackResult Build(const QString& source, const QString& out, const PackOptions& options) const;
     PackResult Build(const QString& source, const QString& out, const QString& password) const;
 
 private:

@@ -1,6 +1,5 @@
 #pragma once
-// Cheap checks of the media a teacher supplies: the program shows JPEG pictures in a
-// 400 x 260 box and plays WAV sounds.
+// Cheap checks of the media a teacher supplies, on their bytes.
 
 #include <QByteArray>
 #include <QSize>
@@ -11,9 +10,19 @@ namespace ws {
 
 class MediaProbe {
 public:
-    // The width and height a JPEG's frame header gives; nullopt for anything else.
+    struct JpegFrame {
+        QSize size;
+        bool baseline = false;  // SOF0: what every decoder reads
+        qsizetype scanStart = -1;  // offset of the first start-of-scan marker, -1 when none
+    };
+    // The frame header of a JPEG; nullopt for anything else.
+    static std::optional<JpegFrame> Jpeg(const QByteArray& data);
     static std::optional<QSize> JpegSize(const QByteArray& data);
+    // A JPEG whose image data stops before its end marker.
+    static bool IsTruncatedJpeg(const QByteArray& data);
     static bool IsWav(const QByteArray& data);
+    // A WAV whose data chunk claims more bytes than the file holds.
+    static bool IsTruncatedWav(const QByteArray& data);
 };
 
 }  // namespace ws

@@ -1,11 +1,15 @@
 #include "packer/wordlistreader.h"
 
+#include "packer/spreadsheetconverter.h"
+#include "packer/texttable.h"
+
 #include "store/appfolder.h"
 
 #include <QFile>
-#include <QStringDecoder>
+#include <QHash>
 
 #include <array>
+#include <map>
 #include <optional>
 
 namespace ws {
@@ -16,32 +20,6 @@ enum Field { kBook, kUnit, kSection, kComposition, kEnglish, kChinese, kFieldCou
 constexpr std::array<const char*, kFieldCount> kNames = {"Book", "Unit", "Section", "Composition",
                                                           "English", "Chinese"};
 constexpr int kMaxText = 255;  // characters of a Text column
-
-struct Decoded {
-    QString text;
-    std::optional<int> badLine;  // first line with bytes that are not valid UTF-8
-};
-
-Decoded Decode(const QByteArray& content) {
-    Decoded d;
-    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(content.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        d.text = dec(content.mid(2));
-        if (dec.hasError()) d.badLine = 1;
-        return d;
-    }
-    const QByteArray body = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
-    // Decode line by line so that a bad byte can be placed.
-    const QList<QByteArray> lines = body.split('\n');
-    QStringList out;
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out << dec(lines[i]);
-        if (dec.hasError() && !d.badLine) d.badLine = i + 1;
-    }
-    d.text = out.join(QLatin1Char('\n'));
-    return d;
-}
 
 std::optional<int> Number(const QString& field, int low, int high) {
     bool ok = false;
@@ -54,49 +32,47 @@ std::optional<int> Number(const QString& field, int low, int high) {
 }  // namespace
 
 ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& displayName) {
+    return Parse(content, displayName, TextTableReader::FormatOf(displayName));
+}
+
+ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& displayName,
+                                     TextTableReader::Format format) {
     ParsedWordList list;
     auto error = [&](int line, const QString& reason) {
         list.errors << QStringLiteral("%1:%2: %3").arg(displayName).arg(line).arg(reason);
     };
-    const Decoded decoded = Decode(content);
-    if (decoded.badLine) {
-        error(*decoded.badLine, QStringLiteral("the text is not UTF-8 (save the list as UTF-8 or Unicode text)"));
+    const TextTable table = TextTableReader::Parse(content, format, displayName);
+    list.encoding = table.encoding;
+    list.errors << table.errors;
+    if (table.headerLine == 0) {
+        if (list.errors.isEmpty()) error(1, QStringLiteral("the file is empty; the first line must name the columns"));
         return list;
     }
-    QStringList lines = decoded.text.split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-
-    int headerLine = 0;
-    while (headerLine < lines.size() && lines[headerLine].trimmed().isEmpty()) ++headerLine;
-    if (headerLine == lines.size()) {
-        error(1, QStringLiteral("the file is empty; the first line must name the columns"));
-        return list;
-    }
-    const QStringList header = lines[headerLine].split(QLatin1Char('\t'));
+    const int headerLine = table.headerLine;
+    const QStringList& header = table.header;
     std::array<int, kFieldCount> at;
     at.fill(-1);
     for (int i = 0; i < header.size(); ++i) {
         for (int f = 0; f < kFieldCount; ++f) {
             if (header[i].trimmed().compare(QLatin1String(kNames[f]), Qt::CaseInsensitive) != 0) continue;
             if (at[f] >= 0)
-                error(headerLine + 1, QStringLiteral("column %1 appears twice").arg(QLatin1String(kNames[f])));
+                error(headerLine, QStringLiteral("column %1 appears twice").arg(QLatin1String(kNames[f])));
             else
                 at[f] = i;
         }
     }
     int needed = 0;
     for (int f = 0; f < kFieldCount; ++f) {
-        if (at[f] < 0) error(headerLine + 1, QStringLiteral("missing column %1").arg(QLatin1String(kNames[f])));
+        if (at[f] < 0) error(headerLine, QStringLiteral("missing column %1").arg(QLatin1String(kNames[f])));
         needed = std::max(needed, at[f] + 1);
     }
     if (!list.errors.isEmpty()) return list;
 
-    for (int n = headerLine + 1; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        const int lineNo = n + 1;
-        if (line.trimmed().isEmpty()) continue;  // also a spreadsheet's row of empty cells
-        const QStringList fields = line.split(QLatin1Char('\t'));
+    std::map<std::pair<int16_t, int16_t>, int> unitSizes;
+    QHash<QString, int> firstLine;  // book, unit, section and folded English -> line
+    for (const TextTable::Row& row : table.rows) {
+        const QStringList& fields = row.cells;
+        const int lineNo = row.line;
         if (fields.size() < needed) {
             error(lineNo, QStringLiteral("%1 fields, but the columns need %2").arg(fields.size()).arg(needed));
             continue;
@@ -135,17 +111,46 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
             error(lineNo, QStringLiteral("Chinese is longer than %1 characters").arg(kMaxText));
             ok = false;
         }
-        if (ok) list.words.push_back(std::move(w));
+        if (!ok) continue;
+        // The program counts a unit's words in 16 bits and refuses a bigger unit.
+        if (++unitSizes[{w.Book, w.Unit}] == kMaxUnitWords + 1)
+            error(lineNo, QStringLiteral("book %1 unit %2 has more than %3 words; the program cannot show it")
+                              .arg(w.Book)
+                              .arg(w.Unit)
+                              .arg(kMaxUnitWords));
+        const QString key = QStringLiteral("%1 %2 %3 ").arg(w.Book).arg(w.Unit).arg(w.Section) +
+                            w.English.trimmed().toLower();
+        if (const auto it = firstLine.constFind(key); it != firstLine.constEnd())
+            list.warnings << QStringLiteral("%1:%2: \"%3\" is already in book %4 unit %5 section %6, on line %7")
+                                 .arg(displayName)
+                                 .arg(lineNo)
+                                 .arg(w.English.trimmed())
+                                 .arg(w.Book)
+                                 .arg(w.Unit)
+                                 .arg(w.Section)
+                                 .arg(*it);
+        else
+            firstLine.insert(key, lineNo);
+        list.words.push_back(std::move(w));
     }
     if (list.words.empty() && list.errors.isEmpty())
-        error(headerLine + 1, QStringLiteral("the list has no words"));
+        error(headerLine, QStringLiteral("the list has no words"));
     return list;
 }
 
 ParsedWordList WordListReader::Read(const QString& path) {
+    ParsedWordList list;
+    if (SpreadsheetConverter::IsSpreadsheet(path)) {
+        // The spreadsheet's rows become the lines of its comma-separated text.
+        const SpreadsheetConverter::Result csv = SpreadsheetConverter::ToCsv(path);
+        if (!csv.error.isEmpty()) {
+            list.errors << QStringLiteral("%1:0: %2").arg(path, csv.error);
+            return list;
+        }
+        return Parse(csv.text, path, TextTableReader::Format::Csv);
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ParsedWordList list;
         list.errors << QStringLiteral("%1:0: cannot read the file: %2").arg(path, file.errorString());
         return list;
     }

@@ -1,10 +1,10 @@
 #pragma once
-// Reads a word list "words.tsv": a header line naming the columns Book, Unit, Section,
-// Composition, English and Chinese (any order, other columns ignored), then one word a line,
-// fields separated by tabs, no quoting. UTF-8 with or without a byte-order mark, or UTF-16
-// with one (what a spreadsheet saves as "Unicode text"); LF or CRLF line ends. Blank lines
-// are skipped.
+// Reads a word list: a table (see texttable.h) whose header names the columns Book, Unit,
+// Section, Composition, English and Chinese (any order, other columns ignored), one word a
+// row. "words.tsv" is tab-separated, "words.csv" comma-separated; the same columns and the
+// same errors for both; a spreadsheet file is read as the comma-separated text it saves.
 
+#include "packer/texttable.h"
 #include "packer/worddatabases.h"
 
 #include <QString>
@@ -16,13 +16,20 @@ namespace ws {
 
 struct ParsedWordList {
     std::vector<WordEntry> words;
-    QStringList errors;  // "file:line: reason", in line order; empty when the list is good
+    QStringList errors;    // "file:line: reason", in line order; empty when the list is good
+    QStringList warnings;  // "file:line: reason": packed anyway
+    QString encoding;      // what the text was read as
 };
 
 class WordListReader {
 public:
-    // `displayName` is how errors name the file.
+    // The most words one unit may hold: the program counts them in a 16-bit number.
+    static constexpr int kMaxUnitWords = 32767;
+
+    // `displayName` is how errors name the file; its extension gives the format.
     static ParsedWordList Parse(const QByteArray& content, const QString& displayName);
+    static ParsedWordList Parse(const QByteArray& content, const QString& displayName, TextTableReader::Format format);
+    // "words.xlsx" and "words.ods" are read through their converters (spreadsheetconverter.h).
     // A file that cannot be read is reported as an error of line 0.
     static ParsedWordList Read(const QString& path);
 };

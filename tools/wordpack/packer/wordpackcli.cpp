@@ -1,6 +1,7 @@
 #include "packer/wordpackcli.h"
 
 #include "packer/contentpacker.h"
+#include "packer/progressreporter.h"
 
 #include "platform/services.h"
 #include "store/appfolder.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 #include <optional>
@@ -69,36 +71,45 @@ std::optional<int> Number(const QString& text, int low, int high) {
 
 }  // namespace
 
-WordpackCli::WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppContent)
-    : out_(out), err_(err), sampleAppContent_(std::move(sampleAppContent)) {}
+WordpackCli::WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppContent, bool progressOnTerminal)
+    : out_(out), err_(err), sampleAppContent_(std::move(sampleAppContent)), progressOnTerminal_(progressOnTerminal) {}
 
 QString WordpackCli::Usage() {
     return QStringLiteral(
         "wordpack makes the content folder of the word study program from your own word list.\n"
         "\n"
         "Usage:\n"
-        "  wordpack build SRC OUT [--password PW]\n"
-        "      SRC is a folder with words.tsv and the pictures (English.jpg) and sounds\n"
-        "      (English.wav) of its words. Writes the content folder OUT, which must not\n"
-        "      exist yet or must be empty. PW (1 to 20 characters) protects the databases;\n"
-        "      without it a password is made up and kept in OUT/wordstudy.ini.\n"
+        "  wordpack build SRC OUT [--password PW] [--fit cover|contain] [--no-speak] [--voice NAME]\n"
+        "      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)\n"
+        "      and a picture and a sound per word, named after the word: English.jpg (or .png,\n"
+        "      .webp, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac). Writes the\n"
+        "      content folder OUT, which must not exist yet or must be empty.\n"
+        "      --password PW  1 to 20 characters that protect the databases; without it a\n"
+        "                     password is made up and kept in OUT/wordstudy.ini.\n"
+        "      --fit cover    pictures fill the 400 x 260 picture box, cut to fit (the default);\n"
+        "      --fit contain  pictures are shown whole, the rest of the box filled.\n"
+        "      --speak-missing  words without a recording are spoken by the packer (the default);\n"
+        "      --no-speak       they stay silent.\n"
+        "      --voice NAME   the espeak-ng voice that speaks them (default en-gb).\n"
         "  wordpack select OUT --book B --unit U\n"
-        "      Makes the program study book B (0 to 6), unit U of the content folder OUT.\n"
+        "      Makes the program study book B (0 to 6), unit U (0 to 32767) of the content\n"
+        "      folder OUT.\n"
         "  wordpack show OUT\n"
         "      Prints the book and unit the program will study and the words of its three\n"
         "      sections: English, Chinese, Composition.\n"
         "  wordpack --help\n"
         "      Prints this text.\n"
         "\n"
-        "words.tsv is a table saved from a spreadsheet as \"tab-separated\" or \"Unicode text\".\n"
-        "Its first line names the columns, in any order:\n"
+        "The word list is a table saved from a spreadsheet (tab-separated text, comma-separated\n"
+        "text in UTF-8 or GBK, or the spreadsheet file itself). Its first line names the columns,\n"
+        "in any order:\n"
         "  Book         0 to 6 (0 is the preparatory book)\n"
-        "  Unit         the unit in the book, from 1\n"
+        "  Unit         0 to 32767: the unit in the book\n"
         "  Section      1, 2 or 3 (the reader's three sections)\n"
-        "  Composition  0 for a word the game may use, another number for a phrase\n"
+        "  Composition  0 for a word the game may use, another number (to 32767) for a phrase\n"
         "  English      the word; also the name of its picture and sound files\n"
         "  Chinese      its meaning\n"
-        "Other columns are ignored. Pictures are shown 400 x 260 pixels. Put an app folder\n"
+        "Other columns are ignored. A unit holds at most 32767 words. Put an app folder\n"
         "(appvoice/, AppPics/, Pics/ljy.jpg) into SRC to use your own application content.\n");
 }
 
@@ -133,31 +144,70 @@ int WordpackCli::Run(const QStringList& args) {
 
 int WordpackCli::Build(const QStringList& args) {
     QStringList positional;
-    QString password;
+    PackOptions options;
+    auto value = [&](int& i, const QString& option, QString* into) {
+        if (args[i].startsWith(option + QLatin1Char('='))) {
+            *into = args[i].mid(option.size() + 1);
+            return true;
+        }
+        if (args[i] != option || i + 1 >= args.size()) return false;
+        *into = args[++i];
+        return true;
+    };
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--password")) {
-            if (i + 1 >= args.size()) return BadUsage(QStringLiteral("--password needs a value"));
-            password = args[++i];
-            if (password.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
-        } else if (args[i].startsWith(QLatin1String("--password="))) {
-            password = args[i].mid(11);
-            if (password.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
-        } else if (args[i].startsWith(QLatin1String("--"))) {
-            return BadUsage(QStringLiteral("unknown option \"%1\"").arg(args[i]));
+        const QString& a = args[i];
+        QString v;
+        if (a == QLatin1String("--password") || a.startsWith(QLatin1String("--password="))) {
+            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QStringLiteral("--password needs a value"));
+            if (v.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
+            options.password = v;
+        } else if (a == QLatin1String("--fit") || a.startsWith(QLatin1String("--fit="))) {
+            if (!value(i, QStringLiteral("--fit"), &v) || (v != QLatin1String("cover") && v != QLatin1String("contain")))
+                return BadUsage(QStringLiteral("--fit needs cover or contain"));
+            options.fit = v == QLatin1String("cover") ? PictureConverter::Fit::Cover : PictureConverter::Fit::Contain;
+        } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
+            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QStringLiteral("--voice needs a name"));
+            options.voice = v;
+        } else if (a == QLatin1String("--speak-missing")) {
+            options.speakMissing = true;
+        } else if (a == QLatin1String("--no-speak")) {
+            options.speakMissing = false;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            return BadUsage(QStringLiteral("unknown option \"%1\"").arg(a));
         } else {
-            positional << args[i];
+            positional << a;
         }
     }
     if (positional.size() != 2) return BadUsage(QStringLiteral("build needs SRC and OUT"));
-    const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], password);
+    ProgressReporter progress(err_, progressOnTerminal_);
+    options.onProgress = [&](const MediaProgress& p) { progress.Show(p); };
+    const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], options);
+    progress.Finish();
+    for (const QString& n : r.notes) err_ << n << '\n';
     for (const QString& w : r.warnings) err_ << "warning: " << w << '\n';
     for (const QString& e : r.errors) err_ << "error: " << e << '\n';
     if (!r.ok()) {
         err_ << "Nothing was written.\n";
         return 1;
     }
-    if (r.wordCount >= kLongPack) out_ << "Packed " << r.wordCount << " words.\n";
+    out_ << Summary(r, positional[1]);
     return 0;
+}
+
+QString WordpackCli::Summary(const PackResult& r, const QString& out) {
+    const MediaCounts& m = r.media;
+    return QStringLiteral("Packed %1 word(s) in %2 unit(s) into %3 (%4).\n"
+                          "Pictures: %5 converted, %6 copied, %7 missing.\n"
+                          "Sounds: %8 converted, %9 synthesised, %10 missing.\n")
+        .arg(r.wordCount)
+        .arg(r.unitCount)
+        .arg(QDir::toNativeSeparators(out), QLocale::c().formattedDataSize(r.outputBytes, 1, QLocale::DataSizeSIFormat))
+        .arg(m.picturesConverted)
+        .arg(m.picturesCopied)
+        .arg(m.picturesMissing)
+        .arg(m.soundsConverted)
+        .arg(m.soundsSynthesised)
+        .arg(m.soundsMissing);
 }
 
 int WordpackCli::Select(const QStringList& args) {

@@ -1,6 +1,8 @@
 #pragma once
 // The wordpack command line: build, select, show and --help.
 
+#include "packer/contentpacker.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -12,14 +14,15 @@ namespace ws {
 class WordpackCli {
 public:
     // `sampleAppContent`: the application content packed when a source has no app/ folder.
-    WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppContent);
+    // `progressOnTerminal`: the error stream is a terminal, so progress is a bar drawn in place.
+    WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppContent, bool progressOnTerminal = false);
 
     // `args` without the program name. Returns the exit code: 0 done, 1 failed, 2 bad usage.
     int Run(const QStringList& args);
 
     static QString Usage();
-    // Packs of at least this many words report their count.
-    static constexpr int kLongPack = 1000;
+    // The closing summary of a build.
+    static QString Summary(const PackResult& r, const QString& out);
 
 private:
     int Build(const QStringList& args);
@@ -30,6 +33,7 @@ private:
     QTextStream& out_;
     QTextStream& err_;
     QString sampleAppContent_;
+    bool progressOnTerminal_;
 };
 
 }  // namespace ws

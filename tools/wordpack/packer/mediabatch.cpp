@@ -1,0 +1,141 @@
+#include "packer/mediabatch.h"
+
+#include "packer/soundconverter.h"
+#include "packer/speechsynthesizer.h"
+
+#include "store/mdu_mycrypto.h"
+#include "store/storeerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThreadPool>
+
+#include <deque>
+
+namespace ws {
+
+namespace {
+
+enum class Done { None, Converted, Copied, Synthesised };
+
+struct JobResult {
+    Done done = Done::None;
+    QStringList warnings;
+    QString error;
+};
+
+// Written whole, then scrambled in place: the folder is a private staging folder.
+QString WriteScrambled(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
+        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
+    f.close();
+    try {
+        mdu_MyCrypto::ScrambleFile(path);
+    } catch (const StoreError& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+JobResult PictureJob(const MediaWord& w, const QString& root, PictureConverter::Fit fit) {
+    JobResult r;
+    if (w.picture.isEmpty()) return r;
+    const PictureConverter::Outcome o = PictureConverter::Convert(w.picture, fit);
+    r.warnings = o.warnings;
+    if (o.kind == PictureConverter::Outcome::Unreadable) return r;
+    r.error = WriteScrambled(root + QStringLiteral("/Pics/") + w.name + QStringLiteral(".pet"), o.jpeg);
+    r.done = o.kind == PictureConverter::Outcome::Copied ? Done::Copied : Done::Converted;
+    return r;
+}
+
+JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
+    JobResult r;
+    QByteArray wav;
+    if (!w.sound.isEmpty()) {
+        SoundConverter::Outcome o = SoundConverter::Convert(w.sound);
+        r.warnings = o.warnings;
+        if (o.kind == SoundConverter::Outcome::Converted) {
+            wav = std::move(o.wav);
+            r.done = Done::Converted;
+        }
+    }
+    if (wav.isEmpty() && speak) {
+        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name));
+        if (!wav.isEmpty()) r.done = Done::Synthesised;
+    }
+    if (!wav.isEmpty()) r.error = WriteScrambled(root + QStringLiteral("/voice/") + w.name + QStringLiteral(".abw"), wav);
+    return r;
+}
+
+}  // namespace
+
+MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
+                            QStringList* warnings, QStringList* synthesised,
+                            const std::function<void(const MediaProgress&)>& onProgress) {
+    const int n = static_cast<int>(words.size());
+    // Slot 2i is word i's picture, 2i + 1 its sound; each job writes only its own slot.
+    std::vector<JobResult> results(static_cast<size_t>(2 * n));
+    QMutex finishedLock;
+    std::deque<int> finished;
+    QSemaphore ready;
+    QThreadPool pool;
+    pool.setMaxThreadCount(QThread::idealThreadCount());
+    // Sounds first: speech takes turns on one voice, so it should not be left for the end.
+    for (int job : {1, 0})
+        for (int i = 0; i < n; ++i)
+            pool.start([&, i, job] {
+                const size_t slot = static_cast<size_t>(2 * i + job);
+                results[slot] = job == 0 ? PictureJob(words[size_t(i)], root, options.fit)
+                                         : SoundJob(words[size_t(i)], root, options.speakMissing);
+                {
+                    QMutexLocker lock(&finishedLock);
+                    finished.push_back(int(slot));
+                }
+                ready.release();
+            });
+
+    MediaProgress progress;
+    progress.words = n;
+    std::vector<int> left(static_cast<size_t>(n), 2);
+    for (int k = 0; k < 2 * n; ++k) {
+        ready.acquire();
+        int slot;
+        {
+            QMutexLocker lock(&finishedLock);
+            slot = finished.front();
+            finished.pop_front();
+        }
+        if (results[size_t(slot)].done != Done::None) ++(slot % 2 ? progress.sounds : progress.pictures);
+        if (--left[size_t(slot / 2)] == 0) ++progress.wordsDone;
+        if (onProgress) onProgress(progress);
+    }
+    pool.waitForDone();
+
+    MediaCounts counts;
+    for (int i = 0; i < n; ++i) {
+        const JobResult& picture = results[size_t(2 * i)];
+        const JobResult& sound = results[size_t(2 * i + 1)];
+        for (const JobResult* r : {&picture, &sound})
+            if (!r->error.isEmpty()) throw StoreError(r->error);
+        *warnings << picture.warnings << sound.warnings;
+        switch (picture.done) {
+        case Done::Copied: ++counts.picturesCopied; break;
+        case Done::None: ++counts.picturesMissing; break;
+        default: ++counts.picturesConverted; break;
+        }
+        switch (sound.done) {
+        case Done::Synthesised:
+            ++counts.soundsSynthesised;
+            *synthesised << words[size_t(i)].name;
+            break;
+        case Done::None: ++counts.soundsMissing; break;
+        default: ++counts.soundsConverted; break;
+        }
+    }
+    return counts;
+}
+
+}  // namespace ws

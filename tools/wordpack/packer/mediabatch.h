@@ -1,0 +1,44 @@
+#pragma once
+// Converts the pictures and sounds of all words on every core and writes them, scrambled,
+// into a content folder being made: Pics/<word>.pet and voice/<word>.abw.
+
+#include "packer/pictureconverter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace ws {
+
+struct MediaWord {
+    QString name;     // the word as its files are named in the content folder
+    QString picture;  // source files; empty when there is none
+    QString sound;
+};
+
+struct MediaCounts {
+    int picturesConverted = 0, picturesCopied = 0, picturesMissing = 0;
+    int soundsConverted = 0, soundsSynthesised = 0, soundsMissing = 0;
+};
+
+struct MediaProgress {
+    int wordsDone = 0, words = 0;
+    int pictures = 0, sounds = 0;  // written so far
+};
+
+class MediaBatch {
+public:
+    struct Options {
+        PictureConverter::Fit fit = PictureConverter::Fit::Cover;
+        bool speakMissing = true;  // SpeechSynthesizer::Start has been called
+    };
+    // Throws StoreError when a file cannot be written. `warnings` get the words' warnings in
+    // the list's order; `synthesised` the words spoken by the packer.
+    static MediaCounts Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
+                           QStringList* warnings, QStringList* synthesised,
+                           const std::function<void(const MediaProgress&)>& onProgress);
+};
+
+}  // namespace ws

@@ -1,0 +1,36 @@
+#pragma once
+// Finds a word's picture and sound in the teacher's folder: by the word's name with any
+// picture extension Qt's image plugins read (or a sound extension libsndfile reads), letter
+// case ignored, also with the characters Windows file names cannot hold (\ / : * ? " < > |)
+// left out, so "How are you?" finds "How are you.png".
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace ws {
+
+class MediaFinder {
+public:
+    explicit MediaFinder(const QString& folder);
+
+    struct Found {
+        QString path;  // empty: none
+        QStringList warnings;
+    };
+    // Of two candidates the JPEG picture and the WAV sound win, with a warning naming both.
+    Found Picture(const QString& english) const;
+    Found Sound(const QString& english) const;
+
+    static QStringList PictureExtensions();
+    static QStringList SoundExtensions();
+
+private:
+    Found Find(const QString& english, const QStringList& extensions, const QStringList& preferred,
+               const QString& kind) const;
+
+    QHash<QString, QStringList> files_;  // lower-case name -> the names that fold to it, sorted
+    QString folder_;
+};
+
+}  // namespace ws

@@ -1,0 +1,144 @@
+#include "packer/soundconverter.h"
+
+#include "packer/mediaprobe.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <samplerate.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace ws {
+
+namespace {
+
+struct SndCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+
+// Uncompressed PCM in a plain container: already what the program plays, rate and all.
+bool IsPlainPcm(int format) {
+    const int major = format & SF_FORMAT_TYPEMASK, sub = format & SF_FORMAT_SUBMASK;
+    const bool container = major == SF_FORMAT_WAV || major == SF_FORMAT_WAVEX || major == SF_FORMAT_AIFF ||
+                           major == SF_FORMAT_RF64;
+    const bool pcm = sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+                     sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32;
+    return container && pcm;
+}
+
+std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
+    if (from == to || in.empty()) return in;
+    const double ratio = double(to) / from;
+    std::vector<float> out(static_cast<size_t>(std::ceil(in.size() * ratio)) + 16);
+    SRC_DATA d{};
+    d.data_in = in.data();
+    d.input_frames = static_cast<long>(in.size());
+    d.data_out = out.data();
+    d.output_frames = static_cast<long>(out.size());
+    d.src_ratio = ratio;
+    if (src_simple(&d, SRC_SINC_MEDIUM_QUALITY, 1) != 0) return {};
+    out.resize(static_cast<size_t>(d.output_frames_gen));
+    return out;
+}
+
+}  // namespace
+
+QByteArray SoundConverter::Wav16(int rate, const std::vector<int16_t>& samples) {
+    QByteArray wav;
+    auto u32 = [&](quint32 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char*>(&v), 4);
+    };
+    auto u16 = [&](quint16 v) {
+        v = qToLittleEndian(v);
+        wav.append(reinterpret_cast<const char*>(&v), 2);
+    };
+    const auto bytes = static_cast<quint32>(samples.size() * 2);
+    wav.reserve(44 + qsizetype(bytes));
+    wav.append("RIFF");
+    u32(36 + bytes);
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<quint32>(rate));
+    u32(static_cast<quint32>(rate * 2));
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(bytes);
+    for (int16_t s : samples) u16(static_cast<quint16>(s));
+    return wav;
+}
+
+QByteArray SoundConverter::Finish(Pcm pcm) {
+    const int rate = pcm.keepRate ? pcm.rate : kRate;
+    const std::vector<float> x = Resample(pcm.samples, pcm.rate, rate);
+    const float silence = static_cast<float>(std::pow(10.0, kSilenceDbfs / 20));
+    auto loud = [&](float v) { return std::fabs(v) >= silence; };
+    const auto first = std::find_if(x.begin(), x.end(), loud);
+    if (first == x.end()) return {};
+    const auto last = std::find_if(x.rbegin(), x.rend(), loud).base();
+    float peak = 0;
+    for (auto it = first; it != last; ++it) peak = std::max(peak, std::fabs(*it));
+    const double gain = std::pow(10.0, kPeakDbfs / 20) / peak;
+    std::vector<int16_t> out;
+    out.reserve(static_cast<size_t>(last - first));
+    for (auto it = first; it != last; ++it)
+        out.push_back(static_cast<int16_t>(std::clamp(std::lround(*it * gain * 32767), -32768L, 32767L)));
+    return Wav16(rate, out);
+}
+
+SoundConverter::Outcome SoundConverter::Convert(const QString& path) {
+    Outcome out;
+    const QString name = QFileInfo(path).fileName();
+    if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly) && MediaProbe::IsTruncatedWav(f.readAll()))
+            out.warnings << QStringLiteral("%1 is cut short; the recording may stop early").arg(name);
+    }
+    if (name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
+        // MPEG decoding reports its resyncs on stderr; a file that is no MP3 at all never
+        // gets that far.
+        QFile f(path);
+        const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(3) : QByteArray();
+        const bool frame = head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
+        if (!head.startsWith("ID3") && !frame) {
+            out.warnings << QStringLiteral("%1 is not a sound this packer can read (not MP3)").arg(name);
+            return out;
+        }
+    }
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndCloser> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+    if (!file || info.channels < 1 || info.samplerate < 1) {
+        out.warnings << QStringLiteral("%1 is not a sound this packer can read (%2)")
+                            .arg(name, QString::fromLocal8Bit(sf_strerror(file.get())));
+        return out;
+    }
+    Pcm pcm;
+    pcm.rate = info.samplerate;
+    pcm.keepRate = IsPlainPcm(info.format);
+    std::vector<float> frames(4096 * static_cast<size_t>(info.channels));
+    sf_count_t got;
+    while ((got = sf_readf_float(file.get(), frames.data(), 4096)) > 0) {
+        for (sf_count_t f = 0; f < got; ++f) {
+            float sum = 0;
+            for (int c = 0; c < info.channels; ++c) sum += frames[static_cast<size_t>(f * info.channels + c)];
+            pcm.samples.push_back(sum / static_cast<float>(info.channels));
+        }
+    }
+    out.wav = Finish(std::move(pcm));
+    if (out.wav.isEmpty()) {
+        out.warnings << QStringLiteral("%1 holds nothing but silence").arg(name);
+        return out;
+    }
+    out.kind = Outcome::Converted;
+    return out;
+}
+
+}  // namespace ws

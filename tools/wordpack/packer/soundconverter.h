@@ -1,0 +1,38 @@
+#pragma once
+// Turns a teacher's recording (WAV of any common encoding, MP3, Ogg Vorbis, Opus, FLAC;
+// decoded with libsndfile) into the WAV the program plays best: 16-bit PCM, mono, at
+// 22,050 Hz or the source's own rate when it is PCM already; trimmed of the silence at both
+// ends and peak-normalised, so that all words sound equally loud. Safe on several threads.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace ws {
+
+class SoundConverter {
+public:
+    static constexpr int kRate = 22050;
+    static constexpr double kSilenceDbfs = -50.0;  // quieter than this at the ends is cut
+    static constexpr double kPeakDbfs = -1.0;
+
+    struct Pcm {
+        int rate = 0;
+        std::vector<float> samples;  // mono, full scale +-1
+        bool keepRate = false;       // written at `rate` instead of kRate
+    };
+    struct Outcome {
+        enum Kind { Converted, Unreadable } kind = Unreadable;
+        QByteArray wav;
+        QStringList warnings;  // name the file by its file name
+    };
+
+    static Outcome Convert(const QString& path);
+    // Resamples, trims, normalises and writes `pcm`; empty when nothing is left above silence.
+    static QByteArray Finish(Pcm pcm);
+    static QByteArray Wav16(int rate, const std::vector<int16_t>& samples);
+};
+
+}  // namespace ws
