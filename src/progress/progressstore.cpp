@@ -161,7 +161,11 @@ bool ProgressStore::Configure() {
     q.finish();
     // A process killed after a commit keeps it in WAL mode with NORMAL; only a power cut
     // may cost the last answers, never the file's consistency.
-    return Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!Exec(QStringLiteral("PRAGMA synchronous = NORMAL"))) return false;
+    // A checkpoint inside an answer's commit costs tens of milliseconds, so none runs while
+    // the child is answering: SQLite folds the log back into the file when the store closes.
+    // A session's answers make a log of a few megabytes at most.
+    return Exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
 }
 
 // One step per version, each in its own transaction with the version it reaches, so an
