@@ -139,6 +139,12 @@ void WordWrite::showEvent(QShowEvent* event) {
     if (txtAnswer->isEnabled()) txtAnswer->setFocus();
 }
 
+// Another panel in front: the next word must not be spoken behind it.
+void WordWrite::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    nextTimer_->setEnabled(false);
+}
+
 void WordWrite::cmdCheck_Click() {
     if (!round_.HasWord() || round_.Finished()) return;
     const QString typed = txtAnswer->text();

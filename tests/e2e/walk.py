@@ -4,8 +4,10 @@
 Runs under Xvfb (no window manager): starts the built program on a private copy of its
 application folder, then the reader (Right three times, a section tab, auto-play for two
 words, a number), the list (a header click), the game (answer the quiz, carry the tiles with
-real mouse moves until the word is solved, wait for the tip's OK and press it) and closes the
-window as its close box does. It checks what a person would see from screenshots, and that
+real mouse moves until the word is solved, wait for the tip's OK and press it), dictation
+(three words typed with real keys: right at once, right at the second try after a marked
+miss, not known; the results window), a look at the score report, and closes the window as
+its close box does. The child's results go to a data folder of the walk's own. It checks what a person would see from screenshots, and that
 afterwards the content folder holds exactly the files it held before.
 
 WORDSTUDY_TEST_SEED fixes the random seed (every reseed starts the same sequence), so the

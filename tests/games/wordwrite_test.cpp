@@ -139,6 +139,14 @@ TEST_F(WordWriteTest, DontKnowShowsTheSpellingAndResultsOpenAtAnyTime) {
     EXPECT_EQ(Spoken(english), 3);
 }
 
+TEST_F(WordWriteTest, HiddenAfterARightWordItSaysNothingMore) {
+    Type(panel->round().CurrentEnglish());
+    const int played = rig.audio.played.size();
+    panel->hide();
+    rig.timeline.Advance(10 * WordWrite::kNextWordDelayMs);
+    EXPECT_EQ(rig.audio.played.size(), played);
+}
+
 TEST_F(WordWriteTest, TheEntryTakesAtMost255Characters) {
     QTest::keyClicks(panel->txtAnswer, QString(300, QLatin1Char('a')));
     EXPECT_EQ(panel->txtAnswer->text().size(), 255);
