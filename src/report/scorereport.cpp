@@ -92,6 +92,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
             [this](int row, int, int, int) { SelectUnit(row); });
 
     const bool empty = content_.units.empty();
+    if (!store_) lblEmpty->setText(QStringLiteral("成绩记录无法打开，这次不能显示成绩。"));
     lblEmpty->setVisible(empty);
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})
