@@ -34,7 +34,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The second, independent Access reader used by the packer's tests.
-if [ ! -d "$here/tests/js/node_modules/mdb-reader" ]; then
-  (cd "$here/tests/js" && npm install --no-audit --no-fund --silent >/dev/null)
+# The second, independent Access reader used by the packer's tests, exactly as the lock file
+# pins it; installed again whenever package.json or the lock is newer than the install.
+js="$here/tests/js"
+installed="$js/node_modules/.package-lock.json"
+if [ ! -f "$installed" ] || [ "$js/package-lock.json" -nt "$installed" ] ||
+   [ "$js/package.json" -nt "$installed" ]; then
+  (cd "$js" && npm ci --no-audit --no-fund --silent >/dev/null)
 fi

@@ -22,6 +22,7 @@ class ModuleDB2;
 class ModulePlaySound;
 class ReadWord;
 class Timer;
+class UnitChooser;
 class WordList;
 class WordPPK;
 class WordRRK;
@@ -54,6 +55,10 @@ public:
     // (which opens the word store; a unit without words throws UnitWithoutWords).
     void Form_Initialize();
 
+    // Chooses and stores the unit to study, then reloads the reader as cmdReadWord does.
+    void cmdBook_Click();
+    void cmdHelp_Click();
+    void imgCommand_Click(int index);
     void cmdReadWord_Click();
     void cmdWordList_Click();
     void cmdGame_Click();
@@ -84,6 +89,7 @@ private:
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<UnitChooser> chooser_;
     std::unique_ptr<ProgressRecorder> noProgress_;
     std::unique_ptr<Timer> TimerRegister;
     ClickableLabel* lblMyWebName = nullptr;

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <array>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -139,12 +139,13 @@ void ReplaceWithFreshCopy(const Folder& dir, const QByteArray& name, int in,
     const auto fail = [&](int error) {
         throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
     };
+    // A name of this process's own: nothing else of Qt is needed, also on the way out.
+    static std::atomic<unsigned> serial{0};
     QByteArray fresh;
     int out = -1;
     for (int attempt = 0; out < 0; ++attempt) {
-        fresh = QStringLiteral(".wordstudy.%1.tmp")
-                    .arg(QRandomGenerator::global()->generate() % 1000000, 6, 10, QLatin1Char('0'))
-                    .toLatin1();
+        fresh = ".wordstudy." + QByteArray::number(::getpid()) + "-" +
+                QByteArray::number(serial++) + ".tmp";
         out = ::openat(dir.fd(), fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                        st.st_mode & 07777);
         if (out < 0 && (errno != EEXIST || attempt > 100)) fail(errno);

@@ -82,6 +82,7 @@ private:
     void StopAutoplay();
     void RunPicTransition();
     void ShowWithTransition();
+    void ShowIncomingPicture();
 
     void ShowNoWord();
     QString PicturePath(const QString& english) const;

@@ -7,8 +7,9 @@ words, a number), the list (a header click), the game (answer the quiz, carry th
 real mouse moves until the word is solved, wait for the tip's OK and press it), dictation
 (three words typed with real keys: right at once, right at the second try after a marked
 miss, not known; the results window), a look at the score report, and closes the window as
-its close box does. The child's results go to a data folder of the walk's own. It checks what a person would see from screenshots, and that
-afterwards the content folder holds exactly the files it held before.
+its close box does. The child's results go to a data folder of the walk's own. It checks
+what a person would see from screenshots, and that afterwards the content folder holds
+exactly the files it held before.
 
 WORDSTUDY_TEST_SEED fixes the random seed (every reseed starts the same sequence), so the
 tile places are known in advance; e2e_randoms prints that sequence.
@@ -35,6 +36,8 @@ AUTOPLAY_BOX = (222, 424)
 NUMBER_3 = (171, 378)
 BUTTON_LIST = (8 + 16 + 52, 144 + 61 + 16)
 BUTTON_GAME = (8 + 16 + 52, 144 + 106 + 16)
+BUTTON_BOOK = (24 + 52, 104 + 16)
+TXT_ENGLISH = (120, 24, 400, 56)  # the reader's English, in the panel
 LIST_HEADER_ENGLISH = (180, 10)
 QUIZ_FIRST_CHOICE = (48 + 8, 96 + 8)
 TIP_OK = (160 + 44, 336 + 16)
@@ -204,6 +207,75 @@ def red_pixels(path, x, y, w, h, colour="rgb(224,0,0)"):
     return float(out)
 
 
+def first_word(words_tsv, book, unit):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return next(r["English"].strip() for r in rows
+                if int(r["Book"]) == book and int(r["Unit"]) == unit and int(r["Section"]) == 1)
+
+
+def unscrambled(path, out):
+    """A content file in its plain form: the first 4096 bytes have their bits reversed."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    for i in range(min(4096, len(data))):
+        data[i] = int(f"{data[i]:08b}"[::-1], 2)
+    with open(out, "wb") as f:
+        f.write(data)
+    return out
+
+
+def picture_distance(shot_path, x, y, jpeg):
+    """RMSE (0..1) between a 400 x 260 region of a screenshot and a picture file."""
+    r = subprocess.run(["compare", "-metric", "RMSE", "(", shot_path, "-crop", f"400x260+{x}+{y}",
+                        "+repage", ")", jpeg, "null:"], capture_output=True, text=True)
+    return float(r.stderr.split("(")[1].split(")")[0])
+
+
+def is_scrambled(path):
+    """Heads of the scrambled kinds: JPEG, WAV or Jet signatures with their bits reversed."""
+    rev = lambda bs: bytes(int(f"{b:08b}"[::-1], 2) for b in bs)
+    with open(path, "rb") as f:
+        head = f.read(32)
+    return (head.startswith(rev(b"\xff\xd8\xff")) or head.startswith(rev(b"\x00\x01\x00\x00Standard Jet DB"))
+            or (head[:4] == rev(b"RIFF") and head[8:12] == rev(b"WAVE")))
+
+
+def choose_unit(wx, wy, px, py, shots, words_tsv, tmp):
+    """The chooser with real X input: two units down from book 1 unit 1, Enter."""
+    click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
+    chooser = find_window("选择词库")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_chooser.png"))
+    cx, cy = origin(chooser)
+    move(cx + 200, cy + 200)  # keys go to the window under the pointer
+    key("Down")
+    key("Down")
+    time.sleep(0.3)
+    key("Return")
+    window_gone(chooser)
+    time.sleep(3.5)           # the first word's transition
+    path = os.path.join(shots, "walk_chosen.png")
+    shot(path)
+    word = first_word(words_tsv, 1, 3)
+    picture = unscrambled(os.path.join(tmp, "app", "Pics", word + ".pet"), os.path.join(tmp, "word.jpg"))
+    other = unscrambled(os.path.join(tmp, "app", "Pics", first_word(words_tsv, 1, 1) + ".pet"),
+                        os.path.join(tmp, "other.jpg"))
+    x, y = px + PICTURE1[0], py + PICTURE1[1]
+    near, far = picture_distance(path, x, y, picture), picture_distance(path, x, y, other)
+    # Qt and ImageMagick decode the JPEG a little differently; another picture is far off.
+    assert near < 0.12 and near < far / 2, f"'{word}' not on screen ({near:.3f} / {far:.3f})"
+    tx, ty, tw, th = TXT_ENGLISH
+    assert spread(path, px + tx, py + ty, tw, th) > 0.02, "no English word shown"
+    return word
+
+
+def stored_unit(app, tmp):
+    plain = unscrambled(os.path.join(app, "daradiraz.dae"), os.path.join(tmp, "settings.mdb"))
+    lines = sh("mdb-export", plain, "FeatureTable").split()
+    return tuple(int(v) for v in lines[1].split(","))
+
+
 def tile_places(randoms, letters):
     w, h = round(TILE_W), round(TILE_H)
     places = []
@@ -298,10 +370,12 @@ def walk(args, app, shots, data_home):
         window_gone(quiz)
         time.sleep(1)
         written = dictation(args, randoms, wx, wy, px, py, shots)
+        chosen = choose_unit(wx, wy, px, py, shots, args.words, os.path.dirname(app))
         close(win)
         rc = proc.wait(timeout=30)
         assert rc == 0, f"program exited with {rc}"
-        print(f"walked: the game word was '{word}', dictation {written}")
+        print(f"walked: the game word was '{word}', dictation {written}, "
+              f"the chosen unit's first word '{chosen}'")
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -322,11 +396,19 @@ def main():
         before = snapshot(app)
         data_home = os.path.join(tmp, "share")  # the child's results: never the real user's
         walk(args, app, args.shots, data_home)
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        assert os.path.exists(store), "no progress store"
+        assert os.path.exists(os.path.join(data_home, "wordstudy", "progress.sqlite")), \
+            "no progress store"
         after = snapshot(app)
-        assert before == after, f"content folder changed: {set(before.items()) ^ set(after.items())}"
-    print("ok: reader, list, game, dictation and report walked; content folder as before")
+        # Only the settings database changed: it holds the chosen unit, and every content
+        # file is back in its scrambled form.
+        changed = {k for k in set(before) | set(after) if before.get(k) != after.get(k)}
+        assert changed == {"daradiraz.dae"}, f"content folder changed: {sorted(changed)}"
+        assert stored_unit(app, tmp) == (1, 3), f"stored unit {stored_unit(app, tmp)}"
+        for name in after:
+            if name.endswith((".dae", ".abw", ".pet")):
+                assert is_scrambled(os.path.join(app, name)), f"{name} is not scrambled"
+    print("ok: reader, list, game, dictation, report and chooser walked; only the chosen unit "
+          "stored, all scrambled")
 
 
 if __name__ == "__main__":

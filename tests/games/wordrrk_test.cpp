@@ -1,4 +1,5 @@
 #include "games/wordrrk.h"
+#include "controls/designfont.h"
 
 #include "controls/clickablelabel.h"
 #include "games/unittestresults.h"
@@ -127,7 +128,7 @@ TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
 
 TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
     Load(2);
-    EXPECT_EQ(panel->lblTestWord->font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(panel->lblTestWord->font().families(), DesignFamilies(QStringLiteral("Verdana")));
     EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
 }
 

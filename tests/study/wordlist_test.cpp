@@ -1,4 +1,5 @@
 #include "study/wordlist.h"
+#include "controls/designfont.h"
 
 #include "storerig.h"
 
@@ -75,7 +76,7 @@ TEST_F(WordListTest, PanelAndColumnsAreLaidOutAsDesigned) {
     Open({});
     EXPECT_EQ(list->size(), QSize(657, 459));
     EXPECT_EQ(View()->geometry(), QRect(0, 0, 657, 409));
-    EXPECT_EQ(View()->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(View()->font().families(), DesignFamilies(QStringLiteral("Times New Roman")));
     EXPECT_EQ(View()->font().pointSizeF(), 15.0);
     EXPECT_FALSE(View()->isSortingEnabled());
 
@@ -157,6 +158,25 @@ TEST_F(WordListTest, HeaderClicksFlipTheOrderWhateverColumnTheyHit) {
         ClickHeader(click.column);
         EXPECT_EQ(ColumnTexts(kNo), click.numbers) << "after a click on column " << click.column;
     }
+}
+
+// Pinyin order (a, mao, zhong, zhuo) is not code point order (中 4E2D, 桌 684C, 猫 732B,
+// 阿 963F), and English ignores case whichever column sorted before.
+TEST_F(WordListTest, ChineseSortsByPinyinAndTheHeaderHasTheListFont) {
+    Open({{1, 1, 1, 0, "middle", "中"},
+          {1, 1, 1, 0, "table", "桌"},
+          {1, 1, 1, 0, "Cat", "猫"},
+          {1, 1, 1, 0, "ah", "阿"}});
+    list->FillWordList();
+    ClickHeader(kChinese);  // descending
+    EXPECT_EQ(ColumnTexts(kChinese), QStringList({"桌", "中", "猫", "阿"}));
+    ClickHeader(kChinese);  // ascending
+    EXPECT_EQ(ColumnTexts(kChinese), QStringList({"阿", "猫", "中", "桌"}));
+    ClickHeader(kEnglish);  // descending
+    EXPECT_EQ(ColumnTexts(kEnglish), QStringList({"table", "middle", "Cat", "ah"}));
+    const QFont header = View()->header()->font();
+    EXPECT_EQ(header.families(), DesignFamilies(QStringLiteral("Times New Roman")));
+    EXPECT_EQ(header.pointSizeF(), 15.0);
 }
 
 TEST_F(WordListTest, LaterFillsAreShownSortedTheSameWay) {

@@ -269,11 +269,30 @@ TEST(WordpackCli, HelpAndBadUsage) {
     };
     for (const Case& c : std::vector<Case>{{{"--help"}, 0}, {{}, 2}, {{"pack"}, 2}, {{"build", "a"}, 2},
                                            {{"build", "a", "b", "--password"}, 2}, {{"show"}, 2},
-                                           {{"select", "out", "--book", "1"}, 2}}) {
+                                           {{"select", "out", "--book", "1"}, 2},
+                                           {{"build", "a", "b", "--fit", "stretch"}, 2},
+                                           {{"build", "a", "b", "--voice"}, 2}}) {
         QString o, e;
         QTextStream so(&o), se(&e);
         EXPECT_EQ(WordpackCli(so, se, QString()).Run(c.args), c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE((o + e).contains("wordpack build SRC OUT [--password PW]"));
+    }
+}
+
+// The allowed values of the columns as the README's table gives them are the ones --help gives.
+TEST(WordpackCli, HelpAndReadmeAgreeOnTheColumnValues) {
+    QFile readme(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    for (const char* column : {"Book", "Unit", "Composition"}) {
+        const auto row = QRegularExpression(QStringLiteral("\\| `%1` \\|[^|]*\\| ([^|]+) \\|").arg(column)).match(text);
+        ASSERT_TRUE(row.hasMatch()) << column;
+        const QString range = row.captured(1).trimmed();  // "0 to 32767"
+        const auto help = QRegularExpression(QStringLiteral("\\n  %1 +([^\\n]*)").arg(column)).match(WordpackCli::Usage());
+        ASSERT_TRUE(help.hasMatch()) << column;
+        EXPECT_TRUE(help.captured(1).contains(range.section(' ', -1))) << column << ": " << help.captured(1).toStdString()
+                                                                      << " / " << range.toStdString();
+        EXPECT_TRUE(help.captured(1).contains(range.section(' ', 0, 0))) << column;
     }
 }
 

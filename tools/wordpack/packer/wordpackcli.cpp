@@ -190,6 +190,7 @@ int WordpackCli::Build(const QStringList& args) {
         err_ << "Nothing was written.\n";
         return 1;
     }
+    err_.flush();  // the warnings before the summary, also when both go to one terminal
     out_ << Summary(r, positional[1]);
     return 0;
 }
