@@ -15,7 +15,7 @@ pkgs=(
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig
   libqt6sql6-sqlite qt6-charts-dev
-  libsndfile1-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
+  libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   lintian help2man poppler-utils
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)

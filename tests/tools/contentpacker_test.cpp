@@ -11,10 +11,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -199,6 +203,33 @@ TEST_F(Packing, WritesNothingWhenAnythingIsWrong) {
         EXPECT_TRUE(r.errors.front().contains(c.error)) << c.what << ": " << r.errors.front().toStdString();
         EXPECT_EQ(Entries(dir_.path()), before) << c.what;
     }
+}
+
+// A real build killed while it writes leaves its staging folder; the next build removes it.
+TEST_F(Packing, AKilledBuildsStagingFolderGoesWithTheNextBuild) {
+    const QString wordpack = QStringLiteral(WS_BINARY_DIR "/bin/wordpack");
+    ASSERT_TRUE(QFileInfo(wordpack).isExecutable()) << wordpack.toStdString();
+    Words(WordsTsv(ManyWords(3000)));  // every word spoken: seconds of work
+    QProcess run;
+    run.start(wordpack, {"build", src_, out_});
+    ASSERT_TRUE(run.waitForStarted());
+    auto staging = [&] {
+        return QDir(dir_.path()).entryList({".wordpack-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (staging().isEmpty() && waited.elapsed() < 20000) QThread::msleep(5);
+    QThread::msleep(100);
+    ASSERT_EQ(run.state(), QProcess::Running) << "finished before it could be killed";
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+    const QStringList left = staging();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(out_));
+
+    Words(WordsTsv({{1, 1, 1, 0, "apple", "a"}}));
+    ASSERT_TRUE(ContentPacker(sampleApp_).Build(src_, out_, Silent("pw")).ok());
+    EXPECT_TRUE(staging().isEmpty());
 }
 
 TEST_F(Packing, StudiesBookOneUnitOneOrElseTheFirstUnitOfTheList) {
