@@ -20,6 +20,7 @@ import hashlib
 import math
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -376,10 +377,23 @@ def walk(args, app, shots, data_home):
         assert rc == 0, f"program exited with {rc}"
         print(f"walked: the game word was '{word}', dictation {written}, "
               f"the chosen unit's first word '{chosen}'")
+        return word, written
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
+
+
+def check_progress(path, game_word, written):
+    """The answers of the walk, as the progress store kept them."""
+    assert os.path.exists(path), "no progress store"
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    rows = db.execute("SELECT r.activity, r.book, r.unit, a.english, a.outcome FROM answer a"
+                      " JOIN study_round r ON r.id = a.round_id ORDER BY a.id").fetchall()
+    db.close()
+    want = [("game", 1, 1, game_word, "solved")] + [
+        ("dictation", 1, 1, w, o) for w, o in zip(written, ["right_first", "right_second", "missed"])]
+    assert rows == want, f"progress store holds {rows}, expected {want}"
 
 
 def main():
@@ -395,9 +409,8 @@ def main():
         shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
         before = snapshot(app)
         data_home = os.path.join(tmp, "share")  # the child's results: never the real user's
-        walk(args, app, args.shots, data_home)
-        assert os.path.exists(os.path.join(data_home, "wordstudy", "progress.sqlite")), \
-            "no progress store"
+        game_word, written = walk(args, app, args.shots, data_home)
+        check_progress(os.path.join(data_home, "wordstudy", "progress.sqlite"), game_word, written)
         after = snapshot(app)
         # Only the settings database changed: it holds the chosen unit, and every content
         # file is back in its scrambled form.
