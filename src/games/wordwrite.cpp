@@ -216,8 +216,12 @@ void WordWrite::cmdNext_Click() {
 }
 
 void WordWrite::Command1_Click() {
+    // The next word waits for the results window: it would be spoken behind it.
+    const bool waiting = nextTimer_->isEnabled();
+    nextTimer_->setEnabled(false);
     UnitTestResults results(ResultsText(), this);
     services_.modal->ShowModal(&results);
+    if (waiting) cmdNext_Click();
 }
 
 void WordWrite::Command2_Click() {

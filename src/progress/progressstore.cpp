@@ -199,13 +199,14 @@ bool ProgressStore::MigrateFrom0() {
     for (const char* sql : kSchema1)
         if (!Exec(QString::fromLatin1(sql))) return false;
     QSqlQuery q(db());
-    if (!q.prepare(QStringLiteral("INSERT INTO activity (code) VALUES (?)"))) return Fail("", &q);
+    if (!q.prepare(QStringLiteral("INSERT INTO activity (code) VALUES (?)")))
+        return Fail(QStringLiteral("activity"), &q);
     for (Activity a : kActivities) {
         q.addBindValue(ActivityCode(a));
         if (!q.exec()) return Fail(QStringLiteral("activity"), &q);
     }
     if (!q.prepare(QStringLiteral("INSERT INTO outcome (code, activity) VALUES (?, ?)")))
-        return Fail("", &q);
+        return Fail(QStringLiteral("outcome"), &q);
     for (Outcome o : kOutcomes) {
         q.addBindValue(OutcomeCode(o));
         q.addBindValue(ActivityCode(ActivityOf(o)));

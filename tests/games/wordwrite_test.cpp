@@ -147,6 +147,21 @@ TEST_F(WordWriteTest, HiddenAfterARightWordItSaysNothingMore) {
     EXPECT_EQ(rig.audio.played.size(), played);
 }
 
+TEST_F(WordWriteTest, ResultsOpenedBeforeTheNextWordHoldItBack) {
+    Type(panel->round().CurrentEnglish());
+    int playedWhileOpen = -1;
+    rig.modal.handlers["ws::UnitTestResults"] = [&](QDialog*) {
+        const int before = rig.audio.played.size();
+        rig.timeline.Advance(10 * WordWrite::kNextWordDelayMs);
+        playedWhileOpen = rig.audio.played.size() - before;
+    };
+    const QString first = panel->round().CurrentEnglish();
+    QTest::mouseClick(panel->Command1, Qt::LeftButton);
+    EXPECT_EQ(playedWhileOpen, 0);
+    EXPECT_NE(panel->round().CurrentEnglish(), first);  // and comes when it closes
+    EXPECT_TRUE(panel->txtAnswer->isEnabled());
+}
+
 TEST_F(WordWriteTest, TheEntryTakesAtMost255Characters) {
     QTest::keyClicks(panel->txtAnswer, QString(300, QLatin1Char('a')));
     EXPECT_EQ(panel->txtAnswer->text().size(), 255);
