@@ -108,8 +108,10 @@ void WordWrite::StartDictation() {
     ShowWord();
 }
 
+// A decided word keeps the entry (read-only, with the focus), so Enter moves on.
 void WordWrite::EnableInput(bool on) {
-    txtAnswer->setEnabled(on);
+    txtAnswer->setEnabled(round_.HasWord());
+    txtAnswer->setReadOnly(!on);
     cmdCheck->setEnabled(on);
     cmdDontKnow->setEnabled(on);
 }
@@ -136,7 +138,7 @@ void WordWrite::ShowWord() {
 
 void WordWrite::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (txtAnswer->isEnabled()) txtAnswer->setFocus();
+    if (txtAnswer->isEnabled()) txtAnswer->setFocus();  // also read-only: Enter moves on
 }
 
 // Another panel in front: the next word must not be spoken behind it.
@@ -146,7 +148,11 @@ void WordWrite::hideEvent(QHideEvent* event) {
 }
 
 void WordWrite::cmdCheck_Click() {
-    if (!round_.HasWord() || round_.Finished()) return;
+    if (!round_.HasWord()) return;
+    if (round_.Finished()) {
+        cmdNext_Click();  // Enter on a decided word: the next one, without waiting
+        return;
+    }
     const QString typed = txtAnswer->text();
     const DictationRound::Step step = round_.Check(typed);
     switch (step) {
