@@ -1,5 +1,6 @@
 #include "games/wordwrite.h"
 
+#include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
@@ -48,9 +49,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
-    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
-                                         TwipsRect(7680, 840, 480, 480));
-    imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
 
@@ -76,11 +75,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                   TwipsRect(840, 4800, 7695, 255));
 
     auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(left, 5400, 1335, 495));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeButton(this, name, text, TwipsRect(left, 5400, 1335, 495));
     };
     cmdCheck = button("cmdCheck", QStringLiteral("检查"), 840);
     cmdDontKnow = button("cmdDontKnow", QStringLiteral("不会写"), 2280);

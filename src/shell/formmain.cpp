@@ -1,5 +1,6 @@
 #include "shell/formmain.h"
 
+#include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
@@ -108,11 +109,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     SetBackColor(line, kViolet);
 
     auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(left, top, 1575, 495));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeButton(parent, name, QString::fromUtf8(text), TwipsRect(left, top, 1575, 495));
     };
     auto* book = button(this, "cmdBook", "选择词库", 360, 1560);
     auto* frame1 = new QGroupBox(this);
@@ -182,6 +179,14 @@ void FormMain::PlacePanel(QWidget* panel) {
     panel->resize(MainFrame->width(), panel->height());
 }
 
+// Brings a panel to the front; a panel whose start opens a window or speaks is started
+// after this, so that happens over it.
+void FormMain::ShowPanel(QWidget* panel) {
+    PlacePanel(panel);
+    HideAllPanels();
+    panel->setVisible(true);
+}
+
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
     WordPPK1->setVisible(false);
@@ -230,23 +235,17 @@ void FormMain::cmdWordList_Click() {
 }
 
 void FormMain::cmdGame_Click() {
-    PlacePanel(WordPPK1);
-    HideAllPanels();
-    WordPPK1->setVisible(true);
+    ShowPanel(WordPPK1);
     WordPPK1->InitGamePPK();
 }
 
 void FormMain::cmdTest_Click() {
-    PlacePanel(WordRRK1);
-    HideAllPanels();
-    WordRRK1->setVisible(true);
+    ShowPanel(WordRRK1);
     WordRRK1->StartTest();
 }
 
 void FormMain::cmdWrite_Click() {
-    PlacePanel(WordWrite1);
-    HideAllPanels();
-    WordWrite1->setVisible(true);
+    ShowPanel(WordWrite1);
     WordWrite1->StartDictation();
 }
 

@@ -86,6 +86,7 @@ protected:
 private:
     void Form_Load();
     void PlacePanel(QWidget* panel);
+    void ShowPanel(QWidget* panel);
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;

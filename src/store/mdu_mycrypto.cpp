@@ -20,6 +20,7 @@
 #include "store/appfolder.h"
 #include "store/nofollow.h"
 #include "store/storeerror.h"
+#include "store/uniquefd.h"
 
 namespace ws {
 
@@ -55,20 +56,7 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 using nofollow::EntryKind;
 using nofollow::Folder;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+using Fd = UniqueFd;
 
 // A plain head is a few bytes at fixed offsets; the scrambled head is the same bytes with
 // their bits reversed (every signature lies inside the prefix).

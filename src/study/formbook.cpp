@@ -7,13 +7,13 @@
 #include "study/sectionnames.h"
 
 #include <QHeaderView>
-#include <algorithm>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace ws {
 
@@ -24,7 +24,7 @@ enum Role { kPackRole = Qt::UserRole, kBookRole, kUnitRole };
 
 QFont SongTi12() { return DesignFont(QStringLiteral("宋体"), 12); }
 
-// Packs and books are headings: never selected, passed over by the keys (see
+// Packs and books are headings: never selected, passed over by the keys (MoveByKey,
 // lstUnits_CurrentChanged). Disabling them would disable their units too.
 void Heading(QTreeWidgetItem* item) {
     item->setFlags(Qt::ItemIsEnabled);
@@ -54,9 +54,13 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
         lstUnits->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     lstUnits->header()->setFont(SongTi12());
     lstUnits->header()->setSectionsMovable(false);
-    lstUnits->header()->setStretchLastSection(true);
-    lstUnits->setColumnWidth(0, TwipsToPixels(2340));
-    for (int c = 1; c < 4; ++c) lstUnits->setColumnWidth(c, TwipsToPixels(1260));
+    // The counts keep their width; the titles take what is left, with or without a scroll bar.
+    lstUnits->header()->setStretchLastSection(false);
+    lstUnits->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < 4; ++c) {
+        lstUnits->header()->setSectionResizeMode(c, QHeaderView::Fixed);
+        lstUnits->setColumnWidth(c, TwipsToPixels(1170));
+    }
     lstUnits->setSelectionMode(QAbstractItemView::SingleSelection);
     // Everything stays open: a heading is no control.
     lstUnits->setRootIsDecorated(false);
@@ -97,14 +101,14 @@ void FormBook::Fill() {
     for (int p = 0; p < static_cast<int>(packs.size()); ++p) {
         QTreeWidgetItem* packItem = nullptr;
         if (packLevel) {
-            packItem = new QTreeWidgetItem(lstUnits, {packs[p].Name});
+            packItem = new QTreeWidgetItem(lstUnits, {packs[static_cast<size_t>(p)].Name});
             order_.push_back(packItem);
             packItem->setData(0, kPackRole, p);
             Heading(packItem);
         }
         const auto& books = packs[static_cast<size_t>(p)].Books;
         for (int b = 0; b < static_cast<int>(books.size()); ++b) {
-            const QStringList bookText{BookChooser::BookTitle(books[b].Book)};
+            const QStringList bookText{BookChooser::BookTitle(books[static_cast<size_t>(b)].Book)};
             auto* bookItem = packItem ? new QTreeWidgetItem(packItem, bookText)
                                       : new QTreeWidgetItem(lstUnits, bookText);
             Heading(bookItem);

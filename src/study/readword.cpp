@@ -267,7 +267,8 @@ void ReadWord::StopAutoplay() {
 // ---- Speaking on request, switches, pointer ----
 
 void ReadWord::Picture1_Click() {
-    if (nav_.HasWord()) sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
+    if (nav_.HasWord())
+        sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
 }
 
 void ReadWord::imgAudio_Click() {

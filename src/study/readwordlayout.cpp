@@ -38,9 +38,7 @@ void ReadWord::BuildControls() {
 
     const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
     const Qt::Alignment topCentre = Qt::AlignHCenter | Qt::AlignTop;
-    imgAudio = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
-                                         TwipsRect(240, 120, 480, 480), QColor(), topLeft);
-    imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgAudio = MakeLoudspeaker(this, "imgAudio", TwipsRect(240, 120, 480, 480));
     LabelChinese = MakeLabel<QLabel>(this, "LabelChinese", QString(),
                                      DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
                                      TwipsRect(1080, 120, 7440, 525), kPurple, topCentre);

@@ -138,7 +138,7 @@ TEST_F(MediaPacking, PicturesOfEveryKindAreFittedToThePictureBox) {
         {"a name Windows cannot hold", "How are you?", {{"How are you.png", Encode(Halves(400, 260, red, blue), "png")}},
          red, blue},
         {"a truncated JPEG", "cut", {{"cut.jpg", truncated}}, red, blue, "cut.jpg is cut short"},
-        {"not a picture", "broken", {{"broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 18)}}, {}, {},
+        {"not a picture", "broken", {{"broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage")}}, {}, {},
          "broken.png is not a picture this packer can read; the word gets the default picture"},
     };
     QStringList words;
