@@ -103,8 +103,10 @@ void WordWrite::StartDictation() {
     ShowWord();
 }
 
+// A decided word keeps the entry (read-only, with the focus), so Enter moves on.
 void WordWrite::EnableInput(bool on) {
-    txtAnswer->setEnabled(on);
+    txtAnswer->setEnabled(round_.HasWord());
+    txtAnswer->setReadOnly(!on);
     cmdCheck->setEnabled(on);
     cmdDontKnow->setEnabled(on);
 }
@@ -131,11 +133,21 @@ void WordWrite::ShowWord() {
 
 void WordWrite::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (txtAnswer->isEnabled()) txtAnswer->setFocus();
+    if (txtAnswer->isEnabled()) txtAnswer->setFocus();  // also read-only: Enter moves on
+}
+
+// Another panel in front: the next word must not be spoken behind it.
+void WordWrite::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    nextTimer_->setEnabled(false);
 }
 
 void WordWrite::cmdCheck_Click() {
-    if (!round_.HasWord() || round_.Finished()) return;
+    if (!round_.HasWord()) return;
+    if (round_.Finished()) {
+        cmdNext_Click();  // Enter on a decided word: the next one, without waiting
+        return;
+    }
     const QString typed = txtAnswer->text();
     const DictationRound::Step step = round_.Check(typed);
     switch (step) {
@@ -205,8 +217,12 @@ void WordWrite::cmdNext_Click() {
 }
 
 void WordWrite::Command1_Click() {
+    // The next word waits for the results window: it would be spoken behind it.
+    const bool waiting = nextTimer_->isEnabled();
+    nextTimer_->setEnabled(false);
     UnitTestResults results(ResultsText(), this);
     services_.modal->ShowModal(&results);
+    if (waiting) cmdNext_Click();
 }
 
 void WordWrite::Command2_Click() {

@@ -46,13 +46,6 @@ std::optional<std::pair<int16_t, int16_t>> StoredUnit(const QString& root) {
     }
 }
 
-// Through the one settings write of the program: scrambled, under a temporary name the
-// start-up sweep knows, renamed over the old file in one step.
-void WriteStoredUnit(Pack& pack, int16_t book, int16_t unit) {
-    SettingsWriter::Write(pack.db.SettingsDatabasePath(), pack.settings.DatabasePassword, book,
-                          unit);
-}
-
 }  // namespace
 
 void ChosenUnitCarry::Carry(const QString& oldCopy, const QString& freshCopy) {
@@ -67,7 +60,8 @@ void ChosenUnitCarry::Carry(const QString& oldCopy, const QString& freshCopy) {
         // A new pack the store cannot read is reported when the program opens it.
         return;
     }
-    WriteStoredUnit(fresh, chosen->first, chosen->second);
+    SettingsWriter::Write(fresh.db.SettingsDatabasePath(), fresh.settings.DatabasePassword,
+                          chosen->first, chosen->second);
 }
 
 }  // namespace ws

@@ -13,6 +13,7 @@
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/formhelp.h"
+#include "shell/packchooser.h"
 #include "shell/ppkhelp.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
@@ -196,7 +197,9 @@ void FormMain::HideAllPanels() {
 }
 
 void FormMain::cmdBook_Click() {
-    if (chooser_->ChooseAndStore(this)) cmdReadWord_Click();
+    const bool stored = deps_.packs && deps_.packs->Offered() ? deps_.packs->ChooseAndStore(this)
+                                                              : chooser_->ChooseAndStore(this);
+    if (stored) cmdReadWord_Click();
 }
 
 void FormMain::cmdHelp_Click() {

@@ -20,6 +20,7 @@ class ClickableLabel;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
+class PackChooser;
 class ReadWord;
 class Timer;
 class UnitChooser;
@@ -43,6 +44,8 @@ struct FormMainDeps {
     const Services& services;
     // Where the panels record answers; without one, nothing is kept.
     ProgressRecorder* progress = nullptr;
+    // The chooser over every pack, when the user may have packs of their own.
+    PackChooser* packs = nullptr;
 };
 
 class FormMain : public QWidget {
