@@ -2,7 +2,6 @@
 // Helpers shared by the word-store tests: file bytes, content heads, child processes.
 
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,8 +19,6 @@ QByteArray Scrambled(QByteArray plain);  // the first 4096 bytes bit-reversed
 
 // Names of the files below `dir`, relative and sorted.
 QStringList FilesBelow(const QString& dir);
-// The same names with each file's bytes, to compare a folder before and after.
-QMap<QString, QByteArray> FileTree(const QString& dir);
 
 // Runs `body` in a forked child and returns its exit status (or 128 + signal). The child
 // never returns into the test framework.

@@ -50,12 +50,6 @@ QStringList FilesBelow(const QString& dir) {
     return out;
 }
 
-QMap<QString, QByteArray> FileTree(const QString& dir) {
-    QMap<QString, QByteArray> m;
-    for (const QString& f : FilesBelow(dir)) m.insert(f, ReadBytes(dir + "/" + f));
-    return m;
-}
-
 int RunInChild(const std::function<int()>& body) {
     fflush(nullptr);
     const pid_t pid = fork();
