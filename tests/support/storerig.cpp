@@ -1,7 +1,5 @@
 #include "storerig.h"
 
-#include "store/mdbtablereader.h"
-
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -100,14 +98,19 @@ void StoreRig::AddWord(const WordRow& row, bool picture, bool sound, QRgb color)
     }
 }
 
+OpenedStore::OpenedStore(const QString& root) : OpenedStore(root, AppSettings::Load(AppFolder(root))) {}
+
+OpenedStore::OpenedStore(const QString& root, AppSettings s)
+    : folder(root),
+      settings(std::move(s)),
+      crypto(folder),
+      db(folder, crypto, settings, reader, prompter, timeline),
+      sound(folder, crypto, audio, timeline) {}
+
 std::pair<int, int> StoredBookUnit(const AppFolder& folder, const AppSettings& settings) {
-    mdu_MyCrypto crypto(folder);
-    MdbTableReader reader;
-    FakePrompter prompter;
-    FakeTimeline timeline;
-    ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-    db.LoadLastBookUnit();
-    return {db.CurrentBook, db.CurrentUnit};
+    OpenedStore store(folder.root(), settings);
+    store.db.LoadLastBookUnit();
+    return {store.db.CurrentBook, store.db.CurrentUnit};
 }
 
 QStringList StoreRig::PictureLinkTargets(QRgb color) {

@@ -7,6 +7,7 @@
 
 #include "store/appfolder.h"
 #include "store/appsettings.h"
+#include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
@@ -62,6 +63,25 @@ public:
     FakeTableReader reader;
     std::unique_ptr<ModuleDB2> db;
     std::unique_ptr<ModulePlaySound> sound;
+};
+
+// The word store over a real content folder as the program opens it: the real table
+// reader, and stand-ins for prompts, time and sound.
+struct OpenedStore {
+    explicit OpenedStore(const QString& root);  // with the folder's own settings
+    OpenedStore(const QString& root, AppSettings settings);
+    OpenedStore(const OpenedStore&) = delete;
+    OpenedStore& operator=(const OpenedStore&) = delete;
+
+    AppFolder folder;
+    AppSettings settings;
+    mdu_MyCrypto crypto;
+    MdbTableReader reader;
+    FakePrompter prompter;
+    FakeTimeline timeline;
+    FakeAudio audio;
+    ModuleDB2 db;
+    ModulePlaySound sound;
 };
 
 // The book and unit the settings database of `folder` holds, read through the store as the

@@ -22,6 +22,8 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -31,16 +33,9 @@
 namespace ws::test {
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray Bytes(const QString& path) { return ReadBytesOrEmpty(path); }
 
-void Put(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+void Put(const QString& path, const QByteArray& data) { WriteBytes(path, data); }
 
 QByteArray Encode(const QImage& image, const char* format, bool progressive = false) {
     QByteArray out;
