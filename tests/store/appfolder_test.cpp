@@ -73,8 +73,8 @@ TEST(AppFolder, AContentFileIsARegularFileReachedWithoutALink) {
     WriteBytes(o + "/scrambled.pet", Scrambled(PlainJpeg(300)));
     WriteBytes(o + "/pics/w.jpg", PlainJpeg(300));
     const auto link = [](const QString& target, const QString& at) {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()),
-                  0);
+        const QByteArray to = QFile::encodeName(target), link = QFile::encodeName(at);
+        ASSERT_EQ(::symlink(to.constData(), link.constData()), 0);
     };
     link(o + "/plain.jpg", r + "/Pics/toplain.jpg");
     link(o + "/scrambled.pet", r + "/Pics/toscrambled.jpg");

@@ -99,7 +99,8 @@ protected:
             crypto.PictureToScrambled("w");
         } else if (kind == "sound") {
             store.sound.PlayWordSound("w");
-            EXPECT_TRUE(store.audio.played.isEmpty()) << store.audio.played.join(", ").toStdString();
+            const QStringList& played = store.audio.played;
+            EXPECT_TRUE(played.isEmpty()) << played.join(", ").toStdString();
         } else {
             const bool settingsDb = kind == "settings database";
             const auto load = [&] {

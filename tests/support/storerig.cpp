@@ -98,7 +98,8 @@ void StoreRig::AddWord(const WordRow& row, bool picture, bool sound, QRgb color)
     }
 }
 
-OpenedStore::OpenedStore(const QString& root) : OpenedStore(root, AppSettings::Load(AppFolder(root))) {}
+OpenedStore::OpenedStore(const QString& root)
+    : OpenedStore(root, AppSettings::Load(AppFolder(root))) {}
 
 OpenedStore::OpenedStore(const QString& root, AppSettings s)
     : folder(root),
