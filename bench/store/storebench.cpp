@@ -43,6 +43,12 @@ public:
     void Sleep(int) override {}
 };
 
+// Milliseconds, reported as the mean and spread of `runs` repetitions.
+template <int runs>
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(runs)->ReportAggregatesOnly(true);
+}
+
 // A content folder in a temporary folder with the store open over it, as the program has it.
 struct BenchStore {
     BenchStore() : root(dir.path() + "/app") {
@@ -103,10 +109,7 @@ void BM_LoadUnitWords(benchmark::State& state) {
     }
     state.counters["words"] = s.db->UnitWordCount();
 }
-BENCHMARK(BM_LoadUnitWords)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadUnitWords)->Apply(Repeated<9>);
 
 // What the unit chooser reads when it opens: every book, unit and section count, in one
 // pass over the whole table.
@@ -122,10 +125,7 @@ void BM_ReadEveryUnit(benchmark::State& state) {
     }
     state.counters["units"] = static_cast<double>(units);
 }
-BENCHMARK(BM_ReadEveryUnit)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadEveryUnit)->Apply(Repeated<9>);
 
 void BM_MdbExportWholeTable(benchmark::State& state) {
     LargeStore& s = Store();
@@ -135,11 +135,7 @@ void BM_MdbExportWholeTable(benchmark::State& state) {
         if (std::system(cmd.constData()) != 0) state.SkipWithError("mdb-export failed");
 }
 // The work happens in a child process: pace the runs by wall time, not by our CPU time.
-BENCHMARK(BM_MdbExportWholeTable)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MdbExportWholeTable)->UseRealTime()->Apply(Repeated<9>);
 
 // A sound file of the given size in a content folder of its own.
 struct SizedFile {
@@ -229,7 +225,7 @@ void BM_PlainStartOf5000WordPack(benchmark::State& state) {
     }
     state.counters["words"] = p.db->UnitWordCount();
 }
-BENCHMARK(BM_PlainStartOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainStartOf5000WordPack)->Apply(Repeated<5>);
 
 void BM_StartSweepOf5000WordPack(benchmark::State& state) {
     WordPack& p = Pack();
@@ -237,7 +233,7 @@ void BM_StartSweepOf5000WordPack(benchmark::State& state) {
         if (ContentSweep::Run(*p.folder, *p.crypto, p.settings.WordDatabaseName) != 0)
             state.SkipWithError("the clean pack was changed");
 }
-BENCHMARK(BM_StartSweepOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartSweepOf5000WordPack)->Apply(Repeated<5>);
 
 }  // namespace
 
