@@ -2,6 +2,8 @@
 // hear the sound without a sound card.
 #include "store/sdlaudiooutput.h"
 
+#include "diskaudio.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -98,13 +100,9 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         output = tmp.path() + "/device.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(output).constData(), 1);
+        UseDiskAudio(output);
     }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
+    void TearDown() override { StopDiskAudio(); }
     // Samples of the device output from `from` on that are not silence (signed 16-bit).
     qint64 HeardSamples(qint64 from) const {
         const QByteArray raw = QFile::exists(output) ? ReadBytes(output).mid(from) : QByteArray();

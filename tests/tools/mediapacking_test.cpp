@@ -22,6 +22,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 
+#include "diskaudio.h"
 #include "filebytes.h"
 
 #include <gtest/gtest.h>
@@ -195,13 +196,9 @@ protected:
     void SetUp() override {
         MediaPacking::SetUp();
         device_ = dir_.path() + "/device.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(device_).constData(), 1);
+        UseDiskAudio(device_);
     }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
+    void TearDown() override { StopDiskAudio(); }
     // Device frames (44.1 kHz stereo on the disk driver) that are not silence, and their peak.
     std::pair<qint64, int> Heard(qint64 from) const {
         const QByteArray raw = Bytes(device_).mid(from);
