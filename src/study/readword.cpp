@@ -81,6 +81,7 @@ void ReadWord::hideEvent(QHideEvent* event) {
 }
 
 void ReadWord::paintEvent(QPaintEvent*) {
+    DecodeBackground();
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
     // After this paint has reached the screen.
