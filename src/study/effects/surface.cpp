@@ -91,6 +91,21 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 void ChangedArea::Add(const QRect& r) {
+    AddApart(r);
+    // Rectangles that overlap more than their gaps cost more drawn apart than as one.
+    QRect all;
+    int64_t sum = 0;
+    for (int i = 0; i < count_; ++i) {
+        all |= rects_[static_cast<size_t>(i)];
+        sum += Area(rects_[static_cast<size_t>(i)]);
+    }
+    if (count_ > 1 && sum >= Area(all)) {
+        rects_[0] = all;
+        count_ = 1;
+    }
+}
+
+void ChangedArea::AddApart(const QRect& r) {
     if (r.isEmpty()) return;
     for (int i = 0; i < count_; ++i) {
         QRect& a = rects_[static_cast<size_t>(i)];

@@ -23,7 +23,8 @@ enum RasterOp : uint32_t {
 // The pixels a surface's operations changed, as a few rectangles: one box would grow to
 // the whole picture for two bands or a few scattered lines; many boxes cost more to show
 // than they save. A rectangle joins one it touches when that wastes nothing, and once the
-// list is full the one that grows least takes it.
+// list is full the one that grows least takes it; rectangles that overlap more than the
+// gaps between them become their bounding box.
 class ChangedArea {
 public:
     void Add(const QRect& r);
@@ -34,6 +35,8 @@ public:
     void Clear() { count_ = 0; }
 
 private:
+    void AddApart(const QRect& r);
+
     static constexpr int kMax = 4;
     std::array<QRect, kMax> rects_;
     int count_ = 0;
