@@ -240,6 +240,55 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     changed_.Add(changed.translated(static_cast<int>(x + i0), static_cast<int>(y + j0)));
 }
 
+void Surface::MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Surface& src,
+                       const QRect& r) {
+    Surface* all[] = {&dest, &mask, &inverse};
+    if (&src == &dest || &src == &mask || &src == &inverse || &dest == &mask ||
+        &dest == &inverse || &mask == &inverse) {
+        // Shared surfaces see each other's writes between the copies: take them one by one.
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        inverse.BitBlt(x, y, w, h, mask, x, y, NOTSRCCOPY);
+        dest.BitBlt(x, y, w, h, inverse, x, y, SRCAND);
+        mask.BitBlt(x, y, w, h, src, x, y, SRCAND);
+        dest.BitBlt(x, y, w, h, mask, x, y, SRCPAINT);
+        return;
+    }
+    QRect c = r & src.image_.rect();
+    for (Surface* s : all) c &= s->image_.rect();
+    if (c.isEmpty()) return;
+    for (Surface* s : all) {
+        if (s->image_.format() != QImage::Format_RGB32)
+            s->image_ = s->image_.convertToFormat(QImage::Format_RGB32);
+        ++s->revision_;
+    }
+    const QImage from = src.image_.format() == QImage::Format_RGB32
+                            ? src.image_
+                            : src.image_.convertToFormat(QImage::Format_RGB32);
+    int left = c.right() + 1, right = -1, top = -1, bottom = -1;
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        auto* d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y));
+        auto* m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y));
+        auto* t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y));
+        const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(y));
+        for (int x = c.left(); x <= c.right(); ++x) {
+            t[x] = ~m[x] | kOpaque;
+            const QRgb masked = (d[x] & t[x]) | kOpaque;
+            m[x] = (m[x] & s[x]) | kOpaque;
+            const QRgb shown = (masked | m[x]) | kOpaque;
+            if (shown != d[x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            d[x] = shown;
+        }
+    }
+    if (top >= 0) dest.changed_.Add(QRect(QPoint(left, top), QPoint(right, bottom)));
+    mask.MarkAllChanged();
+    inverse.MarkAllChanged();
+}
+
 void Surface::SelectBlackPen() { pen_ = kBlack; }
 void Surface::SelectWhitePen() { pen_ = kWhite; }
 

@@ -76,6 +76,12 @@ public:
     // width or height of 0 or less copies nothing. An unknown op copies nothing.
     void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, RasterOp op);
 
+    // One step of the mask transition over `r`, the same pixels as the four copies
+    //   T = ~M; D &= T; M &= S; D |= M
+    // in that order, in one pass instead of four (all four surfaces at least r's size).
+    static void MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Surface& src,
+                         const QRect& r);
+
     void SelectBlackPen();  // the default pen
     void SelectWhitePen();  // the stock WHITE_PEN
     void MoveToEx(int x, int y);
