@@ -15,7 +15,7 @@ pkgs=(
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig
   libqt6sql6-sqlite qt6-charts-dev
-  libsndfile1-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
+  libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   lintian help2man poppler-utils
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
@@ -34,7 +34,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The second, independent Access reader used by the packer's tests.
-if [ ! -d "$here/tests/js/node_modules/mdb-reader" ]; then
-  (cd "$here/tests/js" && npm install --no-audit --no-fund --silent >/dev/null)
+# The second, independent Access reader used by the packer's tests, exactly as the lock file
+# pins it; installed again whenever package.json or the lock is newer than the install.
+js="$here/tests/js"
+installed="$js/node_modules/.package-lock.json"
+if [ ! -f "$installed" ] || [ "$js/package-lock.json" -nt "$installed" ] ||
+   [ "$js/package.json" -nt "$installed" ]; then
+  (cd "$js" && npm ci --no-audit --no-fund --silent >/dev/null)
 fi

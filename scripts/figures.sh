@@ -26,3 +26,6 @@ QT_QPA_PLATFORM=offscreen "$bin/bench_effects" 2>/dev/null
 echo
 echo "## Packing"
 "$bin/bench_packer" 2>/dev/null
+echo
+echo "## Progress store at 100,000 answers: recording one, the report beside SELECT count(*)"
+QT_QPA_PLATFORM=offscreen "$bin/bench_progress" 2>/dev/null

@@ -76,7 +76,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     const double buildMs = MedianMs([&] {
         const QString out = dir.path() + QStringLiteral("/out%1").arg(round++);
-        ok = ok && ws::ContentPacker(QString()).Build(src, out, "benchpass").ok();
+        ws::PackOptions options;
+        options.password = QStringLiteral("benchpass");
+        options.speakMissing = false;  // the word list and databases only; media: bench_packmedia
+        ok = ok && ws::ContentPacker(QString()).Build(src, out, options).ok();
         QDir(out).removeRecursively();
     });
     std::printf("ContentPacker::Build, %d words: median %.0f ms%s (goal under 10000 ms)\n", kWords, buildMs,

@@ -2,7 +2,7 @@
 // answer (its own transaction, as the panels write), and reading what the score report shows
 // (open, the unit table, the first unit's chart and words to practise) beside a bare
 // SELECT count(*) on the same file.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "progress/progressstore.h"
+#include "report/scorereport.h"
 
 using namespace ws;
 
@@ -70,7 +71,8 @@ void Fill(const QString& path) {
         if (!round.exec()) qFatal("round insert failed");
         for (int i = 0; i < kPerRound; ++i) {
             const Outcome o = kinds[act][(r + i) % 3];
-            const Answer a = MakeAnswer(i, o, start);
+            // The game plays other words, so the words to practise come from the other two.
+            const Answer a = MakeAnswer(act == 2 ? 25 + i % 15 : i, o, start);
             answer.addBindValue(r + 1);
             answer.addBindValue(at);
             answer.addBindValue(a.section);
@@ -95,7 +97,8 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/progress.sqlite";
     Fill(path);
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i) {
             QElapsedTimer t;
             t.start();
-            store.Record(round, MakeAnswer(i, Outcome::RightFirst, QDateTime::currentDateTimeUtc()));
+            store.Record(round, MakeAnswer(i, i % 4 ? Outcome::RightFirst : Outcome::Missed,
+                                           QDateTime::currentDateTimeUtc()));
             record.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("answers stored: %lld\n", static_cast<long long>(store.AnswerCount()));
@@ -122,10 +126,16 @@ int main(int argc, char** argv) {
         t.start();
         ProgressStore store(path);
         store.Open();
+        const double opened = t.nsecsElapsed() / 1e6;
         const auto units = store.Units();
+        const double tabled = t.nsecsElapsed() / 1e6;
         const auto history = store.History(units.front().book, units.front().unit);
+        const double charted = t.nsecsElapsed() / 1e6;
         const auto words = store.WordsToPractise(units.front().book, units.front().unit);
         report.push_back(t.nsecsElapsed() / 1e6);
+        if (i == 8)
+            std::printf("  last run: open %.2f, unit table %.2f, chart %.2f, words %.2f ms\n",
+                        opened, tabled - opened, charted - tabled, report.back() - charted);
         if (i == 0)
             std::printf("report reads %zu units, %zu rounds of the first, %zu words to practise\n",
                         units.size(), history.size(), words.size());
@@ -145,6 +155,22 @@ int main(int argc, char** argv) {
     }
     std::printf("report data (open, units, chart, words to practise): median %.2f ms\n",
                 Percentile(report, 0.5));
+
+    // The window as 成绩汇报 opens it: the store is already open (after the first paint).
+    std::vector<double> window;
+    {
+        ProgressStore store(path);
+        store.Open();
+        for (int i = 0; i < 9; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ScoreReport r(&store);
+            r.show();
+            QApplication::processEvents();
+            window.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    std::printf("report window built, shown and painted: median %.2f ms\n", Percentile(window, 0.5));
     std::printf("bare open and SELECT count(*): median %.2f ms\n", Percentile(count, 0.5));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QPushButton>
 
 namespace ws {
 
@@ -27,6 +28,15 @@ QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& rect) {
     f->setFocusPolicy(Qt::NoFocus);
     SetBackColor(f, colours::kBack);
     return f;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
+                        const QRect& rect) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setGeometry(rect);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 }  // namespace ws

@@ -1,13 +1,15 @@
 #pragma once
-// The designed check boxes and frames of a panel whose keys belong to the panel itself
-// (Space and the arrows move the reader, never a box): they take no keyboard focus and
-// fill with the designed back colour.
+// The designed buttons, check boxes and frames of a panel whose keys belong to the panel
+// itself (Space and the arrows move the reader, never a box): they take no keyboard focus;
+// boxes and frames fill with the designed back colour.
 
 #include <QFont>
 #include <QRect>
 
 class QCheckBox;
 class QGroupBox;
+class QPushButton;
+class QString;
 class QWidget;
 
 namespace ws {
@@ -15,5 +17,7 @@ namespace ws {
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, const QFont& font,
                         const QRect& rect, bool ticked);
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& rect);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
+                        const QRect& rect);
 
 }  // namespace ws

@@ -1,6 +1,9 @@
 #include "controls/clickablelabel.h"
 
+#include "controls/labels.h"
+
 #include <QMouseEvent>
+#include <QPixmap>
 
 namespace ws {
 
@@ -38,6 +41,13 @@ void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 void ClickableLabel::mouseMoveEvent(QMouseEvent* event) {
     if (isEnabled()) emit pointerMoved();
     QLabel::mouseMoveEvent(event);
+}
+
+ClickableLabel* MakeLoudspeaker(QWidget* parent, const char* name, const QRect& rect) {
+    auto* speaker = MakeLabel<ClickableLabel>(parent, name, QString(), parent->font(), rect,
+                                              QColor(), Qt::AlignLeft | Qt::AlignTop);
+    speaker->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
+    return speaker;
 }
 
 }  // namespace ws

@@ -31,4 +31,7 @@ private:
     ClickRule rule_;
 };
 
+// The loudspeaker the child clicks to hear a word again (32 x 32 pixels).
+ClickableLabel* MakeLoudspeaker(QWidget* parent, const char* name, const QRect& rect);
+
 }  // namespace ws

@@ -40,9 +40,7 @@ FormRRK::FormRRK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
                                      DesignFont(QStringLiteral("Verdana"), 15.75),
                                      TwipsRect(480, 240, 6615, 495));
 
-    imgSound_ = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
-                                          TwipsRect(7320, 240, 480, 480));
-    imgSound_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
+    imgSound_ = MakeLoudspeaker(this, "imgSound", TwipsRect(7320, 240, 480, 480));
     connect(imgSound_, &ClickableLabel::clicked, this, [this] { imgSound_Click(); });
 
     Frame1_ = new QGroupBox(this);

@@ -1,5 +1,6 @@
 #include "games/ppktile.h"
 
+#include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/twips.h"
 
@@ -15,9 +16,7 @@ PpkTile::PpkTile(int16_t index, const QString& caption, QWidget* parent)
     setObjectName(QStringLiteral("picChar_%1").arg(index));
     const QFont arial = DesignFont(QStringLiteral("Arial"), 48);
     setFont(arial);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, QColor(128, 0, 128));
-    setPalette(pal);
+    SetTextColor(this, colours::kPurple);
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
     // Carrying follows the pointer with no button held.

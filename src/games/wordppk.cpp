@@ -73,10 +73,7 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     imgHelp_->SetMarkedClickable(true);
     connect(imgHelp_, &ClickableLabel::clicked, this, [this] { imgHelp_Click(); });
 
-    imgAudio_ = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
-                                          TwipsRect(120, 120, 480, 480), QColor(),
-                                          Qt::AlignLeft | Qt::AlignTop);
-    imgAudio_->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
+    imgAudio_ = MakeLoudspeaker(this, "imgAudio", TwipsRect(120, 120, 480, 480));
     connect(imgAudio_, &ClickableLabel::clicked, this, [this] { imgAudio_Click(); });
 
     lblNoWord_ = MakeLabel<QLabel>(

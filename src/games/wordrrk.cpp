@@ -1,5 +1,6 @@
 #include "games/wordrrk.h"
 
+#include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
@@ -34,9 +35,7 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
                                     DesignFont(QStringLiteral("Verdana"), 15.75),
                                     TwipsRect(840, 600, 6735, 495));
 
-    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
-                                         TwipsRect(7680, 600, 480, 480));
-    imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 600, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordRRK::imgSound_Click);
 
@@ -61,19 +60,22 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, QFont(QStringLiteral("宋体"), 12),
                                TwipsRect(840, 4800, 7695, 255));
 
-    auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(left, 5400, 1335, 495));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+    struct Button {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        int left;
+        void (WordRRK::*click)();
     };
-    cmdNext = button("cmdNext", QStringLiteral("下一个"), 2160);
-    Command1 = button("Command1", QStringLiteral("结果统计"), 4200);
-    Command2 = button("Command2", QStringLiteral("退出"), 6240);
-    connect(cmdNext, &QPushButton::clicked, this, &WordRRK::cmdNext_Click);
-    connect(Command1, &QPushButton::clicked, this, &WordRRK::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &WordRRK::Command2_Click);
+    const Button buttons[] = {
+        {&cmdNext, "cmdNext", "下一个", 2160, &WordRRK::cmdNext_Click},
+        {&Command1, "Command1", "结果统计", 4200, &WordRRK::Command1_Click},
+        {&Command2, "Command2", "退出", 6240, &WordRRK::Command2_Click}};
+    for (const Button& b : buttons) {
+        *b.button = MakeButton(this, b.name, QString::fromUtf8(b.caption),
+                               TwipsRect(b.left, 5400, 1335, 495));
+        connect(*b.button, &QPushButton::clicked, this, b.click);
+    }
 }
 
 void WordRRK::StartTest() {
@@ -125,12 +127,9 @@ void WordRRK::optAns_Click(int index) {
 
 void WordRRK::cmdNext_Click() {
     if (!round_.Answered()) return;
-    if (round_.Next())
-        ShowQuestion();
-    else {
-        ShowQuestion();  // locks the choices: the test is over
-        Command1_Click();
-    }
+    const bool more = round_.Next();
+    ShowQuestion();  // after the last word it locks the choices: the test is over
+    if (!more) Command1_Click();
 }
 
 void WordRRK::Command1_Click() {

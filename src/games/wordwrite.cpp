@@ -1,5 +1,6 @@
 #include "games/wordwrite.h"
 
+#include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
@@ -48,9 +49,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
-    imgSound = MakeLabel<ClickableLabel>(this, "imgSound", QString(), font(),
-                                         TwipsRect(7680, 840, 480, 480));
-    imgSound->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
 
@@ -76,11 +75,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                   TwipsRect(840, 4800, 7695, 255));
 
     auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(left, 5400, 1335, 495));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeButton(this, name, text, TwipsRect(left, 5400, 1335, 495));
     };
     cmdCheck = button("cmdCheck", QStringLiteral("检查"), 840);
     cmdDontKnow = button("cmdDontKnow", QStringLiteral("不会写"), 2280);
@@ -108,8 +103,10 @@ void WordWrite::StartDictation() {
     ShowWord();
 }
 
+// A decided word keeps the entry (read-only, with the focus), so Enter moves on.
 void WordWrite::EnableInput(bool on) {
-    txtAnswer->setEnabled(on);
+    txtAnswer->setEnabled(round_.HasWord());
+    txtAnswer->setReadOnly(!on);
     cmdCheck->setEnabled(on);
     cmdDontKnow->setEnabled(on);
 }
@@ -136,11 +133,21 @@ void WordWrite::ShowWord() {
 
 void WordWrite::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (txtAnswer->isEnabled()) txtAnswer->setFocus();
+    if (txtAnswer->isEnabled()) txtAnswer->setFocus();  // also read-only: Enter moves on
+}
+
+// Another panel in front: the next word must not be spoken behind it.
+void WordWrite::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    nextTimer_->setEnabled(false);
 }
 
 void WordWrite::cmdCheck_Click() {
-    if (!round_.HasWord() || round_.Finished()) return;
+    if (!round_.HasWord()) return;
+    if (round_.Finished()) {
+        cmdNext_Click();  // Enter on a decided word: the next one, without waiting
+        return;
+    }
     const QString typed = txtAnswer->text();
     const DictationRound::Step step = round_.Check(typed);
     switch (step) {
@@ -210,8 +217,12 @@ void WordWrite::cmdNext_Click() {
 }
 
 void WordWrite::Command1_Click() {
+    // The next word waits for the results window: it would be spoken behind it.
+    const bool waiting = nextTimer_->isEnabled();
+    nextTimer_->setEnabled(false);
     UnitTestResults results(ResultsText(), this);
     services_.modal->ShowModal(&results);
+    if (waiting) cmdNext_Click();
 }
 
 void WordWrite::Command2_Click() {

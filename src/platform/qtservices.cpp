@@ -37,19 +37,25 @@ private:
 
 SteppedTickClock::SteppedTickClock() { elapsed_.start(); }
 
-uint32_t SteppedTickClock::GetTickCount() {
-    const qint64 steps = elapsed_.nsecsElapsed() / kTickStepNs;
-    return static_cast<uint32_t>(steps * 15625 / 1000);
+uint32_t SteppedTickClock::TickAt(int64_t elapsedNs) {
+    return static_cast<uint32_t>(elapsedNs / kTickStepNs * 15625 / 1000);
 }
 
+int64_t SteppedTickClock::NanosecondsUntil(uint32_t tick, int64_t elapsedNs) {
+    const int32_t ahead = static_cast<int32_t>(tick - TickAt(elapsedNs));
+    if (ahead <= 0) return 0;
+    // In unwrapped milliseconds: the first step whose tick value reaches the target.
+    const int64_t target = elapsedNs / kTickStepNs * 15625 / 1000 + ahead;
+    const int64_t step = (target * 1000 + 15624) / 15625;
+    const int64_t left = step * kTickStepNs - elapsedNs;
+    return left > 0 ? left : 0;
+}
+
+uint32_t SteppedTickClock::GetTickCount() { return TickAt(elapsed_.nsecsElapsed()); }
+
 int SteppedTickClock::MillisecondsUntil(uint32_t tick) {
-    const uint32_t now = GetTickCount();
-    if (static_cast<int32_t>(tick - now) <= 0) return 0;
-    // First step whose tick value reaches `tick`.
-    const qint64 step = (static_cast<qint64>(tick) * 1000 + 15624) / 15625;
-    const qint64 dueNs = step * kTickStepNs;
-    const qint64 leftNs = dueNs - elapsed_.nsecsElapsed();
-    return leftNs <= 0 ? 0 : static_cast<int>((leftNs + 999'999) / 1'000'000);
+    const int64_t leftNs = NanosecondsUntil(tick, elapsed_.nsecsElapsed());
+    return static_cast<int>((leftNs + 999'999) / 1'000'000);
 }
 
 void ThreadSleeper::Sleep(int ms) {

@@ -18,6 +18,11 @@ public:
     // Real milliseconds until GetTickCount() will have reached `tick` (0 when it has).
     int MillisecondsUntil(uint32_t tick);
 
+    // The arithmetic, at `elapsedNs` since the clock started. Tick values wrap at 2^32 ms
+    // (after 49.7 days), so a tick up to 2^31 ms ahead of the current one is in the future.
+    static uint32_t TickAt(int64_t elapsedNs);
+    static int64_t NanosecondsUntil(uint32_t tick, int64_t elapsedNs);
+
 private:
     QElapsedTimer elapsed_;
 };

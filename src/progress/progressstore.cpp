@@ -46,7 +46,7 @@ const char* const kSchema1[] = {
     " outcome VARCHAR(24) NOT NULL REFERENCES outcome(code),"
     " seconds_left INTEGER, familiar INTEGER NOT NULL)",
     "CREATE INDEX answer_round ON answer (round_id)",
-    "CREATE INDEX answer_familiar ON answer (familiar, round_id)",
+    "CREATE INDEX answer_familiar ON answer (familiar, round_id, english)",
 };
 
 const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
@@ -161,7 +161,11 @@ bool ProgressStore::Configure() {
     q.finish();
     // A process killed after a commit keeps it in WAL mode with NORMAL; only a power cut
     // may cost the last answers, never the file's consistency.
-    return Exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    if (!Exec(QStringLiteral("PRAGMA synchronous = NORMAL"))) return false;
+    // A checkpoint inside an answer's commit costs tens of milliseconds, so none runs while
+    // the child is answering: SQLite folds the log back into the file when the store closes.
+    // A session's answers make a log of a few megabytes at most.
+    return Exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
 }
 
 // One step per version, each in its own transaction with the version it reaches, so an
@@ -195,13 +199,14 @@ bool ProgressStore::MigrateFrom0() {
     for (const char* sql : kSchema1)
         if (!Exec(QString::fromLatin1(sql))) return false;
     QSqlQuery q(db());
-    if (!q.prepare(QStringLiteral("INSERT INTO activity (code) VALUES (?)"))) return Fail("", &q);
+    if (!q.prepare(QStringLiteral("INSERT INTO activity (code) VALUES (?)")))
+        return Fail(QStringLiteral("activity"), &q);
     for (Activity a : kActivities) {
         q.addBindValue(ActivityCode(a));
         if (!q.exec()) return Fail(QStringLiteral("activity"), &q);
     }
     if (!q.prepare(QStringLiteral("INSERT INTO outcome (code, activity) VALUES (?, ?)")))
-        return Fail("", &q);
+        return Fail(QStringLiteral("outcome"), &q);
     for (Outcome o : kOutcomes) {
         q.addBindValue(OutcomeCode(o));
         q.addBindValue(ActivityCode(ActivityOf(o)));
@@ -274,6 +279,8 @@ std::vector<UnitProgress> ProgressStore::Units() const {
     std::vector<UnitProgress> units;
     if (!open_) return units;
     std::map<std::pair<int, int>, UnitProgress> byUnit;
+    // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
+    std::map<std::pair<int, int>, QString> latest;
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.exec(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts, word_count"
@@ -283,10 +290,11 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         u.book = q.value(0).toInt();
         u.unit = q.value(1).toInt();
         const auto activity = ActivityFromCode(q.value(2).toString());
-        const QDateTime at = TimeFromText(q.value(3).toString());
+        const QString at = q.value(3).toString();
         const int answered = q.value(4).toInt();
         const double share = answered > 0 ? double(q.value(5).toInt()) / answered : 0.0;
-        if (!u.lastStudied.isValid() || at > u.lastStudied) u.lastStudied = at;
+        QString& last = latest[{u.book, u.unit}];
+        if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
             u.bestTest = std::max(u.bestTest.value_or(0.0), share);
@@ -303,7 +311,10 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         auto it = byUnit.find({q.value(0).toInt(), q.value(1).toInt()});
         if (it != byUnit.end()) it->second.familiarWords = q.value(2).toInt();
     }
-    for (auto& [key, u] : byUnit) units.push_back(u);
+    for (auto& [key, u] : byUnit) {
+        u.lastStudied = TimeFromText(latest[key]);
+        units.push_back(u);
+    }
     return units;
 }
 

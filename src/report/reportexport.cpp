@@ -58,7 +58,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
     }
 
     const QStringList columns = UnitColumns();
-    const qreal widths[] = {0.2, 0.14, 0.14, 0.14, 0.16, 0.22};
+    const qreal widths[] = {0.18, 0.13, 0.13, 0.13, 0.18, 0.25};
     auto row = [&](const QStringList& cells, bool header) {
         newPageIfNeeded(line);
         QFont f = body;

@@ -1,6 +1,7 @@
 #include "report/scorereport.h"
 
 #include "controls/colours.h"
+#include "controls/twips.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 
@@ -79,7 +80,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     cmdExport->setObjectName("cmdExport");
     cmdClose = new QPushButton(QStringLiteral("关闭"), this);
     cmdClose->setObjectName("cmdClose");
-    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) {
+        b->setMinimumSize(TwipsRect(0, 0, 1335, 495).size());  // the panels' buttons
+        buttons->addWidget(b);
+    }
     layout->addLayout(buttons);
     connect(cmdPrint, &QPushButton::clicked, this, &ScoreReport::cmdPrint_Click);
     connect(cmdExport, &QPushButton::clicked, this, &ScoreReport::cmdExport_Click);
@@ -88,6 +92,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
             [this](int row, int, int, int) { SelectUnit(row); });
 
     const bool empty = content_.units.empty();
+    if (!store_) lblEmpty->setText(QStringLiteral("成绩记录无法打开，这次不能显示成绩。"));
     lblEmpty->setVisible(empty);
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})

@@ -1,21 +1,14 @@
 #include "shell/chosenunitcarry.h"
 
-#include "jet/jet4writer.h"
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
-#include "store/foldercopy.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/settingswriter.h"
 #include "store/storeerror.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
 
 namespace ws {
@@ -53,33 +46,6 @@ std::optional<std::pair<int16_t, int16_t>> StoredUnit(const QString& root) {
     }
 }
 
-// The settings database with one row, written complete and scrambled under a name no
-// conversion takes for a database, then renamed over the old one.
-void WriteStoredUnit(Pack& pack, int16_t book, int16_t unit) {
-    jet::Table t;
-    t.name = QStringLiteral("FeatureTable");
-    const auto fixed = static_cast<uint8_t>(jet::kFixedLength | jet::kUpdatable);
-    t.columns = {jet::Column{QStringLiteral("LastBook"), jet::ColumnType::Integer, 2, fixed, 0},
-                 jet::Column{QStringLiteral("LastUnit"), jet::ColumnType::Integer, 2, fixed, 0}};
-    t.rows.push_back({int64_t{book}, int64_t{unit}});
-    jet::Jet4Writer writer({pack.settings.DatabasePassword, 0});
-    writer.AddTable(std::move(t));
-    QByteArray image = writer.Build();
-    const qsizetype n = std::min<qsizetype>(image.size(), mdu_MyCrypto::kPrefixLength);
-    for (qsizetype i = 0; i < n; ++i)
-        image[i] = static_cast<char>(mdu_MyCrypto::ReverseBits(static_cast<unsigned char>(image[i])));
-    const QString target = pack.db.SettingsDatabasePath();
-    const QString temporary = pack.folder.root() + QStringLiteral("/daradiraz.carry");
-    FolderCopy::WriteSynced(temporary, image);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(temporary);
-        throw StoreError(QStringLiteral("无法写入 %1：%2")
-                             .arg(QDir::toNativeSeparators(target),
-                                  QString::fromLocal8Bit(std::strerror(error))));
-    }
-}
-
 }  // namespace
 
 void ChosenUnitCarry::Carry(const QString& oldCopy, const QString& freshCopy) {
@@ -94,7 +60,8 @@ void ChosenUnitCarry::Carry(const QString& oldCopy, const QString& freshCopy) {
         // A new pack the store cannot read is reported when the program opens it.
         return;
     }
-    WriteStoredUnit(fresh, chosen->first, chosen->second);
+    SettingsWriter::Write(fresh.db.SettingsDatabasePath(), fresh.settings.DatabasePassword,
+                          chosen->first, chosen->second);
 }
 
 }  // namespace ws

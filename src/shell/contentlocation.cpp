@@ -4,6 +4,7 @@
 #include "store/foldercopy.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/settingswriter.h"
 #include "store/storeerror.h"
 
 #include <QCryptographicHash>
@@ -35,7 +36,9 @@ bool IsOwnFile(const QString& rel) {
     return rel == QLatin1String(ContentLocation::kStampName) ||
            rel == QLatin1String(ContentLocation::kManifestName) ||
            rel.compare(QLatin1String("daradiraz.dae"), Qt::CaseInsensitive) == 0 ||
-           rel.compare(QLatin1String("daradiraz.mdb"), Qt::CaseInsensitive) == 0;
+           rel.compare(QLatin1String("daradiraz.mdb"), Qt::CaseInsensitive) == 0 ||
+           (rel.startsWith(QLatin1String("daradiraz."), Qt::CaseInsensitive) &&
+            rel.endsWith(QLatin1String(SettingsWriter::kTemporarySuffix)) && !rel.contains('/'));
 }
 
 // A plain content file as the pack holds it: its scrambled name and bytes. A run that was
@@ -69,8 +72,13 @@ QByteArray ManifestText(const FolderCopy::Digests& digests) {
     return text;
 }
 
+// A link is removed itself, never what it leads to.
 void RemoveTree(const QString& path) {
-    if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) QDir(path).removeRecursively();
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        QFile::remove(path);
+    else if (info.isDir())
+        QDir(path).removeRecursively();
 }
 
 // A name beside the copy that no folder has yet: "content-20261218-183000".

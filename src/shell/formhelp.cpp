@@ -1,11 +1,13 @@
 #include "shell/formhelp.h"
 
 #include "controls/twips.h"
+#include "platform/services.h"
 #include "shell/rtfreader.h"
 #include "store/appfolder.h"
 
 #include <QFile>
 #include <QIcon>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -37,8 +39,19 @@ FormHelp::FormHelp(const AppFolder& folder, QWidget* parent) : QDialog(parent), 
     connect(cmdOK, &QPushButton::clicked, this, &FormHelp::cmdOK_Click);
 }
 
-void FormHelp::Load_PPKHelp() {
-    QFile file(folder_.Path(QStringLiteral("\\AppPics\\") + QLatin1String(kHelpFile)));
+void FormHelp::Load_PPKHelp() { LoadHelpFile(QLatin1String(kHelpFile)); }
+
+void FormHelp::ShowHelpFile(const AppFolder& folder, ModalShower& modal, QWidget* parent,
+                            const QString& fileName) {
+    QPointer<FormHelp> form = new FormHelp(folder, parent);
+    form->LoadHelpFile(fileName);
+    modal.ShowModal(form);
+    // Null when the parent window went away while the help was open, taking it along.
+    delete form.data();
+}
+
+void FormHelp::LoadHelpFile(const QString& fileName) {
+    QFile file(folder_.Path(QStringLiteral("\\AppPics\\") + fileName));
     if (!file.open(QIODevice::ReadOnly)) {
         txtHelp->setPlainText(QString::fromUtf16(kMissingHelp));
         return;

@@ -1,5 +1,6 @@
 #include "shell/formmain.h"
 
+#include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
@@ -11,10 +12,13 @@
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
+#include "shell/formhelp.h"
+#include "shell/packchooser.h"
 #include "shell/ppkhelp.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
+#include "study/unitchooser.h"
 #include "study/wordlist.h"
 
 #include <QCloseEvent>
@@ -95,6 +99,8 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(TwipsRect(ib.left, 120, 855, 855));
         b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::PointingHandCursor);
+        connect(b, &QToolButton::clicked, this, [this, i = ib.index] { imgCommand_Click(i); });
     }
 
     auto* line = new QFrame(picFrame);
@@ -104,13 +110,9 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     SetBackColor(line, kViolet);
 
     auto button = [](QWidget* parent, const char* name, const char* text, int left, int top) {
-        auto* b = new QPushButton(QString::fromUtf8(text), parent);
-        b->setObjectName(name);
-        b->setGeometry(TwipsRect(left, top, 1575, 495));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return MakeButton(parent, name, QString::fromUtf8(text), TwipsRect(left, top, 1575, 495));
     };
-    button(this, "cmdBook", "选择词库", 360, 1560);
+    auto* book = button(this, "cmdBook", "选择词库", 360, 1560);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName("Frame1");
     frame1->setGeometry(TwipsRect(120, 2160, 2055, 4215));
@@ -120,7 +122,9 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     auto* test = button(frame1, "cmdTest", "单元测试", 240, 2256);
     auto* write = button(frame1, "cmdWrite", "单词听写", 240, 2928);
     auto* score = button(frame1, "cmdScore", "成绩汇报", 240, 3600);
-    button(this, "cmdHelp", "使用帮助", 360, 7200);
+    auto* help = button(this, "cmdHelp", "使用帮助", 360, 7200);
+    connect(book, &QPushButton::clicked, this, &FormMain::cmdBook_Click);
+    connect(help, &QPushButton::clicked, this, &FormMain::cmdHelp_Click);
     connect(read, &QPushButton::clicked, this, &FormMain::cmdReadWord_Click);
     connect(list, &QPushButton::clicked, this, &FormMain::cmdWordList_Click);
     connect(game, &QPushButton::clicked, this, &FormMain::cmdGame_Click);
@@ -133,6 +137,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     MainFrame->setGeometry(TwipsRect(2280, 1200, 10000, 6735));
 
     help_ = std::make_unique<PpkHelp>(deps_.folder, *deps_.services.modal, this);
+    chooser_ = std::make_unique<UnitChooser>(deps_.db, deps_.services);
     ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
                              deps_.services, MainFrame);
     ReadWord1->setObjectName("ReadWord1");
@@ -175,12 +180,47 @@ void FormMain::PlacePanel(QWidget* panel) {
     panel->resize(MainFrame->width(), panel->height());
 }
 
+// Brings a panel to the front; a panel whose start opens a window or speaks is started
+// after this, so that happens over it.
+void FormMain::ShowPanel(QWidget* panel) {
+    PlacePanel(panel);
+    HideAllPanels();
+    panel->setVisible(true);
+}
+
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
     WordPPK1->setVisible(false);
     WordList1->setVisible(false);
     WordRRK1->setVisible(false);
     WordWrite1->setVisible(false);
+}
+
+void FormMain::cmdBook_Click() {
+    const bool stored = deps_.packs && deps_.packs->Offered() ? deps_.packs->ChooseAndStore(this)
+                                                              : chooser_->ChooseAndStore(this);
+    if (stored) cmdReadWord_Click();
+}
+
+void FormMain::cmdHelp_Click() {
+    FormHelp::ShowHelpFile(deps_.folder, *deps_.services.modal, this,
+                           QLatin1String(FormHelp::kStudyHelpFile));
+}
+
+void FormMain::imgCommand_Click(int index) {
+    switch (index) {
+    case 0:
+        cmdBook_Click();
+        break;
+    case 1:
+        cmdGame_Click();
+        break;
+    case 3:
+        cmdHelp_Click();
+        break;
+    default:
+        break;
+    }
 }
 
 void FormMain::cmdReadWord_Click() {
@@ -198,23 +238,17 @@ void FormMain::cmdWordList_Click() {
 }
 
 void FormMain::cmdGame_Click() {
-    PlacePanel(WordPPK1);
-    HideAllPanels();
-    WordPPK1->setVisible(true);
+    ShowPanel(WordPPK1);
     WordPPK1->InitGamePPK();
 }
 
 void FormMain::cmdTest_Click() {
-    PlacePanel(WordRRK1);
-    HideAllPanels();
-    WordRRK1->setVisible(true);
+    ShowPanel(WordRRK1);
     WordRRK1->StartTest();
 }
 
 void FormMain::cmdWrite_Click() {
-    PlacePanel(WordWrite1);
-    HideAllPanels();
-    WordWrite1->setVisible(true);
+    ShowPanel(WordWrite1);
     WordWrite1->StartDictation();
 }
 

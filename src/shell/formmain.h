@@ -20,8 +20,10 @@ class ClickableLabel;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
+class PackChooser;
 class ReadWord;
 class Timer;
+class UnitChooser;
 class WordList;
 class WordPPK;
 class WordRRK;
@@ -42,6 +44,8 @@ struct FormMainDeps {
     const Services& services;
     // Where the panels record answers; without one, nothing is kept.
     ProgressRecorder* progress = nullptr;
+    // The chooser over every pack, when the user may have packs of their own.
+    PackChooser* packs = nullptr;
 };
 
 class FormMain : public QWidget {
@@ -54,6 +58,10 @@ public:
     // (which opens the word store; a unit without words throws UnitWithoutWords).
     void Form_Initialize();
 
+    // Chooses and stores the unit to study, then reloads the reader as cmdReadWord does.
+    void cmdBook_Click();
+    void cmdHelp_Click();
+    void imgCommand_Click(int index);
     void cmdReadWord_Click();
     void cmdWordList_Click();
     void cmdGame_Click();
@@ -81,9 +89,11 @@ protected:
 private:
     void Form_Load();
     void PlacePanel(QWidget* panel);
+    void ShowPanel(QWidget* panel);
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
+    std::unique_ptr<UnitChooser> chooser_;
     std::unique_ptr<ProgressRecorder> noProgress_;
     std::unique_ptr<Timer> TimerRegister;
     ClickableLabel* lblMyWebName = nullptr;

@@ -2,12 +2,12 @@
 
 #include "controls/dialogs.h"
 #include "platform/qtservices.h"
-#include "shell/chosenunitcarry.h"
-#include "shell/contentlocation.h"
+#include "shell/startpack.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/formmain.h"
+#include "shell/packchooser.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
@@ -21,108 +21,146 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "store/packlocations.h"
 #include "store/sdlaudiooutput.h"
 #include "store/storeerror.h"
 #include "study/effects/modtranseffects.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDir>
 
 #include <memory>
+#include <optional>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStandardPaths>
 
 namespace ws {
+
+namespace {
+
+// One run of the program on one pack, from opening it to closing the window. Returns the
+// exit status; `*switchTo` is set when the user chose a unit of another pack, after every
+// file of this pack has been scrambled (the lock goes with the return).
+int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLocations& packs,
+              const StartPack& start, std::optional<QString>* switchTo) {
+    // The conversions outlive everything that uses them: a failure anywhere below must
+    // still be able to scramble what this run made plain.
+    AppFolder folder(start.folder);
+    const ContentLock lock(folder.root());
+    const AppSettings settings = AppSettings::Load(folder);
+    mdu_MyCrypto crypto(folder);
+    FatalStop::Watch(&crypto);
+    struct Unwatch {
+        ~Unwatch() {
+            FatalStop::CleanUp();
+            FatalStop::Watch(nullptr);
+        }
+    } unwatch;
+    // What a killed run left plain is scrambled before anything of this run is made plain.
+    ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
+
+    SteppedTickClock clock;
+    ThreadSleeper sleeper;
+    uint64_t seed = 0;
+    ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
+                                                                       : ClockRandom();
+    QtPrompter prompter;
+    for (const QString& notice : start.notices)
+        prompter.Ask(notice, QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                     PromptIcon::Information);
+    DesktopUrlOpener urls;
+    QtTimerFactory timers;
+    QtEventPump pump(clock);
+    QtModalShower modal;
+    SdlAudioOutput audio;
+    Services services{&clock, &sleeper, &random, &prompter, &urls,
+                      &timers, &pump,    &modal,  &audio};
+
+    MdbTableReader reader;
+    ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
+    ModulePlaySound sound(folder, crypto, audio, sleeper);
+    modTransEffects effects(clock, pump, random);
+
+    // The child's results: per user, beside the per-user content copy, never content.
+    ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
+    bool closeRequested = false;
+    FormMain* shown = nullptr;
+    const auto closeAsTheCloseBox = [&shown, &closeRequested] {
+        closeRequested = true;
+        if (shown) shown->close();
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(0);
+    };
+    PackChooser packChooser(packs, installed, start.name, db, services,
+                            [&](const QString& name) {
+                                *switchTo = name;
+                                // Leaves the chooser's caller first; then the window closes
+                                // as the close box would close it.
+                                QTimer::singleShot(0, &app, closeAsTheCloseBox);
+                            });
+    FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
+    deps.packs = &packChooser;
+    FormMain window(deps);
+    shown = &window;
+    ProgressOpener opener(&window, progress, prompter);
+    SetMainWindow(&window);
+    // A signal, or the main window destroyed from outside, closes the program as the
+    // close box would: the running transition ends, open dialogs close, every event loop
+    // returns, and the files are scrambled below.
+    SignalCloser closer([&] {
+        switchTo->reset();
+        closeAsTheCloseBox();
+    });
+    WindowLossWatch lossWatch(&window, closeAsTheCloseBox);
+    std::unique_ptr<FirstPaintProbe> probe;
+    if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
+    window.Form_Initialize();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    // A signal handled during start-up (the first word's transition lets events run) has
+    // closed the window before the event loop was running.
+    const int status = closeRequested ? 0 : app.exec();
+    SetMainWindow(nullptr);
+    return status;
+}
+
+}  // namespace
 
 int RunWordStudy(int argc, char** argv) {
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
-
-    // The conversions outlive everything that uses them: a failure anywhere below must
-    // still be able to scramble what this run made plain.
-    std::unique_ptr<AppFolder> folderHolder;
-    std::unique_ptr<mdu_MyCrypto> cryptoHolder;
-    try {
-        const QString installed = QCoreApplication::applicationDirPath();
-        const QString userHome =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/wordstudy");
-        // A second copy must not refresh the per-user copy under a running first one.
-        std::unique_ptr<ContentLock> userLock;
-        if (!ContentLocation::IsWritablePack(installed)) {
-            QDir().mkpath(userHome);
-            userLock = std::make_unique<ContentLock>(userHome);
+    const QString installed = QCoreApplication::applicationDirPath();
+    const PackLocations packs(PackLocations::DefaultUserDataHome());
+    // The pack to return to when another one fails to open.
+    std::optional<QString> fallback;
+    for (;;) {
+        std::optional<QString> switchTo;
+        try {
+            const StartPack start = StartPack::Choose(installed, packs);
+            const int status = RunOnPack(app, installed, packs, start, &switchTo);
+            if (!switchTo) return status;
+            fallback = start.name;
+        } catch (const UnitWithoutWords&) {
+            FatalStop::CleanUp();
+            if (!fallback) return 1;
+        } catch (const StoreError& e) {
+            if (!fallback) FatalStop::Stop(e.message());
+            ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
+                           QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Critical);
+        } catch (const std::exception& e) {
+            FatalStop::Stop(QString::fromLocal8Bit(e.what()));
         }
-        const ContentLocation::Resolved content =
-            ContentLocation::Resolve(installed, userHome, &ChosenUnitCarry::Carry);
-        folderHolder = std::make_unique<AppFolder>(content.folder);
-        AppFolder& folder = *folderHolder;
-        const ContentLock lock(folder.root());
-        const AppSettings settings = AppSettings::Load(folder);
-        cryptoHolder = std::make_unique<mdu_MyCrypto>(folder);
-        mdu_MyCrypto& crypto = *cryptoHolder;
-        FatalStop::Watch(&crypto);
-        // What a killed run left plain is scrambled before anything of this run is made plain.
-        ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
-
-        SteppedTickClock clock;
-        ThreadSleeper sleeper;
-        uint64_t seed = 0;
-        ClockRandom random = ClockRandom::FixedSeedFromEnvironment(&seed) ? ClockRandom(seed)
-                                                                           : ClockRandom();
-        QtPrompter prompter;
-        if (!content.keptCopy.isEmpty())
-            prompter.Ask(ContentLocation::KeptCopyNotice(content.keptCopy),
-                         QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
-        DesktopUrlOpener urls;
-        QtTimerFactory timers;
-        QtEventPump pump(clock);
-        QtModalShower modal;
-        SdlAudioOutput audio;
-        Services services{&clock, &sleeper, &random, &prompter, &urls,
-                          &timers, &pump,    &modal,  &audio};
-
-        MdbTableReader reader;
-        ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
-        ModulePlaySound sound(folder, crypto, audio, sleeper);
-        modTransEffects effects(clock, pump, random);
-
-        // The child's results: per user, beside the per-user content copy, never content.
-        ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
-        FormMain window({db, sound, effects, folder, crypto, settings, services, &progress});
-        ProgressOpener opener(&window, progress, prompter);
-        SetMainWindow(&window);
-        // A signal, or the main window destroyed from outside, closes the program as the
-        // close box would: the running transition ends, open dialogs close, every event loop
-        // returns, and the files are scrambled below.
-        bool closeRequested = false;
-        const auto closeAsTheCloseBox = [&window, &closeRequested] {
-            closeRequested = true;
-            window.close();
-            QApplication::closeAllWindows();
-            QCoreApplication::exit(0);
-        };
-        SignalCloser closer(closeAsTheCloseBox);
-        WindowLossWatch lossWatch(&window, closeAsTheCloseBox);
-        std::unique_ptr<FirstPaintProbe> probe;
-        if (FirstPaintProbe::Requested()) probe = std::make_unique<FirstPaintProbe>("Picture1");
-        window.Form_Initialize();
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            window.move(screen->availableGeometry().center() - window.rect().center());
-        window.show();
-        // A signal handled during start-up (the first word's transition lets events run) has
-        // closed the window before the event loop was running.
-        const int status = closeRequested ? 0 : app.exec();
-        FatalStop::CleanUp();
-        return status;
-    } catch (const UnitWithoutWords&) {
-        FatalStop::CleanUp();
-        return 1;
-    } catch (const StoreError& e) {
-        FatalStop::Stop(e.message());
-    } catch (const std::exception& e) {
-        FatalStop::Stop(QString::fromLocal8Bit(e.what()));
+        if (!switchTo && fallback) {
+            // The switch failed: back to the pack the program had, opened as at start-up.
+            try {
+                packs.SetLastChosen(*fallback);
+            } catch (const StoreError& e) {
+                FatalStop::Stop(e.message());
+            }
+            fallback.reset();
+        }
     }
 }
 

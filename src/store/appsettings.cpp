@@ -1,21 +1,40 @@
 #include "store/appsettings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 
 #include "store/appfolder.h"
+#include "store/nofollow.h"
 #include "store/storeerror.h"
 
 namespace ws {
 
 AppSettings AppSettings::Load(const AppFolder& folder) {
     const QString path = folder.Path(QLatin1String(kFileName));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Cannot read the settings file \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const auto fail = [&](const QString& reason) {
+        return StoreError(QStringLiteral("Cannot read the settings file \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path), reason));
+    };
+    // The file itself, never a link's target: a link in its place is a missing file.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        nofollow::ReportLink(path);
+        throw fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+    }
+    if (fd < 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw fail(file.errorString());
+    }
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
 

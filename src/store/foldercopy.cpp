@@ -1,6 +1,7 @@
 #include "store/foldercopy.h"
 
 #include "store/storeerror.h"
+#include "store/uniquefd.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,25 +30,7 @@ FolderCopy::FileOperationHook& Hook() {
     return hook;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // close() reports delayed write errors (NFS, quota) that write() did not.
-    int Close() {
-        const int r = ::close(fd_);
-        fd_ = -1;
-        return r;
-    }
-
-private:
-    int fd_;
-};
+using Fd = UniqueFd;
 
 struct Entry {
     QString name;

@@ -18,6 +18,7 @@
 #include "jet/jet4header.h"
 #include "store/nofollow.h"
 #include "store/storeerror.h"
+#include "store/uniquefd.h"
 
 namespace ws {
 
@@ -343,17 +344,7 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
     return pages;
 }
 
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : fd_(fd) {}
-    ~FdCloser() { ::close(fd_); }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
+using FdCloser = UniqueFd;
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <array>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +20,7 @@
 #include "store/appfolder.h"
 #include "store/nofollow.h"
 #include "store/storeerror.h"
+#include "store/uniquefd.h"
 
 namespace ws {
 
@@ -55,20 +56,7 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 using nofollow::EntryKind;
 using nofollow::Folder;
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+using Fd = UniqueFd;
 
 // A plain head is a few bytes at fixed offsets; the scrambled head is the same bytes with
 // their bits reversed (every signature lies inside the prefix).
@@ -139,12 +127,13 @@ void ReplaceWithFreshCopy(const Folder& dir, const QByteArray& name, int in,
     const auto fail = [&](int error) {
         throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
     };
+    // A name of this process's own: nothing else of Qt is needed, also on the way out.
+    static std::atomic<unsigned> serial{0};
     QByteArray fresh;
     int out = -1;
     for (int attempt = 0; out < 0; ++attempt) {
-        fresh = QStringLiteral(".wordstudy.%1.tmp")
-                    .arg(QRandomGenerator::global()->generate() % 1000000, 6, 10, QLatin1Char('0'))
-                    .toLatin1();
+        fresh = ".wordstudy." + QByteArray::number(::getpid()) + "-" +
+                QByteArray::number(serial++) + ".tmp";
         out = ::openat(dir.fd(), fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                        st.st_mode & 07777);
         if (out < 0 && (errno != EEXIST || attempt > 100)) fail(errno);

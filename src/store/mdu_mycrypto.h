@@ -37,7 +37,7 @@ public:
     // prefix is read in one read and written back in one write; a shorter file keeps its
     // length. A file with more than one link is replaced by a transformed fresh copy.
     static void ScrambleFile(const QString& fullPath);
-    // Name pattern of the fresh copies (".wordstudy.XXXXXX.tmp"): one left by a kill is
+    // Name pattern of the fresh copies (".wordstudy.PID-N.tmp"): one left by a kill is
     // removed by the start-up sweep.
     static bool IsFreshCopyName(const QString& name);
 

@@ -116,7 +116,7 @@ void ReportLink(const QString& path) {
     const QMutexLocker lock(mutex);
     if (reported->contains(path)) return;
     reported->insert(path);
-    std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as a missing file.\n",
+    std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as missing.\n",
                  QDir::toNativeSeparators(path).toLocal8Bit().constData());
     std::fflush(stderr);
 }

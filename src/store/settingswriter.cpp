@@ -136,24 +136,25 @@ void SettingsWriter::Write(const QString& scrambledPath, const QString& password
     for (qint64 i = 0; i < prefix; ++i)
         image[i] = static_cast<char>(mdu_MyCrypto::ReverseBits(static_cast<unsigned char>(image[i])));
 
+    // A plain copy left by an interrupted run is, as the conversions see it, the settings
+    // database: it is put back first, as the start-up sweep would put it back, so that it
+    // can never later replace the file written here.
+    const QFileInfo info(scrambledPath);
+    const QString plain =
+        AppFolder::MatchEntry(info.path(), info.completeBaseName() + QLatin1String(".mdb"));
+    struct stat st {};
+    if (::lstat(QFile::encodeName(plain).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const AppFolder folder(info.path());
+        mdu_MyCrypto(folder).DatabaseToScrambled(plain);
+    }
+
     const mode_t mode = ModeFor(scrambledPath);
     {
         TemporaryFile fresh(scrambledPath);
         fresh.WriteAll(image, mode);
         fresh.RenameOver(scrambledPath);
     }
-    const QFileInfo info(scrambledPath);
     SyncFolder(info.path());
-
-    // A plain copy of the old settings from an interrupted run: the new file wins over it
-    // at the next conversion anyway, but it must not stay plain.
-    const QString plain =
-        AppFolder::MatchEntry(info.path(), info.completeBaseName() + QLatin1String(".mdb"));
-    struct stat st {};
-    if (::lstat(QFile::encodeName(plain).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
-        BeforeChange("remove", plain);
-        ::unlink(QFile::encodeName(plain).constData());
-    }
 }
 
 }  // namespace ws

@@ -22,14 +22,14 @@ public:
     static QByteArray Image(int16_t lastBook, int16_t lastUnit, const QString& password);
 
     // Replaces the scrambled settings database at `scrambledPath` ("…/daradiraz.dae"). A
-    // plain copy left beside it by an interrupted run ("daradiraz.mdb") is removed after the
-    // new file has taken its place. Throws StoreError with the system's reason; on every
+    // plain copy left beside it by an interrupted run ("daradiraz.mdb") is first scrambled
+    // back by the ordinary conversion. Throws StoreError with the system's reason; on every
     // failure the temporary file is gone and the old database is as it was.
     static void Write(const QString& scrambledPath, const QString& password, int16_t lastBook,
                       int16_t lastUnit);
 
-    // Test seam: runs before every change on disk ("create", "write", "rename", "remove")
-    // with the path it is about to change. Empty by default.
+    // Test seam: runs before every change on disk of the write itself ("create", "write",
+    // "rename") with the path it is about to change. Empty by default.
     using FileOperationHook = std::function<void(const char* operation, const QString& path)>;
     static void SetFileOperationHook(FileOperationHook hook);
 };

@@ -43,6 +43,8 @@ public:
     // Each load of a word gets a number; a load nested in its transition makes it stale.
     uint64_t BeginLoad() { return ++loads_; }
     bool IsLatest(uint64_t load) const { return loads_ == load; }
+    // Every load still running is stale from now on.
+    void AbandonLoads() { ++loads_; }
 
     bool TransitionBusy() const { return transitionBusy_; }
     void SetTransitionBusy(bool busy) { transitionBusy_ = busy; }

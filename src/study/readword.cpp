@@ -75,9 +75,11 @@ void ReadWord::showEvent(QShowEvent* event) {
 void ReadWord::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous()) return;
-    // Another panel is in front: a hidden reader must not go on speaking or prompting.
+    // Another panel is in front, or the window closed: a hidden reader must not go on
+    // speaking or prompting, not even for a load still running its transition.
     TimerAutoplay.setEnabled(false);
     nav_.DropHeldSpeech();
+    nav_.AbandonLoads();
 }
 
 void ReadWord::paintEvent(QPaintEvent*) {
@@ -164,8 +166,10 @@ void ReadWord::LoadPic() {
 
 void ReadWord::RunPicTransition() {
     if (nav_.TransitionBusy()) {
-        // Called from an event handled inside our own transition: stop it where it is.
+        // Called from an event handled inside our own transition: stop it where it is, and
+        // show the new word's picture at once, so the picture always belongs to the word shown.
         effects_.EffectRunning = false;
+        ShowIncomingPicture();
         EnableChange(true);
         nav_.SetTransitionBusy(false);
         return;
@@ -185,11 +189,16 @@ void ReadWord::ShowWithTransition() {
     // Before the window is on screen no one can see a transition (the first word of a start
     // runs from its own picture to itself); it would only hold back the first paint.
     if (!nav_.SeenOnScreen() && !window()->testAttribute(Qt::WA_Mapped)) {
-        Surface& dest = Picture1->surface();
-        dest.BitBlt(0, 0, dest.width(), dest.height(), Picture2->surface(), 0, 0, SRCCOPY);
+        ShowIncomingPicture();
         return;
     }
     ws::ShowWithTransition(effects_, *services_.random, Picture1->surface(), Picture2->surface());
+}
+
+void ReadWord::ShowIncomingPicture() {
+    Surface& dest = Picture1->surface();
+    dest.BitBlt(0, 0, dest.width(), dest.height(), Picture2->surface(), 0, 0, SRCCOPY);
+    dest.Refresh();
 }
 
 void ReadWord::EnableChange(bool bCanChange) {
@@ -261,7 +270,8 @@ void ReadWord::StopAutoplay() {
 // ---- Speaking on request, switches, pointer ----
 
 void ReadWord::Picture1_Click() {
-    if (nav_.HasWord()) sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
+    if (nav_.HasWord())
+        sound_.PlayWordSound(db_.SectionWords[static_cast<size_t>(db_.CurrentWordIndex)].English);
 }
 
 void ReadWord::imgAudio_Click() {

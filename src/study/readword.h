@@ -83,6 +83,7 @@ private:
     void StopAutoplay();
     void RunPicTransition();
     void ShowWithTransition();
+    void ShowIncomingPicture();
 
     void ShowNoWord();
     QString PicturePath(const QString& english) const;

@@ -1,6 +1,7 @@
 // The reader's designed layout: every control's place, font and colour, and the handler
 // each one forwards to. The behaviour is in readword.cpp.
 #include "study/readword.h"
+#include "study/sectionnames.h"
 
 #include "controls/boxes.h"
 #include "controls/clickablelabel.h"
@@ -47,9 +48,7 @@ void ReadWord::BuildControls() {
 
     const Qt::Alignment topLeft = Qt::AlignLeft | Qt::AlignTop;
     const Qt::Alignment topCentre = Qt::AlignHCenter | Qt::AlignTop;
-    imgAudio = MakeLabel<ClickableLabel>(this, "imgAudio", QString(), font(),
-                                         TwipsRect(240, 120, 480, 480), QColor(), topLeft);
-    imgAudio->setPixmap(QPixmap(":/assets/loudspeaker.png"));
+    imgAudio = MakeLoudspeaker(this, "imgAudio", TwipsRect(240, 120, 480, 480));
     LabelChinese = MakeLabel<QLabel>(this, "LabelChinese", QString(),
                                      DesignFont(QStringLiteral("楷体_GB2312"), 26.25),
                                      TwipsRect(1080, 120, 7440, 525), kPurple, topCentre);
@@ -119,7 +118,8 @@ void ReadWord::BuildControls() {
         const char* caption;
         int left, width;
     };
-    const SectionTab tabs[3] = {{" Words ", 6120, 810}, {" Practice ", 7080, 990}, {" Read ", 8280, 690}};
+    const SectionTab tabs[3] = {
+        {kSectionNames[0], 6120, 810}, {kSectionNames[1], 7080, 990}, {kSectionNames[2], 8280, 690}};
     for (int i = 0; i < 3; ++i) {
         const QByteArray name = QStringLiteral("lblSection_%1").arg(i).toUtf8();
         lblSection[i] = MakeLabel<ClickableLabel>(

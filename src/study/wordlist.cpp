@@ -29,6 +29,8 @@ WordList::WordList(ModuleDB2& db, QWidget* parent) : QWidget(parent), db_(db) {
     ListView1->setGeometry(TwipsRect(0, 0, 9855, 6135));
     const QFont font = DesignFont(QStringLiteral("Times New Roman"), 15);
     ListView1->setFont(font);
+    // The header too: a platform theme may give headers a font of their own.
+    ListView1->header()->setFont(font);
     ListView1->setRootIsDecorated(false);
     ListView1->setItemsExpandable(false);
     ListView1->setUniformRowHeights(true);

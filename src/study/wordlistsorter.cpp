@@ -5,8 +5,12 @@
 
 namespace ws {
 
-WordListSorter::WordListSorter() : collator_(QLocale()) {
+// zh_CN collates Han characters by their pinyin (with ICU's collation data, which Debian's
+// Qt uses); code point order would put 中 (zhong) before 阿 (a).
+WordListSorter::WordListSorter()
+    : collator_(QLocale()), chinese_(QLocale(QLocale::Chinese, QLocale::China)) {
     collator_.setCaseSensitivity(Qt::CaseInsensitive);
+    chinese_.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 void WordListSorter::ColumnClick(int column) {
@@ -24,8 +28,9 @@ std::vector<int> WordListSorter::Arrange(const std::vector<QStringList>& rows) c
         return sortKey_ >= 0 && sortKey_ < cells.size() ? cells[sortKey_] : QString();
     };
     const bool descending = order_ == Qt::DescendingOrder;
+    const QCollator& collator = sortKey_ == kChineseColumn ? chinese_ : collator_;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = collator_.compare(cell(a), cell(b));
+        const int c = collator.compare(cell(a), cell(b));
         return descending ? c > 0 : c < 0;
     });
     return order;

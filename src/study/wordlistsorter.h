@@ -21,12 +21,16 @@ public:
     Qt::SortOrder SortOrder() const { return order_; }
 
     // The display order of `rows` (cell texts, in section order) as indexes into it. Cells
-    // compare as text, ignoring letter case, in the user's collation; rows with equal keys
-    // keep their section order. Unsorted lists stay in section order.
+    // compare as text, ignoring letter case, in the user's collation; the Chinese column as a
+    // Chinese user's system sorts it, by pinyin. Rows with equal keys keep their section
+    // order. Unsorted lists stay in section order.
     std::vector<int> Arrange(const std::vector<QStringList>& rows) const;
 
 private:
+    static constexpr int kChineseColumn = 2;
+
     QCollator collator_;
+    QCollator chinese_;
     bool sorted_ = false;
     int sortKey_ = 0;
     Qt::SortOrder order_ = Qt::AscendingOrder;

@@ -8,33 +8,44 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <vector>
 
 namespace ws::test {
 namespace {
 
 TEST(ClickRule, OnlyALeftPressAndReleaseInsideTheSameEnabledControlIsAClick) {
+    enum Op { Press, Release, DoublePress };
+    struct Step {
+        Op op;
+        Qt::MouseButton button = Qt::LeftButton;
+        bool inside = true, enabled = true;
+    };
     struct Case {
         const char* name;
-        std::function<bool(ClickRule&)> run;
+        std::vector<Step> steps;  // the last is a release
         bool click;
     };
-    const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton;
+    const Qt::MouseButton R = Qt::RightButton;
     const Case cases[] = {
-        {"press and release inside", [&](ClickRule& r) { r.Press(L, true, true); return r.Release(L, true, true); }, true},
-        {"release alone", [&](ClickRule& r) { return r.Release(L, true, true); }, false},
-        {"dragged off", [&](ClickRule& r) { r.Press(L, true, true); return r.Release(L, false, true); }, false},
-        {"right button", [&](ClickRule& r) { r.Press(R, true, true); return r.Release(R, true, true); }, false},
-        {"right release after a left press", [&](ClickRule& r) { r.Press(L, true, true); return r.Release(R, true, true); }, false},
-        {"disabled meanwhile", [&](ClickRule& r) { r.Press(L, true, true); return r.Release(L, true, false); }, false},
-        {"pressed while disabled", [&](ClickRule& r) { r.Press(L, true, false); return r.Release(L, true, true); }, false},
-        {"second release", [&](ClickRule& r) { r.Press(L, true, true); r.Release(L, true, true); return r.Release(L, true, true); }, false},
-        {"double press", [&](ClickRule& r) { r.Press(L, true, true); r.Release(L, true, true); r.Cancel(); return r.Release(L, true, true); }, false},
+        {"press and release inside", {{Press}, {Release}}, true},
+        {"release alone", {{Release}}, false},
+        {"dragged off", {{Press}, {Release, Qt::LeftButton, false}}, false},
+        {"right button", {{Press, R}, {Release, R}}, false},
+        {"right release after a left press", {{Press}, {Release, R}}, false},
+        {"disabled meanwhile", {{Press}, {Release, Qt::LeftButton, true, false}}, false},
+        {"pressed while disabled", {{Press, Qt::LeftButton, true, false}, {Release}}, false},
+        {"second release", {{Press}, {Release}, {Release}}, false},
+        {"double press", {{Press}, {Release}, {DoublePress}, {Release}}, false},
     };
     for (const Case& c : cases) {
         ClickRule rule;
-        EXPECT_EQ(c.run(rule), c.click) << c.name;
+        bool click = false;
+        for (const Step& s : c.steps) {
+            if (s.op == Press) rule.Press(s.button, s.inside, s.enabled);
+            if (s.op == DoublePress) rule.Cancel();
+            if (s.op == Release) click = rule.Release(s.button, s.inside, s.enabled);
+        }
+        EXPECT_EQ(click, c.click) << c.name;
     }
 }
 

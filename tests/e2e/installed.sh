@@ -2,7 +2,9 @@
 # The installed layout as a user meets it: `cmake --install` into a prefix whose program
 # folder the user cannot write, then the program started through bin/wordstudy by an
 # unprivileged user. It must start on a per-user copy of the content, leave the installed
-# folder untouched, and leave only scrambled files in the copy.
+# folder untouched, and leave only scrambled files in the copy. wordpack must be there and
+# install a user's pack into the packs folder, which the program opens when it was chosen
+# and leaves as it was.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 build=$1
@@ -14,23 +16,51 @@ chmod -R a-w "$tmp/usr/lib/wordstudy"
 mkdir -p "$tmp/home"
 installed_before=$(snapshot "$tmp/usr/lib/wordstudy")
 
+for f in bin/wordstudy bin/wordpack share/man/man1/wordstudy.1.gz share/man/man1/wordpack.1.gz \
+         share/doc/wordstudy/copyright share/doc/wordstudy/changelog.gz; do
+  [ -e "$tmp/usr/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+[ -x "$tmp/usr/bin/wordpack" ] || { echo "wordpack is not executable"; exit 1; }
+
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$tmp/home"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
-run() {
+user() {
   env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" \
     QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy WORDSTUDY_BENCH_FIRST_PAINT=1 \
-    "${as_user[@]}" "$tmp/usr/bin/wordstudy" 2>/dev/null
+    "${as_user[@]}" "$@"
 }
-for round in first second; do
-  out=$(timeout 60 bash -c "$(declare -f run); $(declare -p tmp as_user); run") || { echo "$round run failed"; exit 1; }
-  case "$out" in first-paint*) ;; *) echo "$round run: no window ($out)"; exit 1 ;; esac
-done
-copy="$tmp/home/.local/share/wordstudy/content"
+start() {  # one run of the program up to its first paint
+  local out
+  out=$(timeout 60 bash -c "$(declare -f user); $(declare -p tmp as_user); user $tmp/usr/bin/wordstudy 2>/dev/null") ||
+    { echo "$1 run failed"; exit 1; }
+  case "$out" in first-paint*) ;; *) echo "$1 run: no window ($out)"; exit 1 ;; esac
+}
+user "$tmp/usr/bin/wordpack" --help >/dev/null || { echo "wordpack --help failed"; exit 1; }
+
+for round in first second; do start $round; done
+data="$tmp/home/.local/share/wordstudy"
+copy="$data/content"
 [ -f "$copy/daradiraz.dae" ] || { echo "no per-user copy"; exit 1; }
 [ "$(snapshot "$tmp/usr/lib/wordstudy")" = "$installed_before" ] || { echo "installed folder changed"; exit 1; }
 [ "$(snapshot "$copy")" = "$installed_before" ] || { echo "per-user copy not scrambled as installed"; exit 1; }
-[ -x "$tmp/usr/bin/wordpack" ] && "$tmp/usr/bin/wordpack" --help >/dev/null
-echo "ok: installed program ran twice on its per-user copy; installed folder untouched"
+
+# A teacher's pack: installed with wordpack, listed, chosen, opened, left as it was.
+user cp -r "$copy" "$tmp/home/班级单词"
+user "$tmp/usr/bin/wordpack" install "$tmp/home/班级单词" >/dev/null || { echo "wordpack install failed"; exit 1; }
+pack="$data/packs/班级单词"
+list=$(user "$tmp/usr/bin/wordpack" list) || { echo "wordpack list failed"; exit 1; }
+grep -q "^班级单词$" <<<"$list" && grep -q "Book 1: Unit 1 (" <<<"$list" || { echo "wordpack list: $list"; exit 1; }
+pack_before=$(snapshot "$pack")
+copy_before=$(snapshot "$copy")
+user sh -c "printf '[General]\nPack=%s\n' 班级单词 > '$data/wordstudy.conf'"
+# The databases are renamed to their plain names and back in the folder the program opens.
+pack_time=$(stat -c %y "$pack"); copy_time=$(stat -c %y "$copy")
+start "chosen pack"
+[ "$(stat -c %y "$pack")" != "$pack_time" ] || { echo "the chosen pack was not opened"; exit 1; }
+[ "$(stat -c %y "$copy")" = "$copy_time" ] || { echo "the sample copy was opened"; exit 1; }
+[ "$(snapshot "$pack")" = "$pack_before" ] || { echo "the pack was left changed"; exit 1; }
+[ "$(snapshot "$copy")" = "$copy_before" ] || { echo "the sample copy changed"; exit 1; }
+echo "ok: installed program ran twice on its per-user copy and once on a user's pack; installed folder untouched"

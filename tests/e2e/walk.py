@@ -4,9 +4,12 @@
 Runs under Xvfb (no window manager): starts the built program on a private copy of its
 application folder, then the reader (Right three times, a section tab, auto-play for two
 words, a number), the list (a header click), the game (answer the quiz, carry the tiles with
-real mouse moves until the word is solved, wait for the tip's OK and press it) and closes the
-window as its close box does. It checks what a person would see from screenshots, and that
-afterwards the content folder holds exactly the files it held before.
+real mouse moves until the word is solved, wait for the tip's OK and press it), dictation
+(three words typed with real keys: right at once, right at the second try after a marked
+miss, not known; the results window), a look at the score report, and closes the window as
+its close box does. The child's results go to a data folder of the walk's own. It checks
+what a person would see from screenshots, and that afterwards the content folder holds
+exactly the files it held before.
 
 WORDSTUDY_TEST_SEED fixes the random seed (every reseed starts the same sequence), so the
 tile places are known in advance; e2e_randoms prints that sequence.
@@ -17,6 +20,7 @@ import hashlib
 import math
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -33,11 +37,18 @@ AUTOPLAY_BOX = (222, 424)
 NUMBER_3 = (171, 378)
 BUTTON_LIST = (8 + 16 + 52, 144 + 61 + 16)
 BUTTON_GAME = (8 + 16 + 52, 144 + 106 + 16)
+BUTTON_BOOK = (24 + 52, 104 + 16)
+TXT_ENGLISH = (120, 24, 400, 56)  # the reader's English, in the panel
 LIST_HEADER_ENGLISH = (180, 10)
 QUIZ_FIRST_CHOICE = (48 + 8, 96 + 8)
 TIP_OK = (160 + 44, 336 + 16)
 PANEL_W, PANEL_H = 10005, 6735  # the game panel in twips
 TILE_W, TILE_H = 675, 1080
+BUTTON_WRITE = (8 + 16 + 52, 144 + 195 + 16)
+BUTTON_SCORE = (8 + 16 + 52, 144 + 240 + 16)
+WRITE_ENTRY = (56 + 200, 104 + 16)      # the dictation panel's line edit
+WRITE_DONT_KNOW = (152 + 44, 360 + 16)
+WRITE_RESULTS = (344 + 44, 360 + 16)
 
 
 def sh(*args, **kw):
@@ -127,6 +138,145 @@ def game_words(words_tsv, book=1, unit=1):
             if int(r["Book"]) == book and int(r["Unit"]) == unit and int(r["Composition"]) == 0]
 
 
+def unit_words(words_tsv, book=1, unit=1):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return [r["English"].strip() for r in rows if int(r["Book"]) == book and int(r["Unit"]) == unit]
+
+
+def dictation_order(randoms, words):
+    """The order a dictation round asks the unit's words in: one shuffle after a reseed."""
+    order = list(range(len(words)))
+    k = 0
+    for i in range(len(order) - 1, 0, -1):
+        j = int(randoms[k] * (i + 1))
+        k += 1
+        order[i], order[j] = order[j], order[i]
+    return [words[i] for i in order]
+
+
+def typed(text):
+    sh("xdotool", "type", "--delay", "60", text)
+
+
+def dictation(args, randoms, wx, wy, px, py, shots):
+    """Three words with real typing: right at once, right at the second try, not known; then
+    the results window and the score report."""
+    words = dictation_order(randoms, unit_words(args.words))
+    click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
+    time.sleep(2.5)
+    move(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])   # keys go to the window under the pointer
+    typed(words[0].upper())
+    key("Return")
+    time.sleep(3.5)                                   # the success sound, then the next word
+    typed("x" + words[1])
+    key("Return")
+    time.sleep(1)
+    path = os.path.join(shots, "walk_dictation.png")
+    shot(path)
+    assert red_pixels(path, px, py + 150, 340, 75) > 20, "the differing letter is not marked"
+    key("ctrl+a")
+    typed(words[1])
+    key("Return")
+    time.sleep(3.5)
+    click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
+    time.sleep(2.5)
+    click(px + WRITE_RESULTS[0], py + WRITE_RESULTS[1])
+    results = find_window("结果统计")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_dictation_results.png"))
+    close(results)
+    window_gone(results)
+
+    click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+    report = find_window("成绩汇报")
+    time.sleep(1)
+    path = os.path.join(shots, "walk_report.png")
+    shot(path)
+    rx, ry = origin(report)
+    # The chart's two lines: the game's and the dictation's answers are in the store now.
+    assert red_pixels(path, rx, ry, 760, 640, colour="rgb(200,40,120)") > 20, "no dictation line"
+    close(report)
+    window_gone(report)
+    return words[:3]
+
+
+def red_pixels(path, x, y, w, h, colour="rgb(224,0,0)"):
+    out = sh("convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-fuzz", "15%", "-fill", "white",
+             "-opaque", colour, "-fill", "black", "+opaque", "white", "-format",
+             "%[fx:mean*w*h]", "info:")
+    return float(out)
+
+
+def first_word(words_tsv, book, unit):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    return next(r["English"].strip() for r in rows
+                if int(r["Book"]) == book and int(r["Unit"]) == unit and int(r["Section"]) == 1)
+
+
+def unscrambled(path, out):
+    """A content file in its plain form: the first 4096 bytes have their bits reversed."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    for i in range(min(4096, len(data))):
+        data[i] = int(f"{data[i]:08b}"[::-1], 2)
+    with open(out, "wb") as f:
+        f.write(data)
+    return out
+
+
+def picture_distance(shot_path, x, y, jpeg):
+    """RMSE (0..1) between a 400 x 260 region of a screenshot and a picture file."""
+    r = subprocess.run(["compare", "-metric", "RMSE", "(", shot_path, "-crop", f"400x260+{x}+{y}",
+                        "+repage", ")", jpeg, "null:"], capture_output=True, text=True)
+    return float(r.stderr.split("(")[1].split(")")[0])
+
+
+def is_scrambled(path):
+    """Heads of the scrambled kinds: JPEG, WAV or Jet signatures with their bits reversed."""
+    rev = lambda bs: bytes(int(f"{b:08b}"[::-1], 2) for b in bs)
+    with open(path, "rb") as f:
+        head = f.read(32)
+    return (head.startswith(rev(b"\xff\xd8\xff")) or head.startswith(rev(b"\x00\x01\x00\x00Standard Jet DB"))
+            or (head[:4] == rev(b"RIFF") and head[8:12] == rev(b"WAVE")))
+
+
+def choose_unit(wx, wy, px, py, shots, words_tsv, tmp):
+    """The chooser with real X input: two units down from book 1 unit 1, Enter."""
+    click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
+    chooser = find_window("选择词库")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_chooser.png"))
+    cx, cy = origin(chooser)
+    move(cx + 200, cy + 200)  # keys go to the window under the pointer
+    key("Down")
+    key("Down")
+    time.sleep(0.3)
+    key("Return")
+    window_gone(chooser)
+    time.sleep(3.5)           # the first word's transition
+    path = os.path.join(shots, "walk_chosen.png")
+    shot(path)
+    word = first_word(words_tsv, 1, 3)
+    picture = unscrambled(os.path.join(tmp, "app", "Pics", word + ".pet"), os.path.join(tmp, "word.jpg"))
+    other = unscrambled(os.path.join(tmp, "app", "Pics", first_word(words_tsv, 1, 1) + ".pet"),
+                        os.path.join(tmp, "other.jpg"))
+    x, y = px + PICTURE1[0], py + PICTURE1[1]
+    near, far = picture_distance(path, x, y, picture), picture_distance(path, x, y, other)
+    # Qt and ImageMagick decode the JPEG a little differently; another picture is far off.
+    assert near < 0.12 and near < far / 2, f"'{word}' not on screen ({near:.3f} / {far:.3f})"
+    tx, ty, tw, th = TXT_ENGLISH
+    assert spread(path, px + tx, py + ty, tw, th) > 0.02, "no English word shown"
+    return word
+
+
+def stored_unit(app, tmp):
+    plain = unscrambled(os.path.join(app, "daradiraz.dae"), os.path.join(tmp, "settings.mdb"))
+    lines = sh("mdb-export", plain, "FeatureTable").split()
+    return tuple(int(v) for v in lines[1].split(","))
+
+
 def tile_places(randoms, letters):
     w, h = round(TILE_W), round(TILE_H)
     places = []
@@ -151,8 +301,9 @@ def carry(ox, oy, start, target, steps=12):
     time.sleep(0.15)
 
 
-def walk(args, app, shots):
-    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy")
+def walk(args, app, shots, data_home):
+    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy",
+               XDG_DATA_HOME=data_home)
     proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
     try:
         win = find_window("蓝桔英语单词听读")
@@ -219,14 +370,30 @@ def walk(args, app, shots):
         close(quiz)
         window_gone(quiz)
         time.sleep(1)
+        written = dictation(args, randoms, wx, wy, px, py, shots)
+        chosen = choose_unit(wx, wy, px, py, shots, args.words, os.path.dirname(app))
         close(win)
         rc = proc.wait(timeout=30)
         assert rc == 0, f"program exited with {rc}"
-        print(f"walked: the game word was '{word}'")
+        print(f"walked: the game word was '{word}', dictation {written}, "
+              f"the chosen unit's first word '{chosen}'")
+        return word, written
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
+
+
+def check_progress(path, game_word, written):
+    """The answers of the walk, as the progress store kept them."""
+    assert os.path.exists(path), "no progress store"
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    rows = db.execute("SELECT r.activity, r.book, r.unit, a.english, a.outcome FROM answer a"
+                      " JOIN study_round r ON r.id = a.round_id ORDER BY a.id").fetchall()
+    db.close()
+    want = [("game", 1, 1, game_word, "solved")] + [
+        ("dictation", 1, 1, w, o) for w, o in zip(written, ["right_first", "right_second", "missed"])]
+    assert rows == want, f"progress store holds {rows}, expected {want}"
 
 
 def main():
@@ -241,10 +408,20 @@ def main():
         app = os.path.join(tmp, "app")
         shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
         before = snapshot(app)
-        walk(args, app, args.shots)
+        data_home = os.path.join(tmp, "share")  # the child's results: never the real user's
+        game_word, written = walk(args, app, args.shots, data_home)
+        check_progress(os.path.join(data_home, "wordstudy", "progress.sqlite"), game_word, written)
         after = snapshot(app)
-        assert before == after, f"content folder changed: {set(before.items()) ^ set(after.items())}"
-    print("ok: reader, list, game walked; content folder as before")
+        # Only the settings database changed: it holds the chosen unit, and every content
+        # file is back in its scrambled form.
+        changed = {k for k in set(before) | set(after) if before.get(k) != after.get(k)}
+        assert changed == {"daradiraz.dae"}, f"content folder changed: {sorted(changed)}"
+        assert stored_unit(app, tmp) == (1, 3), f"stored unit {stored_unit(app, tmp)}"
+        for name in after:
+            if name.endswith((".dae", ".abw", ".pet")):
+                assert is_scrambled(os.path.join(app, name)), f"{name} is not scrambled"
+    print("ok: reader, list, game, dictation, report and chooser walked; only the chosen unit "
+          "stored, all scrambled")
 
 
 if __name__ == "__main__":

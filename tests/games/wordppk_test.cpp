@@ -359,6 +359,10 @@ TEST_F(WordPPKTest, AllFamiliarNoLeavesTheSolvedBoard) {
     EXPECT_EQ(Letters(), "be");
     EXPECT_TRUE(panel->IsComplete() && panel->IsCorrectWord());
     EXPECT_FALSE(Label("cmdTip")->isEnabled());
+    // It looks disabled too: grey, not the magenta of a live hint.
+    const QPalette tip = Label("cmdTip")->palette();
+    EXPECT_EQ(tip.color(QPalette::Active, QPalette::WindowText), QColor(255, 0, 255));
+    EXPECT_NE(tip.color(QPalette::Disabled, QPalette::WindowText), QColor(255, 0, 255));
     const QString time = Time();
     rig.timeline.Advance(60000);
     EXPECT_EQ(Time(), time);

@@ -65,13 +65,14 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
         SCOPED_TRACE(english.toStdString());
         EXPECT_EQ(panel->lblChinese->text(), panel->round().Current().Chinese.trimmed());
         EXPECT_TRUE(panel->txtAnswer->hasFocus());
-        EXPECT_TRUE(panel->txtAnswer->isEnabled());
+        EXPECT_FALSE(panel->txtAnswer->isReadOnly());
         EXPECT_EQ(Spoken(english), 1);  // once when it appears
         if (english == "apple") {
             Type("  Apple ");
             EXPECT_EQ(panel->lblTick->text(), QStringLiteral("✔"));
             EXPECT_TRUE(rig.audio.played.last().endsWith("SuccessWav1.wav"));
-            EXPECT_FALSE(panel->txtAnswer->isEnabled());
+            EXPECT_TRUE(panel->txtAnswer->isReadOnly());
+            EXPECT_FALSE(panel->cmdCheck->isEnabled());
             // After a moment, the next word by itself.
             rig.timeline.Advance(WordWrite::kNextWordDelayMs);
             seen[english] = Outcome::RightFirst;
@@ -79,7 +80,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
             Type("Tshirt");
             EXPECT_TRUE(panel->lblMark->text().contains("color:#e00000"));
             EXPECT_TRUE(panel->imgHint->isVisible());  // the picture as a hint
-            EXPECT_TRUE(panel->txtAnswer->isEnabled());
+            EXPECT_FALSE(panel->txtAnswer->isReadOnly());
             EXPECT_FALSE(panel->cmdNext->isEnabled());
             Type("t-shirt");
             EXPECT_EQ(panel->lblTick->text(), QStringLiteral("✔"));
@@ -90,11 +91,12 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
             EXPECT_EQ(panel->round().Tries(), 0);
             Type("icecream");
             Type("ice-cream");
-            EXPECT_FALSE(panel->txtAnswer->isEnabled());
+            EXPECT_TRUE(panel->txtAnswer->isReadOnly());
             EXPECT_TRUE(panel->lblMark->text().contains("<u>&nbsp;</u></span>cream"));  // the blank marked
             EXPECT_EQ(Spoken(english), 2);  // spoken again with the right spelling
             EXPECT_TRUE(panel->cmdNext->isEnabled());
-            QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+            EXPECT_TRUE(panel->txtAnswer->hasFocus());
+            QTest::keyClick(panel->txtAnswer, Qt::Key_Return);  // Enter moves on, as 下一个 does
             seen[english] = Outcome::Missed;
         }
     }
@@ -139,6 +141,29 @@ TEST_F(WordWriteTest, DontKnowShowsTheSpellingAndResultsOpenAtAnyTime) {
     EXPECT_EQ(Spoken(english), 3);
 }
 
+TEST_F(WordWriteTest, HiddenAfterARightWordItSaysNothingMore) {
+    Type(panel->round().CurrentEnglish());
+    const int played = rig.audio.played.size();
+    panel->hide();
+    rig.timeline.Advance(10 * WordWrite::kNextWordDelayMs);
+    EXPECT_EQ(rig.audio.played.size(), played);
+}
+
+TEST_F(WordWriteTest, ResultsOpenedBeforeTheNextWordHoldItBack) {
+    Type(panel->round().CurrentEnglish());
+    int playedWhileOpen = -1;
+    rig.modal.handlers["ws::UnitTestResults"] = [&](QDialog*) {
+        const int before = rig.audio.played.size();
+        rig.timeline.Advance(10 * WordWrite::kNextWordDelayMs);
+        playedWhileOpen = rig.audio.played.size() - before;
+    };
+    const QString first = panel->round().CurrentEnglish();
+    QTest::mouseClick(panel->Command1, Qt::LeftButton);
+    EXPECT_EQ(playedWhileOpen, 0);
+    EXPECT_NE(panel->round().CurrentEnglish(), first);  // and comes when it closes
+    EXPECT_FALSE(panel->txtAnswer->isReadOnly());
+}
+
 TEST_F(WordWriteTest, TheEntryTakesAtMost255Characters) {
     QTest::keyClicks(panel->txtAnswer, QString(300, QLatin1Char('a')));
     EXPECT_EQ(panel->txtAnswer->text().size(), 255);
@@ -152,7 +177,7 @@ TEST_F(WordWriteTest, ExitReturnsAndANewPressStartsAfresh) {
     EXPECT_TRUE(exited);
     panel->StartDictation();
     EXPECT_EQ(panel->round().Missed(), 0);
-    EXPECT_TRUE(panel->txtAnswer->isEnabled());
+    EXPECT_FALSE(panel->txtAnswer->isReadOnly());
 }
 
 }  // namespace

@@ -85,5 +85,37 @@ TEST(ProgressKill, KilledAtAnyMomentLosesAtMostTheAnswerBeingWritten) {
     EXPECT_GT(committed, 24);
 }
 
+// Killed while the file is made and its schema written: the next run opens it (SQLite rolls
+// the unfinished step back, and it runs again).
+TEST(ProgressKill, KilledWhileTheStoreIsMadeTheNextRunOpensIt) {
+    QTemporaryDir tmp;
+    for (int run = 0; run < 16; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const QString path = tmp.path() + QStringLiteral("/p%1.sqlite").arg(run);
+        fflush(nullptr);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ProgressStore store(path);
+            if (!store.Open()) _exit(3);
+            ProgressRound round{{Activity::UnitTest, 1, 1, 10}, {}};
+            for (int i = 0;; ++i)
+                if (!store.Record(round, MakeAnswer(QStringLiteral("w%1").arg(i), Outcome::Right, i)))
+                    _exit(4);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(400 * run));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << WEXITSTATUS(status);
+        ProgressStore after(path);
+        ASSERT_TRUE(after.Open()) << after.LastError().toStdString();
+        EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+        EXPECT_EQ(QueryFile(path, "PRAGMA integrity_check").toString(), "ok");
+        ProgressRound round{{Activity::UnitTest, 1, 1, 10}, {}};
+        EXPECT_TRUE(after.Record(round, MakeAnswer("next", Outcome::Right)));
+    }
+}
+
 }  // namespace
 }  // namespace ws::test

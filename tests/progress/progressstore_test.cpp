@@ -26,10 +26,11 @@ protected:
 };
 
 TEST_F(ProgressStoreTest, LivesInTheUsersDataFolder) {
-    const QByteArray old = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", tmp.path().toUtf8());
-    EXPECT_EQ(ProgressStore::DefaultPath(), tmp.path() + "/wordstudy/progress.sqlite");
-    qputenv("XDG_DATA_HOME", old);
+    // Under test mode, the test folder Qt gives for $XDG_DATA_HOME.
+    ASSERT_TRUE(QStandardPaths::isTestModeEnabled());
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_TRUE(data.contains(".qttest")) << data.toStdString();
+    EXPECT_EQ(ProgressStore::DefaultPath(), data + "/wordstudy/progress.sqlite");
 }
 
 TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {

@@ -149,6 +149,7 @@ TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
 }
 
 TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
+    // Also without a store this run (it could not be opened), with its own line.
     QTemporaryDir tmp;
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
@@ -158,7 +159,8 @@ TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
         EXPECT_TRUE(report.lblEmpty->isVisible());
         EXPECT_FALSE(report.tblUnits->isVisible());
         EXPECT_FALSE(report.cmdPrint->isVisible());
-        EXPECT_TRUE(report.lblEmpty->text().startsWith(QStringLiteral("还没有成绩记录")));
+        EXPECT_TRUE(report.lblEmpty->text().startsWith(s ? QStringLiteral("还没有成绩记录")
+                                                         : QStringLiteral("成绩记录无法打开")));
     }
 }
 

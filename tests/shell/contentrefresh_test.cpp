@@ -156,6 +156,21 @@ TEST_F(ContentRefresh, OnlyAnUntouchedCopyIsReplaced) {
     }
 }
 
+TEST_F(ContentRefresh, ACopyThatIsALinkKeepsWhatItLeadsTo) {
+    ContentLocation::Refresh(pack, home);
+    const QString elsewhere = dir.path() + "/my-folder";
+    ASSERT_TRUE(QDir().rename(copy, elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, copy));
+    const auto before = Tree(elsewhere);
+    const QByteArray words = Update();
+    ContentLocation::Refresh(pack, home);
+    EXPECT_FALSE(QFileInfo(copy).isSymLink());
+    EXPECT_EQ(Read(copy + "/ljyword.dae"), words);
+    EXPECT_EQ(Tree(elsewhere), before);
+    EXPECT_FALSE(QFileInfo(home + "/" + ContentLocation::kFreshName).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(home + "/" + ContentLocation::kFreshName));
+}
+
 TEST_F(ContentRefresh, AFailedCopyLeavesNoHalfMadeCopyAndNamesTheReason) {
     ContentLocation::Refresh(pack, home);
     const auto before = Tree(copy);
@@ -237,7 +252,7 @@ TEST_F(ChosenUnitRefresh, TheChosenUnitSurvivesWhenTheNewPackHasIt) {
         EXPECT_EQ(Read(fresh + "/AppPics/new.txt"), c.name);
         EXPECT_EQ(StoredUnit(fresh), c.after);
         EXPECT_TRUE(KeptCopies(home).isEmpty());
-        EXPECT_EQ(QDir(fresh).entryList({"*.mdb", "*.carry"}), QStringList());
+        EXPECT_EQ(QDir(fresh).entryList({"*.mdb", "*.tmp"}), QStringList());
     }
 }
 

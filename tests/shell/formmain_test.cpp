@@ -175,17 +175,6 @@ TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
     EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w0"));
 }
 
-TEST_F(FormMainTest, ButtonsWithoutActionChangeNothing) {
-    const int readsBefore = rig.reader.sources.size();
-    QTest::mouseClick(Button("cmdBook"), Qt::LeftButton);
-    QTest::mouseClick(Button("cmdHelp"), Qt::LeftButton);
-    QTest::mouseClick(window->findChild<QToolButton*>("imgCommand_0"), Qt::LeftButton);
-    EXPECT_EQ(rig.reader.sources.size(), readsBefore);
-    EXPECT_TRUE(window->ReadWord1->isVisible());
-    EXPECT_TRUE(rig.modal.shown.isEmpty());
-    EXPECT_TRUE(rig.prompter.asked.empty());
-}
-
 TEST_F(FormMainTest, WebLabelsOpenTheMakersHomePage) {
     QTest::mouseClick(Label("lblMyWeb"), Qt::LeftButton);
     QTest::mouseClick(Label("lblMyWebName"), Qt::LeftButton);
@@ -197,6 +186,30 @@ TEST_F(FormMainTest, ClosingEndsARunningTransition) {
     window->close();
     EXPECT_FALSE(effects->EffectRunning);
     EXPECT_FALSE(window->isVisible());
+}
+
+// The window closed in the middle of the next word's transition: the program ends without
+// the word being heard after the window has gone.
+TEST_F(FormMainTest, ClosingDuringATransitionEndsItAndTheWordIsNotSpoken) {
+    rig.AddWord({1, 1, 1, 0, "w3", "词3"}, true, true);
+    QTest::mouseClick(Button("cmdReadWord"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    int pumps = 0;
+    rig.timeline.onPump = [&] {
+        if (pumps++ == 3) window->close();
+    };
+    const qsizetype before = rig.audio.played.size();
+    QTest::mouseClick(window->ReadWord1->findChild<QLabel*>("lblIndex_3"), Qt::LeftButton);
+    rig.timeline.onPump = nullptr;
+    EXPECT_GT(pumps, 3);  // it was running
+    EXPECT_FALSE(effects->EffectRunning);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w3"));
+    EXPECT_EQ(rig.audio.played.mid(before), QStringList());
+    // Shown again, the reader speaks its words as before.
+    window->show();
+    QTest::mouseClick(window->ReadWord1->findChild<QLabel*>("lblIndex_3"), Qt::LeftButton);
+    EXPECT_EQ(rig.audio.played.mid(before), QStringList{rig.Path("voice/w3.wav")});
 }
 
 }  // namespace

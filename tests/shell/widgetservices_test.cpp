@@ -1,5 +1,8 @@
 #include "shell/widgetservices.h"
 
+#include <QDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace ws::test {
@@ -21,6 +24,29 @@ TEST(DesktopUrlOpener, OpensOnlyWebAddresses) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(DesktopUrlOpener::IsWebAddress(QString::fromUtf8(c.target)), c.web) << c.target;
+}
+
+// Modal windows open centred over the window they belong to, not over the screen. The
+// place must be an explicit one: a window manager places a window as it likes unless the
+// program moved it (Qt's own centring leaves it unmoved).
+TEST(QtModalShower, OpensTheWindowCentredOverItsOwner) {
+    QWidget owner;
+    owner.setGeometry(100, 80, 700, 500);
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.setFixedSize(300, 200);
+    QPoint centre;
+    bool modal = false, placed = false;
+    QTimer::singleShot(0, [&] {
+        centre = dialog.geometry().center();
+        modal = dialog.isModal();
+        placed = dialog.testAttribute(Qt::WA_Moved);
+        dialog.accept();
+    });
+    QtModalShower().ShowModal(&dialog);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(placed);
+    EXPECT_LE((centre - owner.frameGeometry().center()).manhattanLength(), 4);
 }
 
 }  // namespace

@@ -260,6 +260,30 @@ TEST_F(ContentLinks, AHardLinkedContentFileIsConvertedIntoAFreshFile) {
     EXPECT_EQ(QFileInfo(file).permissions() & 0x7777, QFileInfo(otherName).permissions() & 0x7777);
 }
 
+TEST_F(ContentLinks, ALinkedSettingsFileIsAMissingOne) {
+    QDir().mkpath(root);
+    const QString missing = [&] {
+        try {
+            AppSettings::Load(folder);
+        } catch (const StoreError& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    ASSERT_FALSE(missing.isEmpty());
+    WriteBytes(outside + "/wordstudy.ini",
+               "WordDatabaseName=words\nDatabasePassword=pw\nMakerHomePage=h\nMakerWebHost=w\n");
+    Link(outside + "/wordstudy.ini", root + "/wordstudy.ini");
+    ::testing::internal::CaptureStderr();
+    try {
+        AppSettings::Load(folder);
+        ADD_FAILURE() << "no error";
+    } catch (const StoreError& e) {
+        EXPECT_EQ(e.message(), missing);
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("symbolic link"), std::string::npos);
+}
+
 TEST_F(ContentLinks, TheContentFolderItselfMayBeALink) {
     const QString real = tmp.path() + "/real";
     QDir().mkpath(real + "/Pics");

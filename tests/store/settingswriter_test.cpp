@@ -16,6 +16,7 @@
 #include "jet/jet4header.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
+#include "store/contentsweep.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -86,15 +87,17 @@ TEST_F(SettingsWriterTest, WritesTheUnitScrambledWithThePasswordAndNothingElse) 
     EXPECT_EQ(FilesBelow(root), QStringList{"daradiraz.dae"});
 }
 
-TEST_F(SettingsWriterTest, AStalePlainCopyIsRemovedAndThePermissionsKept) {
+TEST_F(SettingsWriterTest, KeepsThePermissionsAndPutsAStalePlainCopyBackFirst) {
     ::chmod(QFile::encodeName(Target()).constData(), 0640);
-    WriteBytes(root + "/daradiraz.mdb", SettingsWriter::Image(5, 5, kPassword));
     SettingsWriter::Write(Target(), kPassword, 2, 4);
-    EXPECT_EQ(FilesBelow(root), QStringList{"daradiraz.dae"});
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(Target()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(StoredUnit(), std::make_pair(2, 4));
+
+    WriteBytes(root + "/daradiraz.mdb", SettingsWriter::Image(5, 5, kPassword));
+    SettingsWriter::Write(Target(), kPassword, 3, 1);
+    EXPECT_EQ(FilesBelow(root), QStringList{"daradiraz.dae"});
+    EXPECT_EQ(StoredUnit(), std::make_pair(3, 1));
 }
 
 TEST_F(SettingsWriterTest, KilledBeforeEachChangeTheNextStartReadsTheOldOrTheNewUnit) {
@@ -111,13 +114,13 @@ TEST_F(SettingsWriterTest, KilledBeforeEachChangeTheNextStartReadsTheOldOrTheNew
             [&](const char* op, const QString&) { operations << op; });
         SettingsWriter::Write(Target(), kPassword, 2, 3);
         SettingsWriter::SetFileOperationHook({});
-        const QStringList expected = stalePlain
-                                         ? QStringList{"create", "write", "rename", "remove"}
-                                         : QStringList{"create", "write", "rename"};
-        ASSERT_EQ(operations, expected);
-        for (int killAt = 0; killAt < operations.size(); ++killAt) {
-            SCOPED_TRACE(QStringLiteral("%1 stale plain copy, killed before %2")
-                             .arg(stalePlain ? "with a" : "without a", operations[killAt])
+        ASSERT_EQ(operations, (QStringList{"create", "write", "rename"}));
+        // One more round than there are changes: the run that is not killed.
+        for (int killAt = 0; killAt <= operations.size(); ++killAt) {
+            const bool killed = killAt < operations.size();
+            SCOPED_TRACE(QStringLiteral("%1 stale plain copy, %2")
+                             .arg(stalePlain ? "with a" : "without a",
+                                  killed ? "killed before " + operations[killAt] : "not killed")
                              .toStdString());
             reset();
             const int status = RunInChild([&] {
@@ -128,12 +131,18 @@ TEST_F(SettingsWriterTest, KilledBeforeEachChangeTheNextStartReadsTheOldOrTheNew
                 SettingsWriter::Write(Target(), kPassword, 2, 3);
                 return 0;
             });
-            ASSERT_EQ(status, 42);
-            // The stale copy is the start-up sweep's to put back; nothing new is plain.
-            EXPECT_EQ(Unexpected(), stalePlain ? QStringList{"daradiraz.mdb"} : QStringList{});
+            ASSERT_EQ(status, killed ? 42 : 0);
+            // The stale copy was put back before the write began; nothing is plain.
+            EXPECT_EQ(Unexpected(), QStringList{});
+            // The next start: the sweep first, then the stored unit is read.
+            {
+                AppFolder folder(root);
+                mdu_MyCrypto crypto(folder);
+                ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
+            }
+            EXPECT_EQ(FilesBelow(root), QStringList{"daradiraz.dae"});
             const auto unit = StoredUnit();
-            const bool renamed = killAt > 2;
-            EXPECT_EQ(unit, renamed ? std::make_pair(2, 3) : std::make_pair(1, 1));
+            EXPECT_EQ(unit, killed ? std::make_pair(1, 1) : std::make_pair(2, 3));
             EXPECT_TRUE(QFile::exists(Target()));
             EXPECT_FALSE(QFile::exists(root + "/daradiraz.mdb"));
         }

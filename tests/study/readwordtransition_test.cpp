@@ -43,8 +43,8 @@ TEST_F(ReadWordTransitionTest, ControlsAreLockedWhileItRunsAndUnlockedAfter) {
 
 TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
     // Each case starts the transition from word 1 to word 2 and sends one input in its
-    // middle. A load cancels it: Picture1 keeps the picture that was coming in (word 2, now
-    // the previous word), the texts show the new word.
+    // middle. A load cancels it and starts none of its own; Picture1 shows the new word's
+    // picture at once, so the picture always belongs to the texts shown.
     struct Case {
         const char* what;
         std::function<void(ReaderRig&)> during;
@@ -76,13 +76,14 @@ TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
         r.AddWords(1, 3);
         r.AddWords(2, 1);
         r.Start();
-        int pumps = 0;
+        int pumps = 0, pumpsAtInput = 0;
         bool inside = false;
         r.store.timeline.onPump = [&] {
             if (pumps++ != 5) return;
             inside = true;
             c.during(r);
             inside = false;
+            pumpsAtInput = pumps;
         };
         // The new word is heard while the cancelled run has not yet returned: unlocked.
         r.store.audio.onPlay = [&](const QString&) {
@@ -96,10 +97,14 @@ TEST(ReadWordTransition, ALoadDuringItCancelsItAndStartsNone) {
         ASSERT_GT(pumps, 5) << c.what;
         EXPECT_EQ(r.English(), c.word) << c.what;
         EXPECT_FALSE(r.effects->EffectRunning) << c.what;
-        EXPECT_TRUE(r.Shows("s1w2")) << c.what;
-        // The transition was stopped part-way: it never made its final copy.
-        const bool finished = r.Picture()->surface().image() == r.Picture("Picture2")->surface().image();
-        EXPECT_EQ(finished, !c.cancelled) << c.what;
+        EXPECT_TRUE(r.Shows(c.word)) << c.what;
+        EXPECT_TRUE(r.Shows(c.word, "Picture2")) << c.what;
+        EXPECT_EQ(r.Picture()->surface().image(), r.Picture("Picture2")->surface().image()) << c.what;
+        // A cancelled run ends at its next pass; an input that loads nothing lets it go on.
+        if (c.cancelled)
+            EXPECT_LE(pumps - pumpsAtInput, 1) << c.what;
+        else
+            EXPECT_GT(pumps - pumpsAtInput, 10) << c.what;
         for (const char* name : {"cmdNextWord", "Frame1", "Frame2", "lblSection_1", "lblSection_2"})
             EXPECT_TRUE(r.Find(name)->isEnabled()) << c.what << " " << name;
         EXPECT_FALSE(r.Label("lblSection_0")->isEnabled()) << c.what;

@@ -160,6 +160,25 @@ TEST_F(WordListTest, HeaderClicksFlipTheOrderWhateverColumnTheyHit) {
     }
 }
 
+// Pinyin order (a, mao, zhong, zhuo) is not code point order (中 4E2D, 桌 684C, 猫 732B,
+// 阿 963F), and English ignores case whichever column sorted before.
+TEST_F(WordListTest, ChineseSortsByPinyinAndTheHeaderHasTheListFont) {
+    Open({{1, 1, 1, 0, "middle", "中"},
+          {1, 1, 1, 0, "table", "桌"},
+          {1, 1, 1, 0, "Cat", "猫"},
+          {1, 1, 1, 0, "ah", "阿"}});
+    list->FillWordList();
+    ClickHeader(kChinese);  // descending
+    EXPECT_EQ(ColumnTexts(kChinese), QStringList({"桌", "中", "猫", "阿"}));
+    ClickHeader(kChinese);  // ascending
+    EXPECT_EQ(ColumnTexts(kChinese), QStringList({"阿", "猫", "中", "桌"}));
+    ClickHeader(kEnglish);  // descending
+    EXPECT_EQ(ColumnTexts(kEnglish), QStringList({"table", "middle", "Cat", "ah"}));
+    const QFont header = View()->header()->font();
+    EXPECT_EQ(header.families(), DesignFamilies(QStringLiteral("Times New Roman")));
+    EXPECT_EQ(header.pointSizeF(), 15.0);
+}
+
 TEST_F(WordListTest, LaterFillsAreShownSortedTheSameWay) {
     std::vector<WordRow> rows = kFruit;
     rows.push_back({1, 1, 2, 0, "kiwi", "奇异果"});

@@ -1,12 +1,15 @@
 // Test entry point: a QApplication on the offscreen platform, so widget tests can run
-// without a display.
+// without a display, and Qt's test-mode user folders.
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The user's data folder (the progress store lives there) is never the real one in a test.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

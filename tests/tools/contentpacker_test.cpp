@@ -11,10 +11,14 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -201,6 +205,33 @@ TEST_F(Packing, WritesNothingWhenAnythingIsWrong) {
     }
 }
 
+// A real build killed while it writes leaves its staging folder; the next build removes it.
+TEST_F(Packing, AKilledBuildsStagingFolderGoesWithTheNextBuild) {
+    const QString wordpack = QStringLiteral(WS_BINARY_DIR "/bin/wordpack");
+    ASSERT_TRUE(QFileInfo(wordpack).isExecutable()) << wordpack.toStdString();
+    Words(WordsTsv(ManyWords(3000)));  // every word spoken: seconds of work
+    QProcess run;
+    run.start(wordpack, {"build", src_, out_});
+    ASSERT_TRUE(run.waitForStarted());
+    auto staging = [&] {
+        return QDir(dir_.path()).entryList({".wordpack-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (staging().isEmpty() && waited.elapsed() < 20000) QThread::msleep(5);
+    QThread::msleep(100);
+    ASSERT_EQ(run.state(), QProcess::Running) << "finished before it could be killed";
+    ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
+    run.waitForFinished();
+    const QStringList left = staging();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(out_));
+
+    Words(WordsTsv({{1, 1, 1, 0, "apple", "a"}}));
+    ASSERT_TRUE(ContentPacker(sampleApp_).Build(src_, out_, Silent("pw")).ok());
+    EXPECT_TRUE(staging().isEmpty());
+}
+
 TEST_F(Packing, StudiesBookOneUnitOneOrElseTheFirstUnitOfTheList) {
     struct Case {
         std::vector<WordEntry> words;
@@ -269,11 +300,30 @@ TEST(WordpackCli, HelpAndBadUsage) {
     };
     for (const Case& c : std::vector<Case>{{{"--help"}, 0}, {{}, 2}, {{"pack"}, 2}, {{"build", "a"}, 2},
                                            {{"build", "a", "b", "--password"}, 2}, {{"show"}, 2},
-                                           {{"select", "out", "--book", "1"}, 2}}) {
+                                           {{"select", "out", "--book", "1"}, 2},
+                                           {{"build", "a", "b", "--fit", "stretch"}, 2},
+                                           {{"build", "a", "b", "--voice"}, 2}}) {
         QString o, e;
         QTextStream so(&o), se(&e);
         EXPECT_EQ(WordpackCli(so, se, QString()).Run(c.args), c.code) << c.args.join(' ').toStdString();
         EXPECT_TRUE((o + e).contains("wordpack build SRC OUT [--password PW]"));
+    }
+}
+
+// The allowed values of the columns as the README's table gives them are the ones --help gives.
+TEST(WordpackCli, HelpAndReadmeAgreeOnTheColumnValues) {
+    QFile readme(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    for (const char* column : {"Book", "Unit", "Composition"}) {
+        const auto row = QRegularExpression(QStringLiteral("\\| `%1` \\|[^|]*\\| ([^|]+) \\|").arg(column)).match(text);
+        ASSERT_TRUE(row.hasMatch()) << column;
+        const QString range = row.captured(1).trimmed();  // "0 to 32767"
+        const auto help = QRegularExpression(QStringLiteral("\\n  %1 +([^\\n]*)").arg(column)).match(WordpackCli::Usage());
+        ASSERT_TRUE(help.hasMatch()) << column;
+        EXPECT_TRUE(help.captured(1).contains(range.section(' ', -1))) << column << ": " << help.captured(1).toStdString()
+                                                                      << " / " << range.toStdString();
+        EXPECT_TRUE(help.captured(1).contains(range.section(' ', 0, 0))) << column;
     }
 }
 

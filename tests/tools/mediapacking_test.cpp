@@ -138,7 +138,7 @@ TEST_F(MediaPacking, PicturesOfEveryKindAreFittedToThePictureBox) {
         {"a name Windows cannot hold", "How are you?", {{"How are you.png", Encode(Halves(400, 260, red, blue), "png")}},
          red, blue},
         {"a truncated JPEG", "cut", {{"cut.jpg", truncated}}, red, blue, "cut.jpg is cut short"},
-        {"not a picture", "broken", {{"broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage", 18)}}, {}, {},
+        {"not a picture", "broken", {{"broken.png", QByteArray("\x89PNG\r\n\x1a\n garbage")}}, {}, {},
          "broken.png is not a picture this packer can read; the word gets the default picture"},
     };
     QStringList words;
@@ -146,10 +146,19 @@ TEST_F(MediaPacking, PicturesOfEveryKindAreFittedToThePictureBox) {
         words << c.word;
         for (const auto& [name, bytes] : c.files) Put(src_ + "/" + name, bytes);
     }
+    // Qt writes no GIF; ImageMagick makes an animated one, whose first frame is the picture.
+    const bool gif = HaveTool("convert") &&
+                     RunTool("convert", {"-size", "400x260", "xc:#dc1e1e", "xc:#1e1edc", src_ + "/gif.gif"}).exitCode == 0;
+    if (gif) words << "gif";
     PackOptions options;
     options.speakMissing = false;
     const PackResult r = Pack(words, options);
     ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
+    if (gif) {
+        const QImage first = Shown("gif");
+        ASSERT_EQ(first.size(), QSize(400, 260));
+        EXPECT_TRUE(Near(first.pixelColor(100, 130), red) && Near(first.pixelColor(300, 130), red));
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QImage shown = Shown(c.word);
@@ -169,7 +178,7 @@ TEST_F(MediaPacking, PicturesOfEveryKindAreFittedToThePictureBox) {
     }
     EXPECT_EQ(r.media.picturesCopied, 2);
     EXPECT_EQ(r.media.picturesMissing, 1);
-    EXPECT_EQ(r.media.picturesConverted, int(cases.size()) - 3);
+    EXPECT_EQ(r.media.picturesConverted, int(cases.size()) - 3 + (gif ? 1 : 0));
 }
 
 TEST_F(MediaPacking, ContainPadsWithTheReadersBackground) {

@@ -63,6 +63,20 @@ INSTANTIATE_TEST_SUITE_P(
                 Gbk("Book,Unit,Section,Composition,English,Chinese\r\n1,2,3,0,apple,苹果\r\n1,2,3,4,\"yes, please\",好的\r\n"),
                 "yes, please", QString::fromUtf8("好的"), "GB18030"}));
 
+TEST(CsvForms, ThePackerSaysWhichEncodingItRead) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/src/app");
+    QFile f(dir.path() + "/src/words.csv");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Gbk("Book,Unit,Section,Composition,English,Chinese\n1,1,1,0,apple,苹果\n"));
+    f.close();
+    PackOptions options;
+    options.speakMissing = false;
+    const PackResult r = ContentPacker(QString()).Build(dir.path() + "/src", dir.path() + "/out", options);
+    ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
+    EXPECT_EQ(r.notes, QStringList{"words.csv was read as GB18030"});
+}
+
 TEST(CsvErrors, NameTheLineAndTheFault) {
     struct Case {
         const char* what;
@@ -107,17 +121,17 @@ TEST(WholeListChecks, AUnitOverTheProgramsCountIsAnErrorAndNothingIsWritten) {
     for (int i = 0; i < WordListReader::kMaxUnitWords + 1; ++i)
         tsv += "2\t5\t" + QByteArray::number(1 + i % 3) + "\t0\tw" + QByteArray::number(i) + "\tx\n";
     tsv += "2\t6\t1\t0\tother\tx\n";
-    const ParsedWordList list = WordListReader::Parse(tsv, "words.tsv");
+    ParsedWordList list = WordListReader::Parse(tsv, "words.tsv");
     EXPECT_EQ(list.errors, QStringList{"words.tsv:32769: book 2 unit 5 has more than 32767 words; the program cannot show it"});
 
     QTemporaryDir dir;
-    QDir().mkpath(dir.path() + "/src");
+    QDir().mkpath(dir.path() + "/src/app");
     QFile f(dir.path() + "/src/words.tsv");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(tsv);
     f.close();
     const PackResult r = ContentPacker(QString()).Build(dir.path() + "/src", dir.path() + "/out", QString());
-    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.errors, list.errors.replaceInStrings("words.tsv", dir.path() + "/src/words.tsv"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"src"});
 }
 

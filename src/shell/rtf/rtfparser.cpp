@@ -1,5 +1,6 @@
 #include "shell/rtf/rtfparser.h"
 
+#include "controls/twips.h"
 #include "shell/rtf/rtfcodepage.h"
 #include "shell/rtf/rtftokenizer.h"
 
@@ -22,7 +23,8 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 288;
 constexpr int kMaxIndentTwips = 31680;  // 22 inches
-constexpr double kTwipsPerPixel = 15.0;
+// In fractional pixels: the text layout takes them.
+constexpr double kTwipsPerLayoutPixel = kTwipsPerPixel;
 
 enum class Kw {
     Par, Line, Tab, Bold, Italic, Underline, UnderlineNone, FontSize, Colour, Font, Plain,
@@ -399,11 +401,11 @@ void RtfParser::ApplyBlockFormat() {
     const ParaState& p = stack_.back().para;
     QTextBlockFormat f;
     f.setAlignment(p.alignment);
-    f.setLeftMargin(p.leftTwips / kTwipsPerPixel);
-    f.setRightMargin(p.rightTwips / kTwipsPerPixel);
-    f.setTextIndent(p.firstTwips / kTwipsPerPixel);
-    f.setTopMargin(p.beforeTwips / kTwipsPerPixel);
-    f.setBottomMargin(p.afterTwips / kTwipsPerPixel);
+    f.setLeftMargin(p.leftTwips / kTwipsPerLayoutPixel);
+    f.setRightMargin(p.rightTwips / kTwipsPerLayoutPixel);
+    f.setTextIndent(p.firstTwips / kTwipsPerLayoutPixel);
+    f.setTopMargin(p.beforeTwips / kTwipsPerLayoutPixel);
+    f.setBottomMargin(p.afterTwips / kTwipsPerLayoutPixel);
     cursor_.setBlockFormat(f);
 }
 

@@ -20,6 +20,18 @@ void Copy(Surface& dest, const Surface& src, int x, int y, int w, int h) {
 
 int32_t Half(int32_t size) { return RoundHalfEven(size / 2.0); }
 
+// Two bands `s` wide starting at `a` and at `b`: rows for axis 1, columns for axis 2.
+void CopyBands(Surface& dest, const Surface& src, int32_t axis, int a, int b, int s) {
+    const int W = dest.width(), H = dest.height();
+    if (axis == 1) {
+        Copy(dest, src, 0, a, W, s);
+        Copy(dest, src, 0, b, W, s);
+    } else if (axis == 2) {
+        Copy(dest, src, a, 0, s, H);
+        Copy(dest, src, b, 0, s, H);
+    }
+}
+
 enum class SweepPhase { Top, Right, Bottom, Left, Finished };
 
 }  // namespace
@@ -80,37 +92,26 @@ void modTransEffects::EffectWipe(Surface& dest, Surface& src, int32_t direction,
 }
 
 void modTransEffects::EffectSplitIn(Surface& dest, Surface& src, int32_t axis, int32_t step) {
-    if (!EffectIdle()) return;
-    const int W = dest.width(), H = dest.height();
-    const int32_t half = axis == 1 ? Half(H) : Half(W);
-    RunSteps(
-        dest, src, step, [&](int32_t s) { return s >= half; },
-        [&](int32_t& s) {
-            if (axis == 1) {
-                Copy(dest, src, 0, 0, W, s);
-                Copy(dest, src, 0, H - s, W, s);
-            } else if (axis == 2) {
-                Copy(dest, src, 0, 0, s, H);
-                Copy(dest, src, W - s, 0, s, H);
-            }
-            return true;
-        });
+    EffectSplit(dest, src, axis, step, true);
 }
 
 void modTransEffects::EffectSplitOut(Surface& dest, Surface& src, int32_t axis, int32_t step) {
+    EffectSplit(dest, src, axis, step, false);
+}
+
+// The two splits differ only in where their two bands grow from: the edges or the middle.
+void modTransEffects::EffectSplit(Surface& dest, Surface& src, int32_t axis, int32_t step,
+                                  bool fromEdges) {
     if (!EffectIdle()) return;
-    const int W = dest.width(), H = dest.height();
-    const int32_t half = axis == 1 ? Half(H) : Half(W);
+    const int32_t size = axis == 1 ? dest.height() : dest.width();
+    const int32_t half = Half(size);
     RunSteps(
         dest, src, step, [&](int32_t s) { return s >= half; },
         [&](int32_t& s) {
-            if (axis == 1) {
-                Copy(dest, src, 0, half - s, W, s);
-                Copy(dest, src, 0, half, W, s);
-            } else if (axis == 2) {
-                Copy(dest, src, half - s, 0, s, H);
-                Copy(dest, src, half, 0, s, H);
-            }
+            if (fromEdges)
+                CopyBands(dest, src, axis, 0, size - s, s);
+            else
+                CopyBands(dest, src, axis, half - s, half, s);
             return true;
         });
 }

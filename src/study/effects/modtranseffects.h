@@ -50,6 +50,7 @@ public:
     RandomSource* shuffleRandom = nullptr;
 
 private:
+    void EffectSplit(Surface& dest, Surface& src, int32_t axis, int32_t step, bool fromEdges);
     // The common step loop. `drawStep` returns false when the effect ended in the middle
     // of its step; `release` runs when the loop ends, before the final copy.
     void RunSteps(Surface& dest, Surface& src, int32_t advance,

@@ -84,8 +84,15 @@ MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
     QThreadPool pool;
     pool.setMaxThreadCount(QThread::idealThreadCount());
     // Sounds first: speech takes turns on one voice, so it should not be left for the end.
+    // A job with nothing to do is done at once.
+    int queued = 0;
+    std::vector<int> left(static_cast<size_t>(n), 0);
     for (int job : {1, 0})
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            const MediaWord& w = words[size_t(i)];
+            if (job == 0 ? w.picture.isEmpty() : (w.sound.isEmpty() && !options.speakMissing)) continue;
+            ++queued;
+            ++left[size_t(i)];
             pool.start([&, i, job] {
                 const size_t slot = static_cast<size_t>(2 * i + job);
                 results[slot] = job == 0 ? PictureJob(words[size_t(i)], root, options.fit)
@@ -96,11 +103,13 @@ MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
                 }
                 ready.release();
             });
+        }
 
     MediaProgress progress;
     progress.words = n;
-    std::vector<int> left(static_cast<size_t>(n), 2);
-    for (int k = 0; k < 2 * n; ++k) {
+    for (int i = 0; i < n; ++i) progress.wordsDone += left[size_t(i)] == 0;
+    if (onProgress && queued == 0) onProgress(progress);
+    for (int k = 0; k < queued; ++k) {
         ready.acquire();
         int slot;
         {

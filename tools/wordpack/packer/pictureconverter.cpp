@@ -15,7 +15,7 @@
 
 namespace ws {
 
-// As the reader panel paints its background (study/readword.cpp).
+// The panels' background colour, kBack in controls/colours.h (the packer stays below the widgets).
 const QColor PictureConverter::kPadding(192, 192, 255);
 
 PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit) {

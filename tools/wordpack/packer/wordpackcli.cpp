@@ -1,6 +1,7 @@
 #include "packer/wordpackcli.h"
 
 #include "packer/contentpacker.h"
+#include "packer/packcommands.h"
 #include "packer/progressreporter.h"
 
 #include "platform/services.h"
@@ -96,7 +97,9 @@ QString WordpackCli::Usage() {
         "      folder OUT.\n"
         "  wordpack show OUT\n"
         "      Prints the book and unit the program will study and the words of its three\n"
-        "      sections: English, Chinese, Composition.\n"
+        "      sections: English, Chinese, Composition.\n") +
+        PackCommands::Usage() +
+        QStringLiteral(
         "  wordpack --help\n"
         "      Prints this text.\n"
         "\n"
@@ -135,6 +138,12 @@ int WordpackCli::Run(const QStringList& args) {
         code = Select(rest);
     else if (command == QLatin1String("show"))
         code = Show(rest);
+    else if (command == QLatin1String("install") || command == QLatin1String("list")) {
+        PackCommands packs(out_, err_, PackLocations(PackLocations::DefaultUserDataHome()));
+        QString why;
+        code = command == QLatin1String("install") ? packs.Install(rest, &why) : packs.List(rest, &why);
+        if (code == 2) return BadUsage(why);
+    }
     else
         return BadUsage(QStringLiteral("unknown command \"%1\"").arg(command));
     out_.flush();
@@ -190,6 +199,7 @@ int WordpackCli::Build(const QStringList& args) {
         err_ << "Nothing was written.\n";
         return 1;
     }
+    err_.flush();  // the warnings before the summary, also when both go to one terminal
     out_ << Summary(r, positional[1]);
     return 0;
 }

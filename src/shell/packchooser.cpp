@@ -1,0 +1,155 @@
+#include "shell/packchooser.h"
+
+#include "platform/services.h"
+#include "shell/startpack.h"
+#include "store/appfolder.h"
+#include "store/appsettings.h"
+#include "store/contentlock.h"
+#include "store/mdbtablereader.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/settingswriter.h"
+#include "store/storeerror.h"
+#include "store/unitcatalog.h"
+#include "study/bookchooser.h"
+#include "study/formbook.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace ws {
+
+namespace {
+
+const char16_t kTitle[] = u"蓝桔英语";
+
+class Quiet : public Prompter, public Sleeper {
+public:
+    PromptAnswer Ask(const QString&, const QString&, PromptButtons, PromptIcon) override {
+        return PromptAnswer::Ok;
+    }
+    void Sleep(int) override {}
+};
+
+// A pack opened as the program opens it, for one read or write.
+struct Opened {
+    explicit Opened(const QString& root)
+        : folder(root), lock(folder.root()), settings(AppSettings::Load(folder)), crypto(folder),
+          db(folder, crypto, settings, reader, quiet, quiet) {}
+    ~Opened() { crypto.ScrambleAllLeftPlain(); }
+    AppFolder folder;
+    ContentLock lock;
+    AppSettings settings;
+    mdu_MyCrypto crypto;
+    MdbTableReader reader;
+    Quiet quiet;
+    ModuleDB2 db;
+};
+
+QString Title(const QString& name) {
+    return name.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : name;
+}
+
+}  // namespace
+
+PackChooser::PackChooser(PackLocations packs, QString installedPack, QString openPack,
+                         ModuleDB2& db, const Services& services,
+                         std::function<void(const QString&)> switchTo)
+    : packs_(std::move(packs)),
+      installed_(std::move(installedPack)),
+      open_(std::move(openPack)),
+      db_(db),
+      services_(services),
+      switchTo_(std::move(switchTo)) {}
+
+bool PackChooser::Offered() const { return !packs_.PackNames().isEmpty(); }
+
+ChooserPack PackChooser::ReadPack(const QString& title, const QString& folder) {
+    Opened pack(folder);
+    return BookChooser::PackOf(title, UnitCatalog(pack.db).ReadBooks());
+}
+
+QString PackChooser::FolderOf(const QString& name) const {
+    if (!name.isEmpty()) return packs_.PackPath(name);
+    // The sample's folder as at start-up: its per-user copy is made or refreshed here, and
+    // a copy kept aside is told about as at start-up.
+    const StartPack sample = StartPack::Sample(installed_, packs_);
+    for (const QString& notice : sample.notices)
+        services_.prompter->Ask(notice, QString::fromUtf16(kTitle), PromptButtons::Ok,
+                                PromptIcon::Information);
+    return sample.folder;
+}
+
+bool PackChooser::StoreInOtherPack(const QString& name, int16_t book, int16_t unit) {
+    try {
+        {
+            Opened pack(FolderOf(name));
+            if (!pack.db.LoadUnitWords(book, unit))
+                throw StoreError(QStringLiteral("%1 %2 没有单词。")
+                                     .arg(BookChooser::BookTitle(book), BookChooser::UnitTitle(unit)));
+            SettingsWriter::Write(pack.db.SettingsDatabasePath(), pack.settings.DatabasePassword,
+                                  book, unit);
+        }
+        packs_.SetLastChosen(name);
+    } catch (const StoreError& e) {
+        services_.prompter->Ask(
+            QStringLiteral("无法打开词库“%1”，仍学习现在的单元。\n\n%2").arg(Title(name), e.message()),
+            QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool PackChooser::ChooseAndStore(QWidget* parentWindow) {
+    QStringList names = packs_.PackNames();
+    names.prepend(QString());  // the sample pack
+    std::vector<ChooserPack> listed;
+    int openIndex = -1;
+    for (const QString& name : names) {
+        if (name == open_) {
+            openIndex = static_cast<int>(listed.size());
+            try {
+                listed.push_back(BookChooser::PackOf(Title(name), UnitCatalog(db_).ReadBooks()));
+            } catch (const StoreError& e) {
+                services_.prompter->Ask(
+                    QStringLiteral("无法读取词库，仍学习现在的单元。\n\n%1").arg(e.message()),
+                    QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
+                return false;
+            }
+            continue;
+        }
+        try {
+            listed.push_back(ReadPack(Title(name), FolderOf(name)));
+        } catch (const StoreError& e) {
+            // Listed without units, with the first line of the store's reason.
+            listed.push_back(ChooserPack{
+                QStringLiteral("%1（%2）").arg(Title(name), e.message().section('\n', 0, 0)), {}});
+        }
+    }
+    BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
+    {
+        QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+        services_.modal->ShowModal(form);
+        delete form.data();
+    }
+    if (!chooser.Chosen()) return false;
+    const QString chosen = names[chooser.Chosen()->Pack];
+    if (chosen != open_) {
+        if (StoreInOtherPack(chosen, chooser.ChosenBook(), chooser.ChosenUnit()) && switchTo_)
+            switchTo_(chosen);
+        return false;
+    }
+    try {
+        SettingsWriter::Write(db_.SettingsDatabasePath(), db_.settings().DatabasePassword,
+                              chooser.ChosenBook(), chooser.ChosenUnit());
+    } catch (const StoreError& e) {
+        services_.prompter->Ask(
+            QStringLiteral("无法保存所选的单元，仍学习现在的单元。\n\n%1").arg(e.message()),
+            QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ws

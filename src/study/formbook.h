@@ -1,0 +1,50 @@
+#pragma once
+// The unit chooser "选择词库": every book and unit of the word database with the number of
+// words in each of the reader's sections. Enter, a double-click or "确定" chooses the
+// selected unit; Escape, the close box or "取消" choose nothing. What it shows and the choice
+// live in BookChooser.
+
+#include <QDialog>
+
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ws {
+
+class BookChooser;
+struct UnitPlace;
+
+class FormBook : public QDialog {
+    Q_OBJECT
+public:
+    FormBook(BookChooser& chooser, QWidget* parent = nullptr);
+
+    QTreeWidget* lstUnits = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Fill();
+    void cmdOK_Click();
+    void lstUnits_DblClick(QTreeWidgetItem* item);
+    void lstUnits_SelectionChanged();
+    void lstUnits_CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
+    QTreeWidgetItem* NearestUnit(int from, int step) const;
+    int OrderOf(const QTreeWidgetItem* item) const;
+    bool MoveByKey(int key);
+    bool IsUnit(const QTreeWidgetItem* item) const;
+    UnitPlace PlaceOf(const QTreeWidgetItem* item) const;
+
+    BookChooser& chooser_;
+    QTreeWidgetItem* currentItem_ = nullptr;
+    std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
+};
+
+}  // namespace ws

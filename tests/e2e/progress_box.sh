@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A progress store the program cannot use (here: a file that is not a database) costs the
+# child nothing but the results: after the first paint one message says results will not
+# be kept this time; after OK the program goes on, and the file is byte for byte as before.
+set -euo pipefail
+. "$(dirname "$0")/common.sh"
+exe=$1
+shots=$2
+mkdir -p "$shots"
+if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+  export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$WS_WORK/share
+  "$WS_WORK/app/wordstudy" & pid=$!
+  box=$(wait_window '^蓝桔英语$')
+  [ -n "$box" ] || { echo "no message box"; kill $pid; exit 1; }
+  sleep 2
+  import -window root "$shots/progress_box.png"
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+  sleep 1
+  main=$(wait_window '^蓝桔英语单词听读$')
+  [ -n "$main" ] || { echo "the program did not go on"; kill $pid; exit 1; }
+  kill -0 $pid || { echo "the program ended"; exit 1; }
+  kill -TERM $pid
+  wait $pid
+  exit 0
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export WS_WORK=$work
+cp -a "$(dirname "$exe")" "$work/app"
+mkdir -p "$work/share/wordstudy"
+head -c 6000 /dev/urandom > "$work/share/wordstudy/progress.sqlite"
+before=$(sha1sum < "$work/share/wordstudy/progress.sqlite")
+WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$exe" "$shots"
+[ "$(sha1sum < "$work/share/wordstudy/progress.sqlite")" = "$before" ] || { echo "the store was changed"; exit 1; }
+[ "$(ls "$work/share/wordstudy")" = progress.sqlite ] || { echo "files beside the store"; exit 1; }
+echo "ok: one message, the program goes on, the store as before"

@@ -1,0 +1,179 @@
+// The chooser with the user's own packs, through widget events: every pack at the top
+// level, the sample first; a unit of another pack is stored in that pack and the program
+// asked to switch; a pack that cannot be opened leaves everything as it was.
+#include "shell/formmain.h"
+#include "shell/packchooser.h"
+#include "shell/startpack.h"
+
+#include "fakes.h"
+#include "store/appfolder.h"
+#include "store/appsettings.h"
+#include "store/contentlock.h"
+#include "store/foldercopy.h"
+#include "store/mdbtablereader.h"
+#include "store/mdu_mycrypto.h"
+#include "store/moduledb2.h"
+#include "store/moduleplaysound.h"
+#include "store/packlocations.h"
+#include "study/effects/modtranseffects.h"
+#include "study/formbook.h"
+#include "tempcontent.h"
+
+#include <QDirIterator>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace ws::test {
+namespace {
+
+std::pair<int, int> StoredUnit(const QString& root) {
+    AppFolder folder(root);
+    const AppSettings settings = AppSettings::Load(folder);
+    mdu_MyCrypto crypto(folder);
+    MdbTableReader reader;
+    FakePrompter prompter;
+    FakeTimeline timeline;
+    ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
+    db.LoadLastBookUnit();
+    return {db.CurrentBook, db.CurrentUnit};
+}
+
+QStringList PlainFiles(const QString& root) {
+    QStringList plain;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = QDir(root).relativeFilePath(it.next());
+        if (f.endsWith(".mdb") || f.endsWith(".tmp") || (f.startsWith("voice/") && f.endsWith(".wav")) ||
+            (f.startsWith("Pics/") && f.endsWith(".jpg") && f != "Pics/ljy.jpg"))
+            plain << f;
+    }
+    return plain;
+}
+
+class PackChooserTest : public ::testing::Test {
+protected:
+    PackChooserTest()
+        : folder(sample.path()),
+          crypto(folder),
+          settings(AppSettings::Load(folder)),
+          services{&timeline, &timeline, &random, &prompter, &urls,
+                   &timeline, &timeline, &modal,  &audio},
+          db(folder, crypto, settings, reader, prompter, timeline),
+          sound(folder, crypto, audio, timeline),
+          effects(timeline, timeline, random) {
+        QDir().mkpath(packs.PacksRoot());
+        FolderCopy::Copy(mine.path(), packs.PackPath("班级"));
+        chooser = std::make_unique<PackChooser>(packs, sample.path(), QString(), db, services,
+                                                [this](const QString& n) { switchedTo = n; });
+        FormMainDeps deps{db, sound, effects, folder, crypto, settings, services};
+        deps.packs = chooser.get();
+        window = std::make_unique<FormMain>(deps);
+        window->Form_Initialize();
+        window->show();
+    }
+    ~PackChooserTest() override {
+        window.reset();
+        crypto.ScrambleAllLeftPlain();
+    }
+    void Choose(const std::function<void(FormBook*)>& use) {
+        modal.handlers["ws::FormBook"] = [&](QDialog* d) { use(static_cast<FormBook*>(d)); };
+        QTest::mouseClick(window->findChild<QPushButton*>("cmdBook"), Qt::LeftButton);
+    }
+    // Double-clicks the unit `unit` of book `book` under the top-level item `pack`.
+    static void DoubleClick(FormBook* f, int pack, const QString& book, const QString& unit) {
+        QTreeWidgetItem* p = f->lstUnits->topLevelItem(pack);
+        for (int b = 0; b < p->childCount(); ++b) {
+            if (p->child(b)->text(0) != book) continue;
+            for (int u = 0; u < p->child(b)->childCount(); ++u) {
+                QTreeWidgetItem* item = p->child(b)->child(u);
+                if (item->text(0) != unit) continue;
+                f->lstUnits->scrollToItem(item);
+                const QPoint at = f->lstUnits->visualItemRect(item).center();
+                QTest::mouseClick(f->lstUnits->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(f->lstUnits->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no such unit";
+    }
+
+    TempContent sample, mine;
+    QTemporaryDir home;
+    PackLocations packs{home.path() + "/wordstudy"};
+    AppFolder folder;
+    mdu_MyCrypto crypto;
+    AppSettings settings;
+    FakeTimeline timeline;
+    FakeRandom random;
+    FakePrompter prompter;
+    FakeUrlOpener urls;
+    FakeAudio audio;
+    FakeModal modal;
+    Services services;
+    MdbTableReader reader;
+    ModuleDB2 db;
+    ModulePlaySound sound;
+    modTransEffects effects;
+    std::unique_ptr<PackChooser> chooser;
+    std::unique_ptr<FormMain> window;
+    std::optional<QString> switchedTo;
+};
+
+TEST_F(PackChooserTest, ListsThePacksAndAUnitOfAnotherPackSwitchesToIt) {
+    Choose([&](FormBook* f) {
+        QTreeWidget* list = f->lstUnits;
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("示例词库"));
+        EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("班级"));
+        for (int p = 0; p < 2; ++p) {
+            ASSERT_EQ(list->topLevelItem(p)->childCount(), 2);
+            EXPECT_EQ(list->topLevelItem(p)->child(0)->text(0), QStringLiteral("预备册"));
+            EXPECT_EQ(list->topLevelItem(p)->child(1)->childCount(), 4);
+        }
+        // The open pack's stored unit is the one selected.
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->parent()->parent(), list->topLevelItem(0));
+        DoubleClick(f, 1, QStringLiteral("预备册"), QStringLiteral("第 2 单元"));
+    });
+    EXPECT_EQ(switchedTo, QStringLiteral("班级"));
+    EXPECT_EQ(packs.LastChosen(), QStringLiteral("班级"));
+    EXPECT_EQ(StoredUnit(packs.PackPath("班级")), std::make_pair(0, 2));
+    EXPECT_EQ(StoredUnit(sample.path()), std::make_pair(1, 1));
+    EXPECT_TRUE(PlainFiles(packs.PackPath("班级")).isEmpty());
+    EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});  // not held by the chooser
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(PackChooserTest, APackThatCannotBeOpenedLeavesTheProgramOnItsPack) {
+    // Another copy of the program takes the pack while the chooser is open.
+    std::optional<ContentLock> other;
+    Choose([&](FormBook* f) {
+        other.emplace(packs.PackPath("班级"));
+        DoubleClick(f, 1, QStringLiteral("第 1 册"), QStringLiteral("第 3 单元"));
+    });
+    EXPECT_FALSE(switchedTo);
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked[0].text.contains(QStringLiteral("已经在运行")))
+        << prompter.asked[0].text.toStdString();
+    EXPECT_TRUE(packs.LastChosen().isEmpty());
+    EXPECT_EQ(StoredUnit(packs.PackPath("班级")), std::make_pair(1, 1));
+
+    // Held when the chooser opens: listed by name with the reason, without units.
+    Choose([&](FormBook* f) {
+        ASSERT_EQ(f->lstUnits->topLevelItemCount(), 2);
+        EXPECT_TRUE(f->lstUnits->topLevelItem(1)->text(0).startsWith(QStringLiteral("班级（")));
+        EXPECT_EQ(f->lstUnits->topLevelItem(1)->childCount(), 0);
+        QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(switchedTo);
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,79 @@
+// The chooser window on its own, over a large series: the stored unit in view, the keys
+// moving from unit to unit past the book headings.
+#include "study/formbook.h"
+
+#include "study/bookchooser.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+// Seven books of thirty units, as a whole series holds.
+ChooserPack Series() {
+    ChooserPack pack;
+    for (int16_t b = 0; b < 7; ++b) {
+        ChooserBook book{b, {}};
+        for (int16_t u = 1; u <= 30; ++u) book.Units.push_back({u, {8, 18, 6}});
+        pack.Books.push_back(book);
+    }
+    return pack;
+}
+
+QString Place(QTreeWidgetItem* item) {
+    return item ? item->parent()->text(0) + " " + item->text(0) : QStringLiteral("none");
+}
+
+TEST(FormBook, OpensOnTheStoredUnitInViewAndTheKeysPassTheHeadings) {
+    BookChooser chooser({Series()}, 0, 5, 30);
+    FormBook form(chooser);
+    form.show();
+    QTreeWidget* list = form.lstUnits;
+    QTreeWidgetItem* current = list->currentItem();
+    ASSERT_EQ(Place(current), QStringLiteral("第 5 册 第 30 单元"));
+    const QRect row = list->visualItemRect(current), view = list->viewport()->rect();
+    EXPECT_TRUE(row.top() >= view.top() && row.bottom() <= view.bottom());
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);  // the columns fit
+    EXPECT_EQ(form.focusWidget(), list);
+
+    struct Step {
+        Qt::Key key;
+        const char* place;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, "第 6 册 第 1 单元"},  // past the heading of book 6
+        {Qt::Key_Up, "第 5 册 第 30 单元"},
+        {Qt::Key_Home, "预备册 第 1 单元"},
+        {Qt::Key_Up, "预备册 第 1 单元"},     // nothing above: it stays
+        {Qt::Key_End, "第 6 册 第 30 单元"},
+        {Qt::Key_Down, "第 6 册 第 30 单元"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(list, s.key);
+        EXPECT_EQ(Place(list->currentItem()), QString::fromUtf8(s.place)) << s.place;
+        EXPECT_TRUE(list->currentItem()->isSelected()) << s.place;
+        EXPECT_TRUE(form.cmdOK->isEnabled()) << s.place;
+    }
+    QTest::mouseClick(form.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(chooser.ChosenBook(), 6);
+    EXPECT_EQ(chooser.ChosenUnit(), 30);
+}
+
+TEST(FormBook, AStoredUnitThatIsNotListedOpensOnTheFirstUnit) {
+    BookChooser chooser({Series()}, 0, 9, 1);
+    FormBook form(chooser);
+    form.show();
+    EXPECT_EQ(Place(form.lstUnits->currentItem()), QStringLiteral("预备册 第 1 单元"));
+    QTest::keyClick(form.lstUnits, Qt::Key_Escape);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_FALSE(chooser.Chosen());
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,195 @@
+// `wordpack install` and `list`: a user's pack is copied whole into the packs folder, an
+// installed one is replaced only on request, and a kill at any moment leaves the old pack
+// whole or the new one complete.
+#include "packer/packcommands.h"
+#include "packer/packinstaller.h"
+
+#include "store/contentlock.h"
+#include "store/foldercopy.h"
+#include "store/packlocations.h"
+#include "tempcontent.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ws::test {
+namespace {
+
+using Tree = QMap<QString, QByteArray>;
+
+Tree TreeOf(const QString& root) {
+    Tree files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QFile file(f);
+        if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(f), file.readAll());
+    }
+    return files;
+}
+
+void Put(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// The databases and a few media files are enough to be a pack, and keep the kills few.
+void Trim(const QString& pack) {
+    for (const char* sub : {"Pics", "voice", "AppPics", "appvoice"}) {
+        const QStringList files = QDir(pack + "/" + sub).entryList(QDir::Files, QDir::Name);
+        for (qsizetype i = 2; i < files.size(); ++i) QFile::remove(pack + "/" + sub + "/" + files[i]);
+    }
+}
+
+struct CommandRun {
+    int code;
+    QString out, err;
+};
+
+class PackInstall : public ::testing::Test {
+protected:
+    PackInstall() {
+        Trim(first.path());
+        Trim(second.path());
+        Put(second.path() + "/AppPics/teacher.txt", "the second pack");
+    }
+    CommandRun Command(const QString& command, const QStringList& args) {
+        QString out, err, why;
+        QTextStream o(&out), e(&err);
+        PackCommands commands(o, e, packs);
+        const int code = command == "install" ? commands.Install(args, &why) : commands.List(args, &why);
+        o.flush();
+        e.flush();
+        return {code, out, err + why};
+    }
+    QStringList Hidden() const {
+        return QDir(packs.PacksRoot()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QRegularExpression("^\\."));
+    }
+
+    QTemporaryDir home;
+    PackLocations packs{home.path() + "/wordstudy"};
+    TempContent first, second;
+};
+
+TEST_F(PackInstall, InstallsListsAndReplacesOnlyOnRequest) {
+    const Tree a = TreeOf(first.path()), b = TreeOf(second.path());
+    ASSERT_EQ(Command("install", {first.path()}).code, 0);  // named after its folder: "app"
+    EXPECT_EQ(TreeOf(packs.PackPath("app")), a);
+    EXPECT_EQ(TreeOf(first.path()), a);  // the source is left as it was
+
+    ASSERT_EQ(Command("install", {second.path(), "--name", "班级单词"}).code, 0);
+    EXPECT_EQ(packs.PackNames(), QStringList({"app", "班级单词"}));
+
+    const CommandRun refused = Command("install", {second.path(), "--name", "app"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("--replace")) << refused.err.toStdString();
+    EXPECT_EQ(TreeOf(packs.PackPath("app")), a);
+
+    ASSERT_EQ(Command("install", {second.path(), "--name", "app", "--replace"}).code, 0);
+    EXPECT_EQ(TreeOf(packs.PackPath("app")), b);
+    EXPECT_TRUE(Hidden().isEmpty());
+
+    const CommandRun list = Command("list", {});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out,
+              "app\n"
+              "  Book 0: Unit 1 (25 words), Unit 2 (24 words)\n"
+              "  Book 1: Unit 1 (32 words), Unit 2 (26 words), Unit 3 (24 words), Unit 4 (23 words)\n"
+              "班级单词\n"
+              "  Book 0: Unit 1 (25 words), Unit 2 (24 words)\n"
+              "  Book 1: Unit 1 (32 words), Unit 2 (26 words), Unit 3 (24 words), Unit 4 (23 words)\n");
+    EXPECT_EQ(TreeOf(packs.PackPath("app")), b);  // listing leaves every file scrambled
+}
+
+TEST_F(PackInstall, RefusesWhatCannotBeAPackOrAName) {
+    QTemporaryDir notAPack;
+    Put(notAPack.path() + "/words.tsv", "Book\tUnit\n");
+    const ContentLock running(second.path());
+    struct Case {
+        const char* name;
+        QStringList args;
+        int code;
+    };
+    for (const Case& c : {Case{"no folder", {}, 2},
+                          Case{"a hidden name", {first.path(), "--name", ".hidden"}, 2},
+                          Case{"a path as name", {first.path(), "--name", "a/b"}, 2},
+                          Case{"a parent as name", {first.path(), "--name", ".."}, 2},
+                          Case{"an unknown option", {first.path(), "--force"}, 2},
+                          Case{"not a pack", {notAPack.path(), "--name", "x"}, 1},
+                          Case{"a missing folder", {home.path() + "/none", "--name", "x"}, 1},
+                          Case{"a pack a program has open", {second.path(), "--name", "x"}, 1}}) {
+        SCOPED_TRACE(c.name);
+        const CommandRun r = Command("install", c.args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+        EXPECT_TRUE(packs.PackNames().isEmpty());
+        EXPECT_TRUE(Hidden().isEmpty());
+    }
+    const CommandRun none = Command("list", {});
+    EXPECT_EQ(none.code, 0);
+    EXPECT_TRUE(none.out.startsWith("No packs installed")) << none.out.toStdString();
+}
+
+// The child is killed just before its n-th change on disk; returns whether it was.
+bool KilledInstall(const PackLocations& packs, const QString& source, bool replace, int n) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int seen = 0;
+        FolderCopy::SetFileOperationHook([&](const char*, const QString&) {
+            if (seen++ == n) ::raise(SIGKILL);
+        });
+        try {
+            PackInstaller(packs).Install(source, "mine", replace);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(PackInstall, AKillAtAnyChangeLeavesTheOldPackWholeOrTheNewOneComplete) {
+    const Tree a = TreeOf(first.path()), b = TreeOf(second.path());
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replacing" : "new");
+        int operations = 0;
+        QDir(packs.PacksRoot()).removeRecursively();
+        if (replace) PackInstaller(packs).Install(first.path(), "mine", false);
+        FolderCopy::SetFileOperationHook([&](const char*, const QString&) { ++operations; });
+        PackInstaller(packs).Install(second.path(), "mine", replace);
+        FolderCopy::SetFileOperationHook({});
+        ASSERT_GT(operations, 10);
+        for (int n = 0; n < operations; ++n) {
+            QDir(packs.PacksRoot()).removeRecursively();
+            if (replace) PackInstaller(packs).Install(first.path(), "mine", false);
+            ASSERT_TRUE(KilledInstall(packs, second.path(), replace, n)) << n;
+            const Tree now = TreeOf(packs.PackPath("mine"));
+            if (replace)
+                EXPECT_TRUE(now == a || now == b) << "killed before change " << n;
+            else
+                EXPECT_TRUE(now.isEmpty() || now == b) << "killed before change " << n;
+            EXPECT_EQ(TreeOf(second.path()), b);
+            // The next install finds its way and clears what the killed one left.
+            PackInstaller(packs).Install(second.path(), "mine", true);
+            EXPECT_EQ(TreeOf(packs.PackPath("mine")), b);
+            EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(' ').toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ws::test

@@ -1,0 +1,87 @@
+#include "packer/packcommands.h"
+
+#include "packer/openedpack.h"
+#include "packer/packinstaller.h"
+#include "store/storeerror.h"
+
+#include <QDir>
+
+namespace ws {
+
+PackCommands::PackCommands(QTextStream& out, QTextStream& err, PackLocations locations)
+    : out_(out), err_(err), locations_(std::move(locations)) {}
+
+QString PackCommands::Usage() {
+    return QStringLiteral(
+        "  wordpack install OUT [--name NAME] [--replace]\n"
+        "      Copies the content folder OUT into your packs folder\n"
+        "      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder's own name unless\n"
+        "      given), where the program offers it in \"选择词库\". An installed pack of\n"
+        "      that name is replaced only with --replace.\n"
+        "  wordpack list\n"
+        "      Lists the installed packs with their books, units and word counts.\n");
+}
+
+int PackCommands::Install(const QStringList& args, QString* why) {
+    QString pack, name;
+    bool replace = false;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--replace")) {
+            replace = true;
+        } else if (args[i] == QLatin1String("--name")) {
+            if (i + 1 >= args.size()) return *why = QStringLiteral("--name needs a value"), 2;
+            name = args[++i];
+            if (!PackLocations::IsValidName(name))
+                return *why = QStringLiteral("\"%1\" cannot be a pack name").arg(name), 2;
+        } else if (!args[i].startsWith(QLatin1String("--")) && pack.isEmpty()) {
+            pack = args[i];
+        } else {
+            return *why = QStringLiteral("unexpected \"%1\"").arg(args[i]), 2;
+        }
+    }
+    if (pack.isEmpty()) return *why = QStringLiteral("install needs OUT"), 2;
+    try {
+        const PackInstaller::Result r = PackInstaller(locations_).Install(pack, name, replace);
+        for (const QString& s : r.skipped)
+            err_ << "warning: " << s << " is no plain file and was not copied\n";
+        out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
+    } catch (const StoreError& e) {
+        err_ << "error: " << e.message() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+int PackCommands::List(const QStringList& args, QString* why) {
+    if (!args.isEmpty()) return *why = QStringLiteral("list takes no arguments"), 2;
+    const QStringList names = locations_.PackNames();
+    if (names.isEmpty()) {
+        out_ << "No packs installed in " << QDir::toNativeSeparators(locations_.PacksRoot())
+             << ".\n";
+        return 0;
+    }
+    int code = 0;
+    for (const QString& name : names) {
+        out_ << name << '\n';
+        try {
+            OpenedPack pack(locations_.PackPath(name));
+            for (const BookUnits& book : pack.Books()) {
+                out_ << "  Book " << book.Book << ':';
+                for (size_t i = 0; i < book.Units.size(); ++i) {
+                    const UnitWordCount& u = book.Units[i];
+                    out_ << (i ? ", Unit " : " Unit ") << u.Unit << " (" << u.Words
+                         << (u.Words == 1 ? " word)" : " words)");
+                }
+                out_ << '\n';
+            }
+        } catch (const StoreError& e) {
+            out_.flush();
+            err_ << "error: " << name << ": " << e.message() << '\n';
+            err_.flush();
+            code = 1;
+        }
+    }
+    return code;
+}
+
+}  // namespace ws
