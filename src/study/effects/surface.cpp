@@ -264,27 +264,23 @@ void Surface::MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Sur
     const QImage from = src.image_.format() == QImage::Format_RGB32
                             ? src.image_
                             : src.image_.convertToFormat(QImage::Format_RGB32);
-    int left = c.right() + 1, right = -1, top = -1, bottom = -1;
+    // No test of each pixel for change: the loop stays free of branches, and the part
+    // composed is already only where the mask was drawn on.
+    const int x0 = c.left(), n = c.width();
     for (int y = c.top(); y <= c.bottom(); ++y) {
-        auto* d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y));
-        auto* m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y));
-        auto* t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y));
-        const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        for (int x = c.left(); x <= c.right(); ++x) {
-            t[x] = ~m[x] | kOpaque;
-            const QRgb masked = (d[x] & t[x]) | kOpaque;
-            m[x] = (m[x] & s[x]) | kOpaque;
-            const QRgb shown = (masked | m[x]) | kOpaque;
-            if (shown != d[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                if (top < 0) top = y;
-                bottom = y;
-            }
-            d[x] = shown;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y)) + x0;
+        QRgb* __restrict m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y)) + x0;
+        QRgb* __restrict t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y)) + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(from.constScanLine(y)) + x0;
+        for (int i = 0; i < n; ++i) {
+            const QRgb inv = ~m[i] | kOpaque;
+            const QRgb kept = (m[i] & s[i]) | kOpaque;
+            t[i] = inv;
+            m[i] = kept;
+            d[i] = (((d[i] & inv) | kOpaque) | kept) | kOpaque;
         }
     }
-    if (top >= 0) dest.changed_.Add(QRect(QPoint(left, top), QPoint(right, bottom)));
+    dest.changed_.Add(c);
     mask.MarkAllChanged();
     inverse.MarkAllChanged();
 }
