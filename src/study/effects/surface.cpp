@@ -56,10 +56,18 @@ QRect CombineRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fr
     for (int j = 0; j < rows; ++j, from += fromStride, to += toStride) {
         const auto* s = reinterpret_cast<const QRgb*>(from);
         auto* d = reinterpret_cast<QRgb*>(to);
+        // Eight at a time first, a loop the compiler can put in vector registers.
+        const auto differ8 = [&](int at) {
+            QRgb diff = 0;
+            for (int k = 0; k < 8; ++k) diff |= (op(d[at + k], s[at + k]) | kOpaque) ^ d[at + k];
+            return diff != 0;
+        };
         int lo = 0;
+        while (lo + 8 <= n && !differ8(lo)) lo += 8;
         while (lo < n && (op(d[lo], s[lo]) | kOpaque) == d[lo]) ++lo;
         if (lo == n) continue;
         int hi = n - 1;
+        while (hi - 8 >= lo && !differ8(hi - 7)) hi -= 8;
         while ((op(d[hi], s[hi]) | kOpaque) == d[hi]) --hi;
         if (hi == lo)
             d[lo] = op(d[lo], s[lo]) | kOpaque;
