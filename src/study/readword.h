@@ -77,6 +77,7 @@ protected:
 
 private:
     void BuildControls();
+    void DecodeBackground();
     void UpdateIndexStrip(int16_t index);
     void ChangeSection(int16_t index);
     void StopAutoplay();
@@ -98,6 +99,7 @@ private:
     Services services_;
 
     QPixmap background_;
+    QSize backgroundFor_;  // the panel size the background was decoded for
     ClickableLabel* imgAudio = nullptr;
     QLabel* LabelChinese = nullptr;
     QLabel* txtEnglish = nullptr;
