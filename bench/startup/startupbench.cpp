@@ -1,12 +1,16 @@
 // Start-up figures: process start to the first paint of the reader's picture, and resident
 // memory then, for the program beside a bare Qt Widgets window, median of repeated runs.
-// Usage: bench_startup WORDSTUDY BARE_WINDOW [RUNS]
+// Usage: bench_startup WORDSTUDY BARE_WINDOW [RUNS [OTHER_WORDSTUDY...]]
+// The programs take turns run by run, so a change in the machine's load falls on all of
+// them alike, and each run gets a fresh home folder (nothing cached from an earlier run).
+// Other builds of the program (before and after a change) can be measured in the same turns.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +25,12 @@ struct Run {
 bool RunOnce(const QString& program, const QString& workDir, Run* out) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QTemporaryDir home;
+    if (!home.isValid()) return false;
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath(".local/share"));
+    env.insert("XDG_CONFIG_HOME", home.filePath(".config"));
+    env.insert("XDG_CACHE_HOME", home.filePath(".cache"));
     env.insert("WORDSTUDY_BENCH_FIRST_PAINT", "1");
     env.insert("SDL_AUDIODRIVER", "dummy");
     p.setProcessEnvironment(env);
@@ -55,28 +65,33 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 9;
-    std::printf("%-14s %12s %12s\n", "start-up", "first paint", "resident");
-    double ratio[2] = {0, 0};
-    double figures[2][2] = {};
-    for (int which = 0; which < 2; ++which) {
-        std::vector<double> ms, rss;
-        for (int i = 0; i < runs; ++i) {
+    // Program 0 is the bare window, the others builds of wordstudy.
+    QStringList programs{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[1])};
+    for (int i = 4; i < argc; ++i) programs << QString::fromLocal8Bit(argv[i]);
+    std::vector<std::vector<double>> ms(programs.size()), rss(programs.size());
+    for (int i = 0; i < runs; ++i) {
+        for (qsizetype which = 0; which < programs.size(); ++which) {
             Run r{};
-            if (!RunOnce(QFileInfo(QString::fromLocal8Bit(argv[1 + which])).absoluteFilePath(),
-                         QDir::tempPath(), &r)) {
-                std::fprintf(stderr, "%s did not report a first paint\n", argv[1 + which]);
+            if (!RunOnce(QFileInfo(programs[which]).absoluteFilePath(), QDir::tempPath(), &r)) {
+                std::fprintf(stderr, "%s did not report a first paint\n",
+                             qPrintable(programs[which]));
                 return 1;
             }
-            ms.push_back(r.ms);
-            rss.push_back(static_cast<double>(r.rssKiB));
+            ms[which].push_back(r.ms);
+            rss[which].push_back(static_cast<double>(r.rssKiB));
         }
-        figures[which][0] = Median(ms);
-        figures[which][1] = Median(rss);
-        std::printf("%-14s %9.1f ms %8.0f KiB\n", which == 0 ? "wordstudy" : "bare window",
-                    figures[which][0], figures[which][1]);
     }
-    ratio[0] = figures[0][0] / figures[1][0];
-    ratio[1] = figures[0][1] / figures[1][1];
-    std::printf("%-14s %11.2fx %11.2fx\n", "ratio", ratio[0], ratio[1]);
+    std::printf("%-14s %12s %12s %8s %8s   (medians of %d alternating runs)\n", "start-up",
+                "first paint", "resident", "paint x", "memory x", runs);
+    const double bareMs = Median(ms[0]), bareKiB = Median(rss[0]);
+    for (qsizetype which = 1; which <= programs.size(); ++which) {
+        const qsizetype w = which % programs.size();  // the bare window last
+        const QString name = w == 0 ? QStringLiteral("bare window")
+                             : programs.size() == 2 ? QStringLiteral("wordstudy")
+                                                    : programs[w];
+        std::printf("%-14s %9.1f ms %8.0f KiB %7.2fx %7.2fx\n", qPrintable(name),
+                    Median(ms[w]), Median(rss[w]), Median(ms[w]) / bareMs,
+                    Median(rss[w]) / bareKiB);
+    }
     return 0;
 }

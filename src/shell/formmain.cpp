@@ -12,6 +12,7 @@
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
+#include "shell/afterfirstpaint.h"
 #include "shell/formhelp.h"
 #include "shell/packchooser.h"
 #include "shell/ppkhelp.h"
@@ -141,31 +142,60 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
                              deps_.services, MainFrame);
     ReadWord1->setObjectName("ReadWord1");
-    WordList1 = new WordList(deps_.db, MainFrame);
-    WordList1->setObjectName("WordList1");
-    WordPPK1 = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
-                           deps_.services, MainFrame);
-    WordPPK1->setObjectName("WordPPK1");
-    WordRRK1 = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
-    WordRRK1->onExit = [this] { cmdReadWord_Click(); };
+    ReadWord1->hide();
     if (!deps_.progress) {
         noProgress_ = std::make_unique<ProgressRecorder>();
         deps_.progress = noProgress_.get();
     }
-    WordPPK1->SetProgress(deps_.progress);
-    WordRRK1->SetProgress(deps_.progress);
-    WordWrite1 = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
-                               *deps_.progress, deps_.services, MainFrame);
-    WordWrite1->onExit = [this] { cmdReadWord_Click(); };
-    for (QWidget* p : {static_cast<QWidget*>(ReadWord1), static_cast<QWidget*>(WordList1),
-                       static_cast<QWidget*>(WordPPK1), static_cast<QWidget*>(WordRRK1),
-                       static_cast<QWidget*>(WordWrite1)})
-        p->hide();
+    MakePanelsAfterFirstPaint();
 
     Form_Load();
 }
 
 FormMain::~FormMain() = default;
+
+// Each panel is made hidden, as the window's own children were before it was shown.
+WordList* FormMain::MakeWordList() {
+    auto* panel = new WordList(deps_.db, MainFrame);
+    panel->setObjectName("WordList1");
+    panel->hide();
+    return panel;
+}
+
+WordPPK* FormMain::MakeWordPPK() {
+    auto* panel = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
+                              deps_.services, MainFrame);
+    panel->setObjectName("WordPPK1");
+    panel->SetProgress(deps_.progress);
+    panel->hide();
+    return panel;
+}
+
+WordRRK* FormMain::MakeWordRRK() {
+    auto* panel = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
+    panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->SetProgress(deps_.progress);
+    panel->hide();
+    return panel;
+}
+
+WordWrite* FormMain::MakeWordWrite() {
+    auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
+                                *deps_.progress, deps_.services, MainFrame);
+    panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->hide();
+    return panel;
+}
+
+// The word picture's first paint waits for none of the hidden panels; they are made after
+// it, one per idle turn, and never in the middle of a transition's frames.
+void FormMain::MakePanelsAfterFirstPaint() {
+    auto* picture = ReadWord1->findChild<QWidget*>(QStringLiteral("Picture1"));
+    new AfterFirstPaint(picture ? picture : ReadWord1,
+                        {[this] { WordList1.get(); }, [this] { WordPPK1.get(); },
+                         [this] { WordRRK1.get(); }, [this] { WordWrite1.get(); }},
+                        [this] { return !deps_.effects.EffectIdle(); });
+}
 
 void FormMain::Form_Load() { lblMyWeb->setText(deps_.settings.MakerWebHost); }
 
@@ -188,12 +218,13 @@ void FormMain::ShowPanel(QWidget* panel) {
     panel->setVisible(true);
 }
 
+// A panel not made yet is hidden already.
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
-    WordPPK1->setVisible(false);
-    WordList1->setVisible(false);
-    WordRRK1->setVisible(false);
-    WordWrite1->setVisible(false);
+    if (WordPPK* p = WordPPK1.made()) p->setVisible(false);
+    if (WordList* p = WordList1.made()) p->setVisible(false);
+    if (WordRRK* p = WordRRK1.made()) p->setVisible(false);
+    if (WordWrite* p = WordWrite1.made()) p->setVisible(false);
 }
 
 void FormMain::cmdBook_Click() {

@@ -2,6 +2,8 @@
 // The main window: top strip with the maker's links and the banner, the column of panel
 // buttons, and the panel area in which the four panels take turns.
 
+#include "shell/panelslot.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -75,10 +77,12 @@ public:
     void lblMyWebName_Click();
 
     ReadWord* ReadWord1 = nullptr;
-    WordList* WordList1 = nullptr;
-    WordPPK* WordPPK1 = nullptr;
-    WordRRK* WordRRK1 = nullptr;
-    WordWrite* WordWrite1 = nullptr;
+    // The hidden panels are made when first reached, or one by one once the word picture
+    // has been painted: start-up builds only the reader.
+    PanelSlot<WordList> WordList1{[this] { return MakeWordList(); }};
+    PanelSlot<WordPPK> WordPPK1{[this] { return MakeWordPPK(); }};
+    PanelSlot<WordRRK> WordRRK1{[this] { return MakeWordRRK(); }};
+    PanelSlot<WordWrite> WordWrite1{[this] { return MakeWordWrite(); }};
     QWidget* MainFrame = nullptr;
     int16_t adNum = 0;
     Timer* timerRegister() const { return TimerRegister.get(); }
@@ -88,6 +92,11 @@ protected:
 
 private:
     void Form_Load();
+    WordList* MakeWordList();
+    WordPPK* MakeWordPPK();
+    WordRRK* MakeWordRRK();
+    WordWrite* MakeWordWrite();
+    void MakePanelsAfterFirstPaint();
     void PlacePanel(QWidget* panel);
     void ShowPanel(QWidget* panel);
 

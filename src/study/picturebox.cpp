@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cstdint>
 #include <utility>
 
 namespace ws {
@@ -18,8 +19,22 @@ PictureBox::PictureBox(int innerWidth, int innerHeight, bool border, QWidget* pa
     surface_.onRefresh = [this] {
         const int inset = border_ ? 1 : 0;
         // One rectangle at a time: a clip of several rectangles sends the painter down its
-        // span-by-span path (with a thread pool), dearer than the whole box.
+        // span-by-span path (with a thread pool), dearer than the whole box. But each
+        // repaint is a flush to the screen of its own, which under X costs about what
+        // another 40,000 pixels in one flush do: apart only where that saves.
+        constexpr int64_t kFlushPixels = 40000;
         const ChangedArea changed = surface_.TakeChanged();
+        QRect all;
+        int64_t apart = 0;
+        for (int i = 0; i < changed.count(); ++i) {
+            all |= changed[i];
+            apart += int64_t{changed[i].width()} * changed[i].height() + kFlushPixels;
+        }
+        if (all.isEmpty()) return;
+        if (int64_t{all.width()} * all.height() + kFlushPixels <= apart) {
+            repaint(all.translated(inset, inset));
+            return;
+        }
         for (int i = 0; i < changed.count(); ++i) repaint(changed[i].translated(inset, inset));
     };
     const int frame = border_ ? 2 : 0;

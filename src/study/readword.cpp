@@ -83,6 +83,7 @@ void ReadWord::hideEvent(QHideEvent* event) {
 }
 
 void ReadWord::paintEvent(QPaintEvent*) {
+    DecodeBackground();
     QPainter painter(this);
     painter.drawPixmap(0, 0, background_);
     // After this paint has reached the screen.
@@ -153,14 +154,16 @@ void ReadWord::LoadPic() {
     crypto.PictureToPlain(previous);
     const QString currentPath = PicturePath(current);
     const QString previousPath = PicturePath(previous);
+    // Each file is decoded once, also where both boxes show the same picture.
+    const QImage currentPicture(currentPath);
     if (chkEffect->isChecked()) {
-        Picture1->LoadPicture(previousPath);
-        Picture2->LoadPicture(currentPath);
+        Picture1->SetPicture(previousPath == currentPath ? currentPicture : QImage(previousPath));
+        Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
         RunPicTransition();
     } else {
-        Picture1->LoadPicture(currentPath);
-        Picture2->LoadPicture(currentPath);
+        Picture1->SetPicture(currentPicture);
+        Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
     }
     const QString defaultName = QString::fromLatin1(ModuleDB2::kDefaultPicture);

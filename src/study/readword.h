@@ -82,6 +82,7 @@ private:
     static QFont StripFont(double points);
 
     void BuildControls();
+    void DecodeBackground();
     void UpdateIndexStrip(int16_t index);
     void ChangeSection(int16_t index);
     void StopAutoplay();
@@ -104,6 +105,7 @@ private:
     Services services_;
 
     QPixmap background_;
+    QSize backgroundFor_;  // the panel size the background was decoded for
     ClickableLabel* imgAudio = nullptr;
     QLabel* LabelChinese = nullptr;
     QLabel* txtEnglish = nullptr;

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 
 #include <functional>
@@ -23,10 +24,19 @@ using namespace colours;
 
 QFont ReadWord::StripFont(double points) { return DesignFont(QStringLiteral("Verdana"), points); }
 
+// The panel shows only its own corner of the 1278 x 972 picture: decoding just that corner,
+// once the panel has its place, saves most of the decoding.
+void ReadWord::DecodeBackground() {
+    if (QRect(QPoint(), backgroundFor_).contains(rect())) return;
+    backgroundFor_ = size().expandedTo(backgroundFor_);
+    QImageReader reader(QStringLiteral(":/assets/readword_background.jpg"));
+    reader.setClipRect(QRect(QPoint(), backgroundFor_) & QRect(QPoint(), reader.size()));
+    background_ = QPixmap::fromImage(reader.read());
+}
+
 void ReadWord::BuildControls() {
     resize(TwipsRect(0, 0, 9525, 6825).size());
     SetBackColor(this, kBack);
-    background_ = QPixmap(":/assets/readword_background.jpg");
 
     // Created first, so they lie under Picture1; they only hold images for the transitions.
     Picture2 = new PictureBox(400, 260, false, this);

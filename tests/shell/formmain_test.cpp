@@ -157,6 +157,27 @@ TEST_F(FormMainTest, EachPanelButtonBringsItsPanelToTheFront) {
     }
 }
 
+// Start-up builds only the reader; the other panels follow the word picture's first paint,
+// one per idle turn, and wait while a transition runs.
+TEST_F(FormMainTest, HiddenPanelsAreMadeAfterTheFirstPaintOutsideTransitions) {
+    const char* panels[] = {"WordList1", "WordPPK1", "WordRRK1", "WordWrite1"};
+    const auto made = [&] {
+        int n = 0;
+        for (const char* name : panels) n += window->MainFrame->findChild<QWidget*>(name) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(made(), 0);
+    effects->EffectRunning = true;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTest::qWait(200);
+    EXPECT_EQ(made(), 0);
+    effects->EffectRunning = false;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made() == 4; }, 5000));
+    for (const char* name : panels)
+        EXPECT_FALSE(window->MainFrame->findChild<QWidget*>(name)->isVisible()) << name;
+    EXPECT_TRUE(window->ReadWord1->isVisible());
+}
+
 TEST_F(FormMainTest, ScoreButtonOpensTheReportAndDictationExitsToTheReader) {
     QTest::mouseClick(Button("cmdScore"), Qt::LeftButton);
     EXPECT_EQ(rig.modal.shown, QStringList{"ws::ScoreReport"});

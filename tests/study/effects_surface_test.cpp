@@ -300,4 +300,33 @@ TEST(SurfaceTest, EmptyEllipseDrawsNothing) {
 }
 
 }  // namespace
+// The mask transition's fused step against its four copies, also on a surface used twice.
+TEST(SurfaceTest, MaskStepIsTheFourCopies) {
+    auto noise = [](int w, int h, uint32_t seed) {
+        Surface s(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                // Black, white and colours, as the mask holds.
+                const QRgb v = seed % 3 == 0 ? 0xFF000000u : seed % 3 == 1 ? 0xFFFFFFFFu : seed;
+                s.image().setPixel(x, y, v | 0xFF000000u);
+            }
+        return s;
+    };
+    const QRect r(3, 2, 9, 7);
+    for (bool shared : {false, true}) {
+        Surface d1 = noise(14, 10, 1), m1 = noise(16, 12, 2), t1(16, 12), s1 = noise(14, 10, 3);
+        Surface d2 = d1, m2 = m1, t2 = t1, s2 = s1;
+        Surface& src1 = shared ? d1 : s1;
+        Surface& src2 = shared ? d2 : s2;
+        Surface::MaskStep(d1, m1, t1, src1, r);
+        t2.BitBlt(r.x(), r.y(), r.width(), r.height(), m2, r.x(), r.y(), NOTSRCCOPY);
+        d2.BitBlt(r.x(), r.y(), r.width(), r.height(), t2, r.x(), r.y(), SRCAND);
+        m2.BitBlt(r.x(), r.y(), r.width(), r.height(), src2, r.x(), r.y(), SRCAND);
+        d2.BitBlt(r.x(), r.y(), r.width(), r.height(), m2, r.x(), r.y(), SRCPAINT);
+        EXPECT_EQ(d1.image(), d2.image()) << shared;
+        EXPECT_EQ(m1.image(), m2.image()) << shared;
+    }
+}
+
 }  // namespace ws

@@ -17,6 +17,27 @@ protected:
     ReaderRig rig;
 };
 
+// The background is decoded only for the corner the panel shows, also after the main
+// window has given the panel another size.
+TEST_F(ReadWordTest, BackgroundShowsThePicturesCornerAtAnySize) {
+    rig.AddWords(1, 2);
+    rig.Start();
+    const QImage whole =
+        QImage(":/assets/readword_background.jpg").convertToFormat(QImage::Format_RGB32);
+    for (const QSize size : {QSize(635, 455), QSize(667, 449), QSize(700, 470)}) {
+        rig.panel->resize(size);
+        QImage shown(size, QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        // Only the panel itself, without the controls on it.
+        rig.panel->render(&shown, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (const QPoint p : {QPoint(2, 2), QPoint(size.width() - 3, 5),
+                               QPoint(5, size.height() - 3),
+                               QPoint(size.width() - 3, size.height() - 3)})
+            EXPECT_EQ(shown.pixel(p), whole.pixel(p))
+                << size.width() << " at " << p.x() << "," << p.y();
+    }
+}
+
 TEST_F(ReadWordTest, ControlsSitAtTheirDesignPlaces) {
     rig.AddWords(1, 2);
     rig.Start();

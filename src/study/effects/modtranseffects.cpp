@@ -357,11 +357,7 @@ void modTransEffects::EffectMask(Surface& dest, Surface& src, int16_t shape, int
     auto compose = [&](const QRect& r) {
         const QRect c = r & inside;
         if (c.isEmpty()) return;
-        const int x = c.x(), y = c.y(), w = c.width(), h = c.height();
-        inverse->BitBlt(x, y, w, h, *mask, x, y, NOTSRCCOPY);
-        dest.BitBlt(x, y, w, h, *inverse, x, y, SRCAND);
-        mask->BitBlt(x, y, w, h, src, x, y, SRCAND);
-        dest.BitBlt(x, y, w, h, *mask, x, y, SRCPAINT);
+        Surface::MaskStep(dest, *mask, *inverse, src, c);
     };
     RunSteps(
         dest, src, 1, [&](int32_t s) { return s >= limit || phase == SweepPhase::Finished; },

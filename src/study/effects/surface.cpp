@@ -56,10 +56,18 @@ QRect CombineRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fr
     for (int j = 0; j < rows; ++j, from += fromStride, to += toStride) {
         const auto* s = reinterpret_cast<const QRgb*>(from);
         auto* d = reinterpret_cast<QRgb*>(to);
+        // Eight at a time first, a loop the compiler can put in vector registers.
+        const auto differ8 = [&](int at) {
+            QRgb diff = 0;
+            for (int k = 0; k < 8; ++k) diff |= (op(d[at + k], s[at + k]) | kOpaque) ^ d[at + k];
+            return diff != 0;
+        };
         int lo = 0;
+        while (lo + 8 <= n && !differ8(lo)) lo += 8;
         while (lo < n && (op(d[lo], s[lo]) | kOpaque) == d[lo]) ++lo;
         if (lo == n) continue;
         int hi = n - 1;
+        while (hi - 8 >= lo && !differ8(hi - 7)) hi -= 8;
         while ((op(d[hi], s[hi]) | kOpaque) == d[hi]) --hi;
         if (hi == lo)
             d[lo] = op(d[lo], s[lo]) | kOpaque;
@@ -91,6 +99,21 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }  // namespace
 
 void ChangedArea::Add(const QRect& r) {
+    AddApart(r);
+    // Rectangles that overlap more than their gaps cost more drawn apart than as one.
+    QRect all;
+    int64_t sum = 0;
+    for (int i = 0; i < count_; ++i) {
+        all |= rects_[static_cast<size_t>(i)];
+        sum += Area(rects_[static_cast<size_t>(i)]);
+    }
+    if (count_ > 1 && sum >= Area(all)) {
+        rects_[0] = all;
+        count_ = 1;
+    }
+}
+
+void ChangedArea::AddApart(const QRect& r) {
     if (r.isEmpty()) return;
     for (int i = 0; i < count_; ++i) {
         QRect& a = rects_[static_cast<size_t>(i)];
@@ -223,6 +246,51 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
         case SRCPAINT: changed = rows([](QRgb a, QRgb b) { return a | b; }); break;
     }
     changed_.Add(changed.translated(static_cast<int>(x + i0), static_cast<int>(y + j0)));
+}
+
+void Surface::MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Surface& src,
+                       const QRect& r) {
+    Surface* all[] = {&dest, &mask, &inverse};
+    if (&src == &dest || &src == &mask || &src == &inverse || &dest == &mask ||
+        &dest == &inverse || &mask == &inverse) {
+        // Shared surfaces see each other's writes between the copies: take them one by one.
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        inverse.BitBlt(x, y, w, h, mask, x, y, NOTSRCCOPY);
+        dest.BitBlt(x, y, w, h, inverse, x, y, SRCAND);
+        mask.BitBlt(x, y, w, h, src, x, y, SRCAND);
+        dest.BitBlt(x, y, w, h, mask, x, y, SRCPAINT);
+        return;
+    }
+    QRect c = r & src.image_.rect();
+    for (Surface* s : all) c &= s->image_.rect();
+    if (c.isEmpty()) return;
+    for (Surface* s : all) {
+        if (s->image_.format() != QImage::Format_RGB32)
+            s->image_ = s->image_.convertToFormat(QImage::Format_RGB32);
+        ++s->revision_;
+    }
+    const QImage from = src.image_.format() == QImage::Format_RGB32
+                            ? src.image_
+                            : src.image_.convertToFormat(QImage::Format_RGB32);
+    // No test of each pixel for change: the loop stays free of branches, and the part
+    // composed is already only where the mask was drawn on.
+    const int x0 = c.left(), n = c.width();
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y)) + x0;
+        QRgb* __restrict m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y)) + x0;
+        QRgb* __restrict t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y)) + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(from.constScanLine(y)) + x0;
+        for (int i = 0; i < n; ++i) {
+            const QRgb inv = ~m[i] | kOpaque;
+            const QRgb kept = (m[i] & s[i]) | kOpaque;
+            t[i] = inv;
+            m[i] = kept;
+            d[i] = (((d[i] & inv) | kOpaque) | kept) | kOpaque;
+        }
+    }
+    dest.changed_.Add(c);
+    mask.MarkAllChanged();
+    inverse.MarkAllChanged();
 }
 
 void Surface::SelectBlackPen() { pen_ = kBlack; }

@@ -23,7 +23,8 @@ enum RasterOp : uint32_t {
 // The pixels a surface's operations changed, as a few rectangles: one box would grow to
 // the whole picture for two bands or a few scattered lines; many boxes cost more to show
 // than they save. A rectangle joins one it touches when that wastes nothing, and once the
-// list is full the one that grows least takes it.
+// list is full the one that grows least takes it; rectangles that overlap more than the
+// gaps between them become their bounding box.
 class ChangedArea {
 public:
     void Add(const QRect& r);
@@ -34,6 +35,8 @@ public:
     void Clear() { count_ = 0; }
 
 private:
+    void AddApart(const QRect& r);
+
     static constexpr int kMax = 4;
     std::array<QRect, kMax> rects_;
     int count_ = 0;
@@ -72,6 +75,12 @@ public:
     // Copies (x, y, w, h) of `src` at (sx, sy) to (x, y) here, clipped to both surfaces; a
     // width or height of 0 or less copies nothing. An unknown op copies nothing.
     void BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int sy, RasterOp op);
+
+    // One step of the mask transition over `r`, the same pixels as the four copies
+    //   T = ~M; D &= T; M &= S; D |= M
+    // in that order, in one pass instead of four (all four surfaces at least r's size).
+    static void MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Surface& src,
+                         const QRect& r);
 
     void SelectBlackPen();  // the default pen
     void SelectWhitePen();  // the stock WHITE_PEN
