@@ -96,13 +96,15 @@ struct LargeStore : BenchStore {
     QString plainCopy;
 };
 
-LargeStore& Store() {
-    static LargeStore store;
-    return store;
+// Each content folder is made once, on its first benchmark.
+template <class Folder>
+Folder& Once() {
+    static Folder folder;
+    return folder;
 }
 
 void BM_LoadUnitWords(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     for (auto _ : state) {
         if (!s.db->LoadUnitWords(3, 15)) state.SkipWithError("unit without words");
         benchmark::DoNotOptimize(s.db->UnitWords.data());
@@ -114,7 +116,7 @@ BENCHMARK(BM_LoadUnitWords)->Apply(Repeated<9>);
 // What the unit chooser reads when it opens: every book, unit and section count, in one
 // pass over the whole table.
 void BM_ReadEveryUnit(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     UnitCatalog catalog(*s.db);
     size_t units = 0;
     for (auto _ : state) {
@@ -128,7 +130,7 @@ void BM_ReadEveryUnit(benchmark::State& state) {
 BENCHMARK(BM_ReadEveryUnit)->Apply(Repeated<9>);
 
 void BM_MdbExportWholeTable(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     const QByteArray cmd =
         "mdb-export '" + QFile::encodeName(s.plainCopy) + "' LJYWORD > /dev/null";
     for (auto _ : state)
@@ -212,13 +214,8 @@ struct WordPack : BenchStore {
     }
 };
 
-WordPack& Pack() {
-    static WordPack pack;
-    return pack;
-}
-
 void BM_PlainStartOf5000WordPack(benchmark::State& state) {
-    WordPack& p = Pack();
+    WordPack& p = Once<WordPack>();
     for (auto _ : state) {
         p.db->OpenWordStore();
         benchmark::DoNotOptimize(p.db->SectionWords.data());
@@ -228,7 +225,7 @@ void BM_PlainStartOf5000WordPack(benchmark::State& state) {
 BENCHMARK(BM_PlainStartOf5000WordPack)->Apply(Repeated<5>);
 
 void BM_StartSweepOf5000WordPack(benchmark::State& state) {
-    WordPack& p = Pack();
+    WordPack& p = Once<WordPack>();
     for (auto _ : state)
         if (ContentSweep::Run(*p.folder, *p.crypto, p.settings.WordDatabaseName) != 0)
             state.SkipWithError("the clean pack was changed");
