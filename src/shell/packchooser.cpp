@@ -13,6 +13,7 @@
 #include "store/unitcatalog.h"
 #include "study/bookchooser.h"
 #include "study/formbook.h"
+#include "study/unitchooser.h"
 
 #include <QPointer>
 
@@ -140,16 +141,7 @@ bool PackChooser::ChooseAndStore(QWidget* parentWindow) {
             switchTo_(chosen);
         return false;
     }
-    try {
-        SettingsWriter::Write(db_.SettingsDatabasePath(), db_.settings().DatabasePassword,
-                              chooser.ChosenBook(), chooser.ChosenUnit());
-    } catch (const StoreError& e) {
-        services_.prompter->Ask(
-            QStringLiteral("无法保存所选的单元，仍学习现在的单元。\n\n%1").arg(e.message()),
-            QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
-        return false;
-    }
-    return true;
+    return UnitChooser::StoreUnit(db_, services_, chooser.ChosenBook(), chooser.ChosenUnit());
 }
 
 }  // namespace ws

@@ -5,7 +5,7 @@
 #include "controls/designfont.h"
 #include "shell/formmain.h"
 
-#include "fakes.h"
+#include "programrig.h"
 #include "storerig.h"
 #include "games/wordppk.h"
 #include "store/appfolder.h"
@@ -70,24 +70,16 @@ QString FirstWord(int book, int unit) {
 }
 
 // The program over a private copy of the sample pack, with recorded prompts and dialogs.
-class ChooserTest : public ::testing::Test, protected FakeServices {
+class ChooserTest : public ::testing::Test, protected ProgramRig {
 protected:
-    ChooserTest()
-        : folder(content.path()),
-          crypto(folder),
-          settings(AppSettings::Load(folder)),
-          db(folder, crypto, settings, reader, prompter, timeline),
-          sound(folder, crypto, audio, timeline),
-          effects(timeline, timeline, random) {
-        window = std::make_unique<FormMain>(
-            FormMainDeps{db, sound, effects, folder, crypto, settings, services});
+    ChooserTest() {
+        window = std::make_unique<FormMain>(Deps());
         window->Form_Initialize();
         window->show();
     }
     ~ChooserTest() override {
         window.reset();
         SettingsWriter::SetFileOperationHook({});
-        crypto.ScrambleAllLeftPlain();
     }
 
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
@@ -118,14 +110,6 @@ protected:
         open();
     }
 
-    TempContent content;
-    AppFolder folder;
-    mdu_MyCrypto crypto;
-    AppSettings settings;
-    MdbTableReader reader;
-    ModuleDB2 db;
-    ModulePlaySound sound;
-    modTransEffects effects;
     std::unique_ptr<FormMain> window;
 };
 

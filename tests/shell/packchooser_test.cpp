@@ -5,17 +5,13 @@
 #include "shell/packchooser.h"
 #include "shell/startpack.h"
 
-#include "fakes.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
 #include "store/foldercopy.h"
-#include "store/mdbtablereader.h"
-#include "store/mdu_mycrypto.h"
-#include "store/moduledb2.h"
-#include "store/moduleplaysound.h"
 #include "store/packlocations.h"
-#include "study/effects/modtranseffects.h"
+#include "programrig.h"
+#include "storerig.h"
 #include "study/formbook.h"
 #include "tempcontent.h"
 
@@ -34,15 +30,8 @@ namespace ws::test {
 namespace {
 
 std::pair<int, int> StoredUnit(const QString& root) {
-    AppFolder folder(root);
-    const AppSettings settings = AppSettings::Load(folder);
-    mdu_MyCrypto crypto(folder);
-    MdbTableReader reader;
-    FakePrompter prompter;
-    FakeTimeline timeline;
-    ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-    db.LoadLastBookUnit();
-    return {db.CurrentBook, db.CurrentUnit};
+    const AppFolder folder(root);
+    return StoredBookUnit(folder, AppSettings::Load(folder));
 }
 
 QStringList PlainFiles(const QString& root) {
@@ -57,31 +46,20 @@ QStringList PlainFiles(const QString& root) {
     return plain;
 }
 
-class PackChooserTest : public ::testing::Test {
+class PackChooserTest : public ::testing::Test, protected ProgramRig {
 protected:
-    PackChooserTest()
-        : folder(sample.path()),
-          crypto(folder),
-          settings(AppSettings::Load(folder)),
-          services{&timeline, &timeline, &random, &prompter, &urls,
-                   &timeline, &timeline, &modal,  &audio},
-          db(folder, crypto, settings, reader, prompter, timeline),
-          sound(folder, crypto, audio, timeline),
-          effects(timeline, timeline, random) {
+    PackChooserTest() {
         QDir().mkpath(packs.PacksRoot());
         FolderCopy::Copy(mine.path(), packs.PackPath("班级"));
-        chooser = std::make_unique<PackChooser>(packs, sample.path(), QString(), db, services,
+        chooser = std::make_unique<PackChooser>(packs, content.path(), QString(), db, services,
                                                 [this](const QString& n) { switchedTo = n; });
-        FormMainDeps deps{db, sound, effects, folder, crypto, settings, services};
+        FormMainDeps deps = Deps();
         deps.packs = chooser.get();
         window = std::make_unique<FormMain>(deps);
         window->Form_Initialize();
         window->show();
     }
-    ~PackChooserTest() override {
-        window.reset();
-        crypto.ScrambleAllLeftPlain();
-    }
+    ~PackChooserTest() override { window.reset(); }
     void Choose(const std::function<void(FormBook*)>& use) {
         modal.handlers["ws::FormBook"] = [&](QDialog* d) { use(static_cast<FormBook*>(d)); };
         QTest::mouseClick(window->findChild<QPushButton*>("cmdBook"), Qt::LeftButton);
@@ -104,23 +82,9 @@ protected:
         ADD_FAILURE() << "no such unit";
     }
 
-    TempContent sample, mine;
+    TempContent mine;
     QTemporaryDir home;
     PackLocations packs{home.path() + "/wordstudy"};
-    AppFolder folder;
-    mdu_MyCrypto crypto;
-    AppSettings settings;
-    FakeTimeline timeline;
-    FakeRandom random;
-    FakePrompter prompter;
-    FakeUrlOpener urls;
-    FakeAudio audio;
-    FakeModal modal;
-    Services services;
-    MdbTableReader reader;
-    ModuleDB2 db;
-    ModulePlaySound sound;
-    modTransEffects effects;
     std::unique_ptr<PackChooser> chooser;
     std::unique_ptr<FormMain> window;
     std::optional<QString> switchedTo;
@@ -145,7 +109,7 @@ TEST_F(PackChooserTest, ListsThePacksAndAUnitOfAnotherPackSwitchesToIt) {
     EXPECT_EQ(switchedTo, QStringLiteral("班级"));
     EXPECT_EQ(packs.LastChosen(), QStringLiteral("班级"));
     EXPECT_EQ(StoredUnit(packs.PackPath("班级")), std::make_pair(0, 2));
-    EXPECT_EQ(StoredUnit(sample.path()), std::make_pair(1, 1));
+    EXPECT_EQ(StoredUnit(content.path()), std::make_pair(1, 1));
     EXPECT_TRUE(PlainFiles(packs.PackPath("班级")).isEmpty());
     EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});  // not held by the chooser
     EXPECT_TRUE(prompter.asked.empty());
