@@ -17,3 +17,24 @@ wait_window() {
   done
   echo "$win"
 }
+
+# A private work folder in $work and $WS_WORK, removed on exit, with a copy of the
+# application folder of the program `$1` as app/.
+copy_app() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export WS_WORK=$work
+  cp -a "$(dirname "$1")" "$work/app"
+}
+
+# Waits for the program's message box (the program being `$1`), takes the screenshot `$2`
+# after `$3` seconds for it to paint, and presses OK in it.
+answer_box() {
+  local box
+  box=$(wait_window '^蓝桔英语$')
+  [ -n "$box" ] || { echo "no message box"; kill "$1"; exit 1; }
+  sleep "$3"
+  import -window root "$2"
+  eval "$(xdotool getwindowgeometry --shell "$box")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+}

@@ -7,13 +7,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe=$1
 shots=$2
 mkdir -p "$shots"
-if [ -z "${WS_INSIDE_XVFB:-}" ]; then
-  work=$(mktemp -d)
-  export WS_WORK=$work
-else
-  work=$WS_WORK
-fi
-
 run() {
   export SDL_AUDIODRIVER=dummy
   "$work/app/wordstudy" &
@@ -35,12 +28,12 @@ run() {
   awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "no picture on show"; exit 1; }
 }
 if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+  work=$WS_WORK
   run
   exit 0
 fi
 
-trap 'rm -rf "$work"' EXIT
-cp -a "$(dirname "$exe")" "$work/app"
+copy_app "$exe"
 before=$(snapshot "$work/app")
 WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$exe" "$shots"
 

@@ -11,10 +11,7 @@ wordpack=$2
 shots=$3
 mkdir -p "$shots"
 if [ -z "${WS_INSIDE_XVFB:-}" ]; then
-  work=$(mktemp -d)
-  export WS_WORK=$work
-  trap 'rm -rf "$work"' EXIT
-  cp -a "$(dirname "$exe")" "$work/app"
+  copy_app "$exe"
   cp -a "$(dirname "$exe")" "$work/mine"
   rm -f "$work/mine/wordstudy"
   export XDG_DATA_HOME=$work/share

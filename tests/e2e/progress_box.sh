@@ -10,12 +10,7 @@ mkdir -p "$shots"
 if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
   export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$WS_WORK/share
   "$WS_WORK/app/wordstudy" & pid=$!
-  box=$(wait_window '^蓝桔英语$')
-  [ -n "$box" ] || { echo "no message box"; kill $pid; exit 1; }
-  sleep 2
-  import -window root "$shots/progress_box.png"
-  eval "$(xdotool getwindowgeometry --shell "$box")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+  answer_box $pid "$shots/progress_box.png" 2
   sleep 1
   main=$(wait_window '^蓝桔英语单词听读$')
   [ -n "$main" ] || { echo "the program did not go on"; kill $pid; exit 1; }
@@ -24,10 +19,7 @@ if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
   wait $pid
   exit 0
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export WS_WORK=$work
-cp -a "$(dirname "$exe")" "$work/app"
+copy_app "$exe"
 mkdir -p "$work/share/wordstudy"
 head -c 6000 /dev/urandom > "$work/share/wordstudy/progress.sqlite"
 before=$(sha1sum < "$work/share/wordstudy/progress.sqlite")
