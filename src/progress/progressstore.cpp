@@ -275,16 +275,24 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     return true;
 }
 
+QSqlQuery ProgressStore::Select(const QString& sql, const QVariantList& values) const {
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
 std::vector<UnitProgress> ProgressStore::Units() const {
     std::vector<UnitProgress> units;
     if (!open_) return units;
     std::map<std::pair<int, int>, UnitProgress> byUnit;
     // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
     std::map<std::pair<int, int>, QString> latest;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.exec(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts, word_count"
-                          " FROM study_round ORDER BY book, unit, last_at, id"));
+    QSqlQuery q = Select(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts,"
+                                        " word_count FROM study_round"
+                                        " ORDER BY book, unit, last_at, id"));
     while (q.next()) {
         UnitProgress& u = byUnit[{q.value(0).toInt(), q.value(1).toInt()}];
         u.book = q.value(0).toInt();
@@ -321,16 +329,11 @@ std::vector<UnitProgress> ProgressStore::Units() const {
 std::vector<RoundShare> ProgressStore::History(int book, int unit) const {
     std::vector<RoundShare> points;
     if (!open_) return points;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT activity, last_at, answered, firsts FROM study_round"
-                             " WHERE book = ? AND unit = ? AND activity IN (?, ?)"
-                             " ORDER BY last_at, id"));
-    q.addBindValue(book);
-    q.addBindValue(unit);
-    q.addBindValue(ActivityCode(Activity::UnitTest));
-    q.addBindValue(ActivityCode(Activity::Dictation));
-    q.exec();
+    QSqlQuery q = Select(QStringLiteral("SELECT activity, last_at, answered, firsts FROM study_round"
+                                        " WHERE book = ? AND unit = ? AND activity IN (?, ?)"
+                                        " ORDER BY last_at, id"),
+                         {book, unit, ActivityCode(Activity::UnitTest),
+                          ActivityCode(Activity::Dictation)});
     while (q.next()) {
         RoundShare p;
         p.activity = ActivityFromCode(q.value(0).toString()).value_or(Activity::UnitTest);
@@ -345,21 +348,16 @@ std::vector<RoundShare> ProgressStore::History(int book, int unit) const {
 std::vector<PractiseWord> ProgressStore::WordsToPractise(int book, int unit) const {
     std::vector<PractiseWord> words;
     if (!open_) return words;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
     // A word's latest answer is its highest id: ids grow with every answer written.
-    q.prepare(QStringLiteral(
-        "SELECT a.english, a.chinese, a.outcome FROM answer a JOIN"
-        " (SELECT b.english AS english, MAX(b.id) AS last_id FROM answer b"
-        "  JOIN study_round r ON r.id = b.round_id WHERE r.book = ? AND r.unit = ?"
-        "  GROUP BY b.english) l ON l.last_id = a.id"
-        " WHERE a.outcome IN (?, ?, ?) ORDER BY a.english"));
-    q.addBindValue(book);
-    q.addBindValue(unit);
-    q.addBindValue(OutcomeCode(Outcome::Wrong));
-    q.addBindValue(OutcomeCode(Outcome::NotKnown));
-    q.addBindValue(OutcomeCode(Outcome::Missed));
-    q.exec();
+    QSqlQuery q = Select(
+        QStringLiteral(
+            "SELECT a.english, a.chinese, a.outcome FROM answer a JOIN"
+            " (SELECT b.english AS english, MAX(b.id) AS last_id FROM answer b"
+            "  JOIN study_round r ON r.id = b.round_id WHERE r.book = ? AND r.unit = ?"
+            "  GROUP BY b.english) l ON l.last_id = a.id"
+            " WHERE a.outcome IN (?, ?, ?) ORDER BY a.english"),
+        {book, unit, OutcomeCode(Outcome::Wrong), OutcomeCode(Outcome::NotKnown),
+         OutcomeCode(Outcome::Missed)});
     while (q.next())
         words.push_back({q.value(0).toString(), q.value(1).toString(),
                          OutcomeFromCode(q.value(2).toString()).value_or(Outcome::Wrong)});
@@ -369,9 +367,7 @@ std::vector<PractiseWord> ProgressStore::WordsToPractise(int book, int unit) con
 std::vector<AnswerRow> ProgressStore::Answers() const {
     std::vector<AnswerRow> rows;
     if (!open_) return rows;
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.exec(QStringLiteral(
+    QSqlQuery q = Select(QStringLiteral(
         "SELECT a.answered_at, r.book, r.unit, r.activity, a.section, a.english, a.chinese,"
         " a.outcome, a.seconds_left, a.familiar FROM answer a"
         " JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));

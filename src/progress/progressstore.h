@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -89,6 +90,8 @@ private:
     bool Migrate(int from);
     bool MigrateFrom0();
     bool Exec(const QString& sql);
+    // A read-only query run with `values` bound in order; a failure reads as no rows.
+    QSqlQuery Select(const QString& sql, const QVariantList& values = {}) const;
     QSqlDatabase db() const;
 
     QString path_;
