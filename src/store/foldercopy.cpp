@@ -58,6 +58,25 @@ std::vector<Entry> ReadFolder(const QString& path) {
     return entries;
 }
 
+// Writes every byte, `path` naming the file in the error.
+void WriteAll(int fd, const char* data, qsizetype size, const QString& path) {
+    for (qsizetype done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0)
+            throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+                                 .arg(Native(path), Reason(w < 0 ? errno : EIO)));
+        done += w;
+    }
+}
+
+// Only a file on the disk and closed without error counts as written.
+void SyncAndClose(Fd& out, const QString& path) {
+    if (::fsync(out.get()) != 0 || out.Close() != 0)
+        throw StoreError(
+            QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
+}
+
 QByteArray CopyFile(const QString& from, const QString& to) {
     Fd in(::open(Encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (in.get() < 0)
@@ -78,18 +97,9 @@ QByteArray CopyFile(const QString& from, const QString& to) {
                 QStringLiteral("Cannot read \"%1\": %2").arg(Native(from), Reason(errno)));
         if (n == 0) break;
         hash.addData(QByteArrayView(buffer.data(), n));
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.get(), buffer.data() + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0)
-                throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
-                                     .arg(Native(to), Reason(w < 0 ? errno : EIO)));
-            done += w;
-        }
+        WriteAll(out.get(), buffer.data(), n, to);
     }
-    if (::fsync(out.get()) != 0 || out.Close() != 0)
-        throw StoreError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(Native(to), Reason(errno)));
+    SyncAndClose(out, to);
     return hash.result();
 }
 
@@ -164,17 +174,8 @@ void FolderCopy::WriteSynced(const QString& path, const QByteArray& bytes) {
     if (out.get() < 0)
         throw StoreError(
             QStringLiteral("Cannot create \"%1\": %2").arg(Native(path), Reason(errno)));
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t w = ::write(out.get(), bytes.constData() + done, bytes.size() - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0)
-            throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
-                                 .arg(Native(path), Reason(w < 0 ? errno : EIO)));
-        done += w;
-    }
-    if (::fsync(out.get()) != 0 || out.Close() != 0)
-        throw StoreError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
+    WriteAll(out.get(), bytes.constData(), bytes.size(), path);
+    SyncAndClose(out, path);
 }
 
 void FolderCopy::SyncFolder(const QString& path) {
