@@ -1,11 +1,6 @@
 #include "shell/chosenunitcarry.h"
 
-#include "platform/services.h"
-#include "store/appfolder.h"
-#include "store/appsettings.h"
-#include "store/mdbtablereader.h"
-#include "store/mdu_mycrypto.h"
-#include "store/moduledb2.h"
+#include "shell/packstore.h"
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
 
@@ -15,30 +10,9 @@ namespace ws {
 
 namespace {
 
-// Nobody is asked anything while the copy is refreshed.
-class Silent : public Prompter, public Sleeper {
-public:
-    PromptAnswer Ask(const QString&, const QString&, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    void Sleep(int) override {}
-};
-
-struct Pack {
-    explicit Pack(const QString& root)
-        : folder(root), settings(AppSettings::Load(folder)), crypto(folder),
-          db(folder, crypto, settings, reader, silent, silent) {}
-    AppFolder folder;
-    AppSettings settings;
-    mdu_MyCrypto crypto;
-    MdbTableReader reader;
-    Silent silent;
-    ModuleDB2 db;
-};
-
 std::optional<std::pair<int16_t, int16_t>> StoredUnit(const QString& root) {
     try {
-        Pack pack(root);
+        PackStore pack(root, PackStore::Hold::Unguarded);
         pack.db.LoadLastBookUnit();
         return std::make_pair(pack.db.CurrentBook, pack.db.CurrentUnit);
     } catch (const StoreError&) {
@@ -51,7 +25,8 @@ std::optional<std::pair<int16_t, int16_t>> StoredUnit(const QString& root) {
 void ChosenUnitCarry::Carry(const QString& oldCopy, const QString& freshCopy) {
     const auto chosen = StoredUnit(oldCopy);
     if (!chosen) return;
-    Pack fresh(freshCopy);
+    // Nobody is asked anything while the copy is refreshed.
+    PackStore fresh(freshCopy, PackStore::Hold::Unguarded);
     try {
         fresh.db.LoadLastBookUnit();
         if (fresh.db.CurrentBook == chosen->first && fresh.db.CurrentUnit == chosen->second) return;

@@ -1,12 +1,8 @@
 #include "shell/packchooser.h"
 
 #include "platform/services.h"
+#include "shell/packstore.h"
 #include "shell/startpack.h"
-#include "store/appfolder.h"
-#include "store/appsettings.h"
-#include "store/contentlock.h"
-#include "store/mdbtablereader.h"
-#include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
@@ -24,29 +20,6 @@ namespace ws {
 namespace {
 
 const char16_t kTitle[] = u"蓝桔英语";
-
-class Quiet : public Prompter, public Sleeper {
-public:
-    PromptAnswer Ask(const QString&, const QString&, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    void Sleep(int) override {}
-};
-
-// A pack opened as the program opens it, for one read or write.
-struct Opened {
-    explicit Opened(const QString& root)
-        : folder(root), lock(folder.root()), settings(AppSettings::Load(folder)), crypto(folder),
-          db(folder, crypto, settings, reader, quiet, quiet) {}
-    ~Opened() { crypto.ScrambleAllLeftPlain(); }
-    AppFolder folder;
-    ContentLock lock;
-    AppSettings settings;
-    mdu_MyCrypto crypto;
-    MdbTableReader reader;
-    Quiet quiet;
-    ModuleDB2 db;
-};
 
 QString Title(const QString& name) {
     return name.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : name;
@@ -67,7 +40,7 @@ PackChooser::PackChooser(PackLocations packs, QString installedPack, QString ope
 bool PackChooser::Offered() const { return !packs_.PackNames().isEmpty(); }
 
 ChooserPack PackChooser::ReadPack(const QString& title, const QString& folder) {
-    Opened pack(folder);
+    PackStore pack(folder, PackStore::Hold::Locked);
     return BookChooser::PackOf(title, UnitCatalog(pack.db).ReadBooks());
 }
 
@@ -85,7 +58,7 @@ QString PackChooser::FolderOf(const QString& name) const {
 bool PackChooser::StoreInOtherPack(const QString& name, int16_t book, int16_t unit) {
     try {
         {
-            Opened pack(FolderOf(name));
+            PackStore pack(FolderOf(name), PackStore::Hold::Locked);
             if (!pack.db.LoadUnitWords(book, unit))
                 throw StoreError(QStringLiteral("%1 %2 没有单词。")
                                      .arg(BookChooser::BookTitle(book), BookChooser::UnitTitle(unit)));

@@ -1,6 +1,6 @@
 #include "packer/openedpack.h"
 
-#include "platform/services.h"
+#include "platform/quietservices.h"
 #include "store/moduledb2.h"
 #include "store/storeerror.h"
 #include "store/unitcatalog.h"
@@ -9,18 +9,6 @@
 
 namespace ws {
 
-namespace {
-
-class Quiet : public Prompter, public Sleeper {
-public:
-    PromptAnswer Ask(const QString&, const QString&, PromptButtons, PromptIcon) override {
-        return PromptAnswer::Ok;
-    }
-    void Sleep(int) override {}
-};
-
-}  // namespace
-
 OpenedPack::OpenedPack(const QString& root)
     : folder_(QFileInfo(root).absoluteFilePath()),
       lock_(folder_.root()),
@@ -28,13 +16,13 @@ OpenedPack::OpenedPack(const QString& root)
       crypto_(folder_) {}
 
 std::vector<BookUnits> OpenedPack::Books() {
-    Quiet quiet;
+    QuietServices quiet;
     ModuleDB2 db(folder_, crypto_, settings_, reader_, quiet, quiet);
     return UnitCatalog(db).ReadBooks();
 }
 
 void OpenedPack::CheckOpens() {
-    Quiet quiet;
+    QuietServices quiet;
     ModuleDB2 db(folder_, crypto_, settings_, reader_, quiet, quiet);
     db.LoadLastBookUnit();
     if (!db.LoadUnitWords(db.CurrentBook, db.CurrentUnit))
