@@ -1,8 +1,27 @@
 #include "report/reportfigures.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace ws {
+
+namespace {
+
+template <typename E>
+struct Named {
+    E value;
+    const char16_t* name;
+};
+
+// The name `value` has in `names`; none for a value the table leaves out.
+template <typename E, std::size_t N>
+QString NameIn(const Named<E> (&names)[N], E value) {
+    for (const Named<E>& n : names)
+        if (n.value == value) return QString::fromUtf16(n.name);
+    return {};
+}
+
+}  // namespace
 
 QString ShareText(std::optional<double> share) {
     if (!share) return QStringLiteral("—");
@@ -18,37 +37,26 @@ QString LocalTimeText(const QDateTime& utc) {
 }
 
 QString ActivityName(Activity activity) {
-    switch (activity) {
-    case Activity::UnitTest:
-        return QStringLiteral("单元测试");
-    case Activity::Dictation:
-        return QStringLiteral("单词听写");
-    case Activity::Game:
-        return QStringLiteral("快乐游戏");
-    }
-    return {};
+    static constexpr Named<Activity> kNames[] = {
+        {Activity::UnitTest, u"单元测试"},
+        {Activity::Dictation, u"单词听写"},
+        {Activity::Game, u"快乐游戏"},
+    };
+    return NameIn(kNames, activity);
 }
 
 QString OutcomeName(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Right:
-        return QStringLiteral("答对");
-    case Outcome::Wrong:
-        return QStringLiteral("答错");
-    case Outcome::NotKnown:
-        return QStringLiteral("不知道");
-    case Outcome::RightFirst:
-        return QStringLiteral("第一次写对");
-    case Outcome::RightSecond:
-        return QStringLiteral("第二次写对");
-    case Outcome::Missed:
-        return QStringLiteral("没写对");
-    case Outcome::Solved:
-        return QStringLiteral("独立完成");
-    case Outcome::SolvedWithHint:
-        return QStringLiteral("看了提示");
-    }
-    return {};
+    static constexpr Named<Outcome> kNames[] = {
+        {Outcome::Right, u"答对"},
+        {Outcome::Wrong, u"答错"},
+        {Outcome::NotKnown, u"不知道"},
+        {Outcome::RightFirst, u"第一次写对"},
+        {Outcome::RightSecond, u"第二次写对"},
+        {Outcome::Missed, u"没写对"},
+        {Outcome::Solved, u"独立完成"},
+        {Outcome::SolvedWithHint, u"看了提示"},
+    };
+    return NameIn(kNames, outcome);
 }
 
 QStringList UnitColumns() {

@@ -1,0 +1,24 @@
+// Every activity and outcome has its own name in the report, none left empty.
+#include "report/reportfigures.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace ws {
+namespace {
+
+TEST(ReportFiguresTest, EveryActivityAndOutcomeHasItsName) {
+    const std::pair<Activity, const char*> activities[] = {
+        {Activity::UnitTest, "单元测试"}, {Activity::Dictation, "单词听写"}, {Activity::Game, "快乐游戏"}};
+    for (const auto& [a, name] : activities) EXPECT_EQ(ActivityName(a), QString::fromUtf8(name));
+    const std::pair<Outcome, const char*> outcomes[] = {
+        {Outcome::Right, "答对"},           {Outcome::Wrong, "答错"},
+        {Outcome::NotKnown, "不知道"},      {Outcome::RightFirst, "第一次写对"},
+        {Outcome::RightSecond, "第二次写对"}, {Outcome::Missed, "没写对"},
+        {Outcome::Solved, "独立完成"},      {Outcome::SolvedWithHint, "看了提示"}};
+    for (const auto& [o, name] : outcomes) EXPECT_EQ(OutcomeName(o), QString::fromUtf8(name));
+}
+
+}  // namespace
+}  // namespace ws
