@@ -38,3 +38,13 @@ answer_box() {
   eval "$(xdotool getwindowgeometry --shell "$box")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
 }
+
+# Each check runs twice: outside, it makes its work folder and reruns itself under Xvfb
+# (a screen of `$1`, its own arguments after); inside, where inside_xvfb holds, it drives
+# the program.
+inside_xvfb() { [ "${WS_INSIDE_XVFB:-}" = 1 ]; }
+rerun_under_xvfb() {
+  local screen=$1
+  shift
+  WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$@"
+}

@@ -7,7 +7,7 @@ set -euo pipefail
 exe=$1
 shots=$2
 mkdir -p "$shots"
-if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy
   "$WS_WORK/app/wordstudy" & pid=$!
   answer_box $pid "$shots/error_box.png" 0.5
@@ -20,6 +20,6 @@ fi
 copy_app "$exe"
 sed -i 's/^DatabasePassword=.*/DatabasePassword=notthisone/' "$work/app/wordstudy.ini"
 before=$(snapshot "$work/app")
-WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$exe" "$shots"
+rerun_under_xvfb 1024x768x24 "$exe" "$shots"
 [ "$(snapshot "$work/app")" = "$before" ] || { echo "content folder changed"; exit 1; }
 echo "ok: message box, exit status 1, content as before"

@@ -27,7 +27,7 @@ run() {
   wait $pid || { echo "program exited with $?"; exit 1; }
   awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || { echo "no picture on show"; exit 1; }
 }
-if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+if inside_xvfb; then
   work=$WS_WORK
   run
   exit 0
@@ -35,7 +35,7 @@ fi
 
 copy_app "$exe"
 before=$(snapshot "$work/app")
-WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$exe" "$shots"
+rerun_under_xvfb 1280x1024x24 "$exe" "$shots"
 
 after=$(snapshot "$work/app")
 [ "$before" = "$after" ] || { echo "content folder changed"; diff <(echo "$before") <(echo "$after") | head; exit 1; }

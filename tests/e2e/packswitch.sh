@@ -10,13 +10,13 @@ exe=$1
 wordpack=$2
 shots=$3
 mkdir -p "$shots"
-if [ -z "${WS_INSIDE_XVFB:-}" ]; then
+if ! inside_xvfb; then
   copy_app "$exe"
   cp -a "$(dirname "$exe")" "$work/mine"
   rm -f "$work/mine/wordstudy"
   export XDG_DATA_HOME=$work/share
   "$wordpack" install "$work/mine" --name 班级单词 >/dev/null
-  WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  rerun_under_xvfb 1280x1024x24 "$@"
   exit $?
 fi
 

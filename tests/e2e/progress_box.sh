@@ -7,7 +7,7 @@ set -euo pipefail
 exe=$1
 shots=$2
 mkdir -p "$shots"
-if [ "${WS_INSIDE_XVFB:-}" = 1 ]; then
+if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$WS_WORK/share
   "$WS_WORK/app/wordstudy" & pid=$!
   answer_box $pid "$shots/progress_box.png" 2
@@ -23,7 +23,7 @@ copy_app "$exe"
 mkdir -p "$work/share/wordstudy"
 head -c 6000 /dev/urandom > "$work/share/wordstudy/progress.sqlite"
 before=$(sha1sum < "$work/share/wordstudy/progress.sqlite")
-WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$exe" "$shots"
+rerun_under_xvfb 1024x768x24 "$exe" "$shots"
 [ "$(sha1sum < "$work/share/wordstudy/progress.sqlite")" = "$before" ] || { echo "the store was changed"; exit 1; }
 [ "$(ls "$work/share/wordstudy")" = progress.sqlite ] || { echo "files beside the store"; exit 1; }
 echo "ok: one message, the program goes on, the store as before"
