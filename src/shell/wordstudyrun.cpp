@@ -6,6 +6,7 @@
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
+#include "shell/fontwarmup.h"
 #include "shell/formmain.h"
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
@@ -129,6 +130,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    const FontWarmup fontWarmup;
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
     const QString installed = QCoreApplication::applicationDirPath();
