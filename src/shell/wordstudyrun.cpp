@@ -12,6 +12,7 @@
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
 #include "shell/windowlosswatch.h"
 #include "store/appfolder.h"
@@ -79,7 +80,12 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                       &timers, &pump,    &modal,  &audio};
 
     MdbTableReader reader;
-    ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
+    // Filled in once the window exists; the reader's first load waits before it is shown.
+    std::function<void()> warm;
+    WarmingSleeper dbSleeper(sleeper, [&warm] {
+        if (warm) warm();
+    });
+    ModuleDB2 db(folder, crypto, settings, reader, prompter, dbSleeper);
     ModulePlaySound sound(folder, crypto, audio, sleeper);
     modTransEffects effects(clock, pump, random);
 
@@ -103,6 +109,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     FormMain window(deps);
+    warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
     SetMainWindow(&window);
