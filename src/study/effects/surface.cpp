@@ -56,10 +56,18 @@ QRect CombineRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fr
     for (int j = 0; j < rows; ++j, from += fromStride, to += toStride) {
         const auto* s = reinterpret_cast<const QRgb*>(from);
         auto* d = reinterpret_cast<QRgb*>(to);
+        // Eight at a time first, a loop the compiler can put in vector registers.
+        const auto differ8 = [&](int at) {
+            QRgb diff = 0;
+            for (int k = 0; k < 8; ++k) diff |= (op(d[at + k], s[at + k]) | kOpaque) ^ d[at + k];
+            return diff != 0;
+        };
         int lo = 0;
+        while (lo + 8 <= n && !differ8(lo)) lo += 8;
         while (lo < n && (op(d[lo], s[lo]) | kOpaque) == d[lo]) ++lo;
         if (lo == n) continue;
         int hi = n - 1;
+        while (hi - 8 >= lo && !differ8(hi - 7)) hi -= 8;
         while ((op(d[hi], s[hi]) | kOpaque) == d[hi]) --hi;
         if (hi == lo)
             d[lo] = op(d[lo], s[lo]) | kOpaque;
@@ -264,27 +272,23 @@ void Surface::MaskStep(Surface& dest, Surface& mask, Surface& inverse, const Sur
     const QImage from = src.image_.format() == QImage::Format_RGB32
                             ? src.image_
                             : src.image_.convertToFormat(QImage::Format_RGB32);
-    int left = c.right() + 1, right = -1, top = -1, bottom = -1;
+    // No test of each pixel for change: the loop stays free of branches, and the part
+    // composed is already only where the mask was drawn on.
+    const int x0 = c.left(), n = c.width();
     for (int y = c.top(); y <= c.bottom(); ++y) {
-        auto* d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y));
-        auto* m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y));
-        auto* t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y));
-        const auto* s = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        for (int x = c.left(); x <= c.right(); ++x) {
-            t[x] = ~m[x] | kOpaque;
-            const QRgb masked = (d[x] & t[x]) | kOpaque;
-            m[x] = (m[x] & s[x]) | kOpaque;
-            const QRgb shown = (masked | m[x]) | kOpaque;
-            if (shown != d[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                if (top < 0) top = y;
-                bottom = y;
-            }
-            d[x] = shown;
+        QRgb* __restrict d = reinterpret_cast<QRgb*>(dest.image_.scanLine(y)) + x0;
+        QRgb* __restrict m = reinterpret_cast<QRgb*>(mask.image_.scanLine(y)) + x0;
+        QRgb* __restrict t = reinterpret_cast<QRgb*>(inverse.image_.scanLine(y)) + x0;
+        const QRgb* __restrict s = reinterpret_cast<const QRgb*>(from.constScanLine(y)) + x0;
+        for (int i = 0; i < n; ++i) {
+            const QRgb inv = ~m[i] | kOpaque;
+            const QRgb kept = (m[i] & s[i]) | kOpaque;
+            t[i] = inv;
+            m[i] = kept;
+            d[i] = (((d[i] & inv) | kOpaque) | kept) | kOpaque;
         }
     }
-    if (top >= 0) dest.changed_.Add(QRect(QPoint(left, top), QPoint(right, bottom)));
+    dest.changed_.Add(c);
     mask.MarkAllChanged();
     inverse.MarkAllChanged();
 }
