@@ -7,6 +7,7 @@
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
+#include "shell/imagepluginwarmup.h"
 #include "shell/formmain.h"
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
@@ -138,6 +139,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 
 int RunWordStudy(int argc, char** argv) {
     const FontWarmup fontWarmup;
+    const ImagePluginWarmup imagePluginWarmup(ImagePluginWarmup::DefaultFolder());
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
     const QString installed = QCoreApplication::applicationDirPath();
