@@ -43,10 +43,38 @@ public:
     void Sleep(int) override {}
 };
 
+// Milliseconds, reported as the mean and spread of `runs` repetitions.
+template <int runs>
+void Repeated(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(runs)->ReportAggregatesOnly(true);
+}
+
+// A content folder in a temporary folder with the store open over it, as the program has it.
+struct BenchStore {
+    BenchStore() : root(dir.path() + "/app") {
+        settings.WordDatabaseName = "ljyword";
+        settings.DatabasePassword = "benchpass";
+    }
+    // Once the folder's files are in place.
+    void Open() {
+        folder = std::make_unique<AppFolder>(root);
+        crypto = std::make_unique<mdu_MyCrypto>(*folder);
+        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+    }
+    QTemporaryDir dir;
+    QString root;
+    AppSettings settings;
+    MdbTableReader reader;
+    NoPrompt prompter;
+    NoSleep sleeper;
+    std::unique_ptr<AppFolder> folder;
+    std::unique_ptr<mdu_MyCrypto> crypto;
+    std::unique_ptr<ModuleDB2> db;
+};
+
 // The content folder with the large word database, made once.
-struct LargeStore {
+struct LargeStore : BenchStore {
     LargeStore() {
-        root = dir.path() + "/app";
         QDir().mkpath(root);
         std::vector<WordEntry> words;
         words.reserve(kWords);
@@ -59,49 +87,36 @@ struct LargeStore {
                              static_cast<int16_t>(i % 5 == 0 ? 1 : 0),
                              QStringLiteral("word%1").arg(i), QStringLiteral("单词%1").arg(i)});
         }
-        settings.WordDatabaseName = "ljyword";
-        settings.DatabasePassword = "benchpass";
         plainCopy = dir.path() + "/plain.mdb";
         WriteWordDatabase(plainCopy, words, settings.DatabasePassword);
         QFile::copy(plainCopy, root + "/ljyword.dae");
         mdu_MyCrypto::ScrambleFile(root + "/ljyword.dae");
-        folder = std::make_unique<AppFolder>(root);
-        crypto = std::make_unique<mdu_MyCrypto>(*folder);
-        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+        Open();
     }
-    QTemporaryDir dir;
-    QString root, plainCopy;
-    AppSettings settings;
-    MdbTableReader reader;
-    NoPrompt prompter;
-    NoSleep sleeper;
-    std::unique_ptr<AppFolder> folder;
-    std::unique_ptr<mdu_MyCrypto> crypto;
-    std::unique_ptr<ModuleDB2> db;
+    QString plainCopy;
 };
 
-LargeStore& Store() {
-    static LargeStore store;
-    return store;
+// Each content folder is made once, on its first benchmark.
+template <class Folder>
+Folder& Once() {
+    static Folder folder;
+    return folder;
 }
 
 void BM_LoadUnitWords(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     for (auto _ : state) {
         if (!s.db->LoadUnitWords(3, 15)) state.SkipWithError("unit without words");
         benchmark::DoNotOptimize(s.db->UnitWords.data());
     }
     state.counters["words"] = s.db->UnitWordCount();
 }
-BENCHMARK(BM_LoadUnitWords)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadUnitWords)->Apply(Repeated<9>);
 
 // What the unit chooser reads when it opens: every book, unit and section count, in one
 // pass over the whole table.
 void BM_ReadEveryUnit(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     UnitCatalog catalog(*s.db);
     size_t units = 0;
     for (auto _ : state) {
@@ -112,24 +127,17 @@ void BM_ReadEveryUnit(benchmark::State& state) {
     }
     state.counters["units"] = static_cast<double>(units);
 }
-BENCHMARK(BM_ReadEveryUnit)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadEveryUnit)->Apply(Repeated<9>);
 
 void BM_MdbExportWholeTable(benchmark::State& state) {
-    LargeStore& s = Store();
+    LargeStore& s = Once<LargeStore>();
     const QByteArray cmd =
         "mdb-export '" + QFile::encodeName(s.plainCopy) + "' LJYWORD > /dev/null";
     for (auto _ : state)
         if (std::system(cmd.constData()) != 0) state.SkipWithError("mdb-export failed");
 }
 // The work happens in a child process: pace the runs by wall time, not by our CPU time.
-BENCHMARK(BM_MdbExportWholeTable)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MdbExportWholeTable)->UseRealTime()->Apply(Repeated<9>);
 
 // A sound file of the given size in a content folder of its own.
 struct SizedFile {
@@ -182,10 +190,9 @@ void BM_SoundConversion(benchmark::State& state) {
 BENCHMARK(BM_SoundConversion)->Arg(1024)->Arg(100LL << 20)->Unit(benchmark::kMicrosecond);
 
 // A clean content folder of 5,000 words in one unit, each with a picture and a sound.
-struct WordPack {
+struct WordPack : BenchStore {
     static constexpr int kPackWords = 5000;
     WordPack() {
-        root = dir.path() + "/app";
         for (const char* sub : {"Pics", "voice", "AppPics", "appvoice"}) QDir().mkpath(root + "/" + sub);
         std::vector<WordEntry> words;
         for (int i = 0; i < kPackWords; ++i) {
@@ -195,53 +202,35 @@ struct WordPack {
             Put(root + "/voice/" + w + ".abw", QByteArray("RIFF\0\0\0\0WAVE", 12).leftJustified(2000, 'w'));
         }
         Put(root + "/Pics/ljy.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4).leftJustified(2000, 'j'));
-        settings.WordDatabaseName = "ljyword";
-        settings.DatabasePassword = "benchpass";
         WriteWordDatabase(root + "/ljyword.dae", words, settings.DatabasePassword);
         WriteSettingsDatabase(root + "/daradiraz.dae", 1, 1, settings.DatabasePassword);
         for (const char* db : {"/ljyword.dae", "/daradiraz.dae"}) mdu_MyCrypto::ScrambleFile(root + db);
-        folder = std::make_unique<AppFolder>(root);
-        crypto = std::make_unique<mdu_MyCrypto>(*folder);
-        db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, sleeper);
+        Open();
     }
     static void Put(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write");
     }
-    QTemporaryDir dir;
-    QString root;
-    AppSettings settings;
-    MdbTableReader reader;
-    NoPrompt prompter;
-    NoSleep sleeper;
-    std::unique_ptr<AppFolder> folder;
-    std::unique_ptr<mdu_MyCrypto> crypto;
-    std::unique_ptr<ModuleDB2> db;
 };
 
-WordPack& Pack() {
-    static WordPack pack;
-    return pack;
-}
-
 void BM_PlainStartOf5000WordPack(benchmark::State& state) {
-    WordPack& p = Pack();
+    WordPack& p = Once<WordPack>();
     for (auto _ : state) {
         p.db->OpenWordStore();
         benchmark::DoNotOptimize(p.db->SectionWords.data());
     }
     state.counters["words"] = p.db->UnitWordCount();
 }
-BENCHMARK(BM_PlainStartOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainStartOf5000WordPack)->Apply(Repeated<5>);
 
 void BM_StartSweepOf5000WordPack(benchmark::State& state) {
-    WordPack& p = Pack();
+    WordPack& p = Once<WordPack>();
     for (auto _ : state)
         if (ContentSweep::Run(*p.folder, *p.crypto, p.settings.WordDatabaseName) != 0)
             state.SkipWithError("the clean pack was changed");
 }
-BENCHMARK(BM_StartSweepOf5000WordPack)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartSweepOf5000WordPack)->Apply(Repeated<5>);
 
 }  // namespace
 

@@ -12,7 +12,6 @@
 #include "store/moduleplaysound.h"
 #include "store/trimspaces.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,9 +23,10 @@ namespace ws {
 
 namespace {
 
-QImage ReadPicture(const QString& path) {
-    if (!QFileInfo::exists(path)) return {};
-    QImageReader reader(path);
+// A link in place of the picture is a missing file, as the store's conversions take it.
+QImage ReadPicture(const AppFolder& folder, const QString& relative) {
+    if (!folder.IsContentFile(relative)) return {};
+    QImageReader reader(folder.Path(relative));
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
@@ -85,11 +85,11 @@ void FormTip::LoadWordPic() {
 
     QImage picture;
     if (AppFolder::IsSafeName(tipWord_ + ".jpg"))
-        picture = ReadPicture(folder_.Path("Pics/" + tipWord_ + ".jpg"));
+        picture = ReadPicture(folder_, "Pics/" + tipWord_ + ".jpg");
     if (picture.isNull()) {
         // The default picture may still be stored scrambled; once plain it stays plain.
-        if (!folder_.Exists("Pics/" + ljy + ".jpg")) crypto_.PictureToPlain(ljy);
-        picture = ReadPicture(folder_.Path("Pics/" + ljy + ".jpg"));
+        if (!folder_.IsContentFile("Pics/" + ljy + ".jpg")) crypto_.PictureToPlain(ljy);
+        picture = ReadPicture(folder_, "Pics/" + ljy + ".jpg");
     }
     if (picture.isNull())
         imgWord_->clear();  // the window's back colour shows through

@@ -1,5 +1,7 @@
 #include "store/appfolder.h"
 
+#include "store/nofollow.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -29,6 +31,16 @@ QString AppFolder::Path(const QString& relative) const {
 }
 
 bool AppFolder::Exists(const QString& relative) const { return QFileInfo::exists(Path(relative)); }
+
+bool AppFolder::IsContentFile(const QString& relative) const {
+    const QFileInfo info(Path(relative));
+    const nofollow::Folder dir = nofollow::Folder::OpenBelow(root_, info.path());
+    if (!dir.valid()) return false;
+    const QByteArray name = dir.Match(info.fileName());
+    const nofollow::EntryKind kind = nofollow::Inspect(dir, name).kind;
+    if (kind == nofollow::EntryKind::Link) nofollow::ReportLink(dir.PathOf(name));
+    return kind == nofollow::EntryKind::File;
+}
 
 bool AppFolder::IsSafeName(const QString& name) {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;

@@ -16,7 +16,12 @@ public:
     // matches it case-insensitively (an exact match wins); components with no match are
     // kept as given, so the result can name a file that is about to be created.
     QString Path(const QString& relative) const;
+    // Anything at the path, a link's target included (a teacher's source folder may
+    // hold links on purpose).
     bool Exists(const QString& relative) const;
+    // A content file as the conversions see it: a regular file reached without following a
+    // link below the root. A link in its place is a missing file, reported once.
+    bool IsContentFile(const QString& relative) const;
 
     // `dir` + "/" + the entry of `dir` that matches `name` case-insensitively (an exact
     // match wins), or + `name` itself when none does.

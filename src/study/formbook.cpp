@@ -76,18 +76,18 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
                 lstUnits_CurrentChanged(now, before);
             });
 
-    cmdOK = new QPushButton(QStringLiteral("确定"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setFont(SongTi12());
-    cmdOK->setGeometry(TwipsRect(1560, 5640, 1335, 435));
-    cmdOK->setAutoDefault(false);
+    // Unlike the panels' buttons these take the focus, as a dialog's buttons do.
+    const auto button = [this](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setFont(SongTi12());
+        b->setGeometry(TwipsRect(left, 5640, 1335, 435));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdOK = button("cmdOK", QStringLiteral("确定"), 1560);
     connect(cmdOK, &QPushButton::clicked, this, &FormBook::cmdOK_Click);
-
-    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setFont(SongTi12());
-    cmdCancel->setGeometry(TwipsRect(3585, 5640, 1335, 435));
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = button("cmdCancel", QStringLiteral("取消"), 3585);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Fill();

@@ -54,9 +54,9 @@ void ReadWord::InitUserControl() {
     lblSection[1]->setEnabled(true);
     lblSection[2]->setEnabled(true);
     db_.PreviousEnglish = QString::fromLatin1(ModuleDB2::kDefaultPicture);
-    if (!folder_.Exists(kDefaultPictureFile))
+    if (!folder_.IsContentFile(kDefaultPictureFile))
         db_.crypto().PictureToPlain(QString::fromLatin1(ModuleDB2::kDefaultPicture));
-    Picture1->LoadPicture(folder_.Path(kDefaultPictureFile));
+    Picture1->LoadPicture(DefaultPicturePath());
 }
 
 void ReadWord::UserControl_Show() {
@@ -116,7 +116,7 @@ void ReadWord::ShowNoWord() {
     LabelChinese->setText(QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
-    const QString path = folder_.Path(kDefaultPictureFile);
+    const QString path = DefaultPicturePath();
     Picture1->LoadPicture(path);
     Picture2->LoadPicture(path);
     Picture3->SetPicture(Picture1->surface().image());
@@ -132,8 +132,15 @@ void ReadWord::LoadWord() {
 QString ReadWord::PicturePath(const QString& english) const {
     const QString file = english + QStringLiteral(".jpg");
     const QString relative = QStringLiteral("Pics/") + file;
-    if (AppFolder::IsSafeName(file) && folder_.Exists(relative)) return folder_.Path(relative);
-    return folder_.Path(kDefaultPictureFile);
+    if (AppFolder::IsSafeName(file) && folder_.IsContentFile(relative))
+        return folder_.Path(relative);
+    return DefaultPicturePath();
+}
+
+// A link in place of the default picture is missing too: an empty path loads nothing.
+QString ReadWord::DefaultPicturePath() const {
+    return folder_.IsContentFile(kDefaultPictureFile) ? folder_.Path(kDefaultPictureFile)
+                                                      : QString();
 }
 
 void ReadWord::LoadPic() {
@@ -235,6 +242,7 @@ void ReadWord::UpdateIndexStrip(int16_t index) {
         QLabel* l = lblIndex[static_cast<size_t>(i)];
         if (slot.visible) {
             l->setText(QString::number(slot.number));
+            l->setFont(StripFont(slot.PointSize(kStripPoints)));
             SetBackColor(l, slot.current ? kWhite : kGreen);
         }
         l->setVisible(slot.visible);

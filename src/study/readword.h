@@ -8,6 +8,7 @@
 #include "study/indexstrip.h"
 #include "study/readernavigation.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 
@@ -76,6 +77,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The strip's design size; a slot of three or more digits takes a smaller one.
+    static constexpr double kStripPoints = 12;
+    static QFont StripFont(double points);
+
     void BuildControls();
     void DecodeBackground();
     void UpdateIndexStrip(int16_t index);
@@ -87,6 +92,7 @@ private:
 
     void ShowNoWord();
     QString PicturePath(const QString& english) const;
+    QString DefaultPicturePath() const;
     void Speak(const QString& english);
     void SpeakPending();
     bool HandleKey(QKeyEvent* event, bool fromPicture);

@@ -22,6 +22,8 @@ namespace ws {
 
 using namespace colours;
 
+QFont ReadWord::StripFont(double points) { return DesignFont(QStringLiteral("Verdana"), points); }
+
 // The panel shows only its own corner of the 1278 x 972 picture: decoding just that corner,
 // once the panel has its place, saves most of the decoding.
 void ReadWord::DecodeBackground() {
@@ -81,7 +83,7 @@ void ReadWord::BuildControls() {
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
     cmdNextWord->SetMarkedClickable(true);
 
-    const QFont strip = DesignFont(QStringLiteral("Verdana"), 12);
+    const QFont strip = StripFont(kStripPoints);
     lblIndexPrev = MakeLabel<ClickableLabel>(this, "lblIndexPrev", QStringLiteral("<--"), strip,
                                              TwipsRect(1080, 5520, 570, 300), QColor(), topCentre);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));

@@ -39,11 +39,16 @@ bool UnitChooser::ChooseAndStore(QWidget* parentWindow) {
         delete form.data();
     }
     if (!chooser.Chosen()) return false;
+    return StoreUnit(db_, services_, chooser.ChosenBook(), chooser.ChosenUnit());
+}
+
+bool UnitChooser::StoreUnit(ModuleDB2& db, const Services& services, int16_t book,
+                            int16_t unit) {
     try {
-        SettingsWriter::Write(db_.SettingsDatabasePath(), db_.settings().DatabasePassword,
-                              chooser.ChosenBook(), chooser.ChosenUnit());
+        SettingsWriter::Write(db.SettingsDatabasePath(), db.settings().DatabasePassword, book,
+                              unit);
     } catch (const StoreError& e) {
-        services_.prompter->Ask(
+        services.prompter->Ask(
             QStringLiteral("无法保存所选的单元，仍学习现在的单元。\n\n%1").arg(e.message()),
             QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
         return false;

@@ -4,6 +4,8 @@
 // reader when a unit was stored. Every failure is told in a message box with its reason;
 // the stored unit then stays as it was.
 
+#include <cstdint>
+
 class QWidget;
 
 namespace ws {
@@ -17,6 +19,9 @@ public:
 
     // True when a unit was chosen and stored (also the one stored already).
     bool ChooseAndStore(QWidget* parentWindow);
+    // Stores `book`/`unit` in the open pack's settings database; a failure is told with its
+    // reason and leaves the stored unit as it was (false). For every chooser of units.
+    static bool StoreUnit(ModuleDB2& db, const Services& services, int16_t book, int16_t unit);
 
 private:
     ModuleDB2& db_;

@@ -1,9 +1,11 @@
 #include "games/formtip.h"
 
+#include "filebytes.h"
 #include "storerig.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"unreadable", WordPic::Corrupt, DefaultPic::Scrambled, QColor(kLjy)},
         PictureCase{"nothing_loads", WordPic::None, DefaultPic::None, kBack}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A link in place of the word's picture is a missing picture, as the store's conversions
+// take it, whatever it points at; it is left as it is.
+TEST_F(FormTipTest, ALinkInPlaceOfThePictureShowsTheDefaultPicture) {
+    const QStringList targets = rig.PictureLinkTargets(kApple);
+    for (int i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(targets[i].toStdString());
+        const QString word = QStringLiteral("linked%1").arg(i);
+        const QByteArray before = test::ReadBytes(targets[i]);
+        rig.LinkPicture(word, targets[i]);
+        auto tip = Open(word, "链接");
+        tip->show();
+        const QColor shown = PictureColor(*tip);
+        EXPECT_TRUE(Near(shown, QColor(kLjy))) << shown.name().toStdString();
+        EXPECT_EQ(QFileInfo(rig.Path("Pics/" + word + ".jpg")).symLinkTarget(), targets[i]);
+        EXPECT_EQ(test::ReadBytes(targets[i]), before);
+    }
+}
 
 }  // namespace
 }  // namespace ws

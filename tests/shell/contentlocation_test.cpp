@@ -1,5 +1,7 @@
 #include "shell/contentlocation.h"
 
+#include "filebytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,16 +16,8 @@
 namespace ws::test {
 namespace {
 
-void Write(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+void Write(const QString& path, const QByteArray& data) { WriteBytes(path, data); }
+QByteArray Read(const QString& path) { return ReadBytesOrEmpty(path); }
 
 // A small pack: the program, a database, a picture folder.
 void MakePack(const QString& root) {

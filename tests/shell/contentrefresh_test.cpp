@@ -12,6 +12,8 @@
 #include "store/moduledb2.h"
 #include "store/storeerror.h"
 #include "fakes.h"
+#include "filebytes.h"
+#include "storerig.h"
 #include "tempcontent.h"
 
 #include <QDir>
@@ -28,17 +30,8 @@
 namespace ws::test {
 namespace {
 
-void Write(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+void Write(const QString& path, const QByteArray& data) { PutFile(path, data); }
+QByteArray Read(const QString& path) { return ReadBytesOrEmpty(path); }
 
 QByteArray Reversed(QByteArray bytes) {
     for (qsizetype i = 0; i < std::min<qsizetype>(bytes.size(), 4096); ++i)
@@ -51,15 +44,7 @@ void ToPlainForm(const QString& scrambled, const QString& plain) {
     QFile::remove(scrambled);
 }
 
-QMap<QString, QByteArray> Tree(const QString& root) {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        files.insert(QDir(root).relativeFilePath(f), Read(f));
-    }
-    return files;
-}
+QMap<QString, QByteArray> Tree(const QString& root) { return FileTree(root); }
 
 // Folders of the user's data folder other than the copy and the user's packs.
 QStringList KeptCopies(const QString& home) {
@@ -210,15 +195,9 @@ TEST_F(ContentRefresh, TheSystemsReasonReachesTheMessage) {
 class ChosenUnitRefresh : public ::testing::Test {
 protected:
     std::pair<int16_t, int16_t> StoredUnit(const QString& root) {
-        AppFolder folder(root);
-        const AppSettings settings = AppSettings::Load(folder);
-        mdu_MyCrypto crypto(folder);
-        MdbTableReader reader;
-        FakePrompter prompter;
-        FakeTimeline timeline;
-        ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-        db.LoadLastBookUnit();
-        return {db.CurrentBook, db.CurrentUnit};
+        const AppFolder folder(root);
+        const auto [book, unit] = StoredBookUnit(folder, AppSettings::Load(folder));
+        return {static_cast<int16_t>(book), static_cast<int16_t>(unit)};
     }
     void Choose(const QString& root, int16_t book, int16_t unit) {
         const AppSettings settings = AppSettings::Load(AppFolder(root));

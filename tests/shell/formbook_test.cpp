@@ -6,6 +6,7 @@
 #include "shell/formmain.h"
 
 #include "fakes.h"
+#include "storerig.h"
 #include "games/wordppk.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
@@ -69,14 +70,12 @@ QString FirstWord(int book, int unit) {
 }
 
 // The program over a private copy of the sample pack, with recorded prompts and dialogs.
-class ChooserTest : public ::testing::Test {
+class ChooserTest : public ::testing::Test, protected FakeServices {
 protected:
     ChooserTest()
         : folder(content.path()),
           crypto(folder),
           settings(AppSettings::Load(folder)),
-          services{&timeline, &timeline, &random, &prompter, &urls,
-                   &timeline, &timeline, &modal,  &audio},
           db(folder, crypto, settings, reader, prompter, timeline),
           sound(folder, crypto, audio, timeline),
           effects(timeline, timeline, random) {
@@ -98,12 +97,7 @@ protected:
     QString ReaderEnglish() { return window->ReadWord1->findChild<QLabel*>("txtEnglish")->text(); }
 
     // The unit the settings database holds, read as the next start reads it.
-    std::pair<int, int> StoredUnit() {
-        MdbTableReader r;
-        ModuleDB2 fresh(folder, crypto, settings, r, prompter, timeline);
-        fresh.LoadLastBookUnit();
-        return {fresh.CurrentBook, fresh.CurrentUnit};
-    }
+    std::pair<int, int> StoredUnit() { return StoredBookUnit(folder, settings); }
 
     // Content files that are plain, or left by a settings write.
     QStringList PlainOrTemporary() {
@@ -128,13 +122,6 @@ protected:
     AppFolder folder;
     mdu_MyCrypto crypto;
     AppSettings settings;
-    FakeTimeline timeline;
-    FakeRandom random;
-    FakePrompter prompter;
-    FakeUrlOpener urls;
-    FakeAudio audio;
-    FakeModal modal;
-    Services services;
     MdbTableReader reader;
     ModuleDB2 db;
     ModulePlaySound sound;

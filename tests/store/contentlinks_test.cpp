@@ -20,6 +20,7 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/storeerror.h"
+#include "storerig.h"
 #include "storetest.h"
 
 namespace ws::test {
@@ -86,13 +87,9 @@ protected:
     // Every operation of the store that reaches the kind's file.
     void Exercise(const Kind& k, const AppFolder& folder) {
         const QString root = folder.root();
-        mdu_MyCrypto crypto(folder);
-        FakePrompter prompter;
-        FakeTimeline timeline;
-        FakeAudio audio;
-        MdbTableReader reader;
-        ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-        ModulePlaySound sound(folder, crypto, audio, timeline);
+        OpenedStore store(root, settings);
+        mdu_MyCrypto& crypto = store.crypto;
+        ModuleDB2& db = store.db;
         const QString kind = k.name;
         if (kind == "picture") {
             crypto.PictureToPlain("w");
@@ -101,8 +98,9 @@ protected:
                 << "a picture was made for the word";
             crypto.PictureToScrambled("w");
         } else if (kind == "sound") {
-            sound.PlayWordSound("w");
-            EXPECT_TRUE(audio.played.isEmpty()) << audio.played.join(", ").toStdString();
+            store.sound.PlayWordSound("w");
+            const QStringList& played = store.audio.played;
+            EXPECT_TRUE(played.isEmpty()) << played.join(", ").toStdString();
         } else {
             const bool settingsDb = kind == "settings database";
             const auto load = [&] {
@@ -119,7 +117,7 @@ protected:
                 EXPECT_TRUE(e.message().endsWith("Could not find file.")) << e.what();
             }
         }
-        ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
+        ContentSweep::Run(store.folder, crypto, settings.WordDatabaseName);
         crypto.ScrambleAllLeftPlain();
     }
 

@@ -18,6 +18,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "storerig.h"
 #include "storetest.h"
 #include "tempcontent.h"
 
@@ -31,11 +32,7 @@ protected:
             QDir().mkpath(root + "/" + sub);
     }
     void Put(const QString& rel, const QByteArray& bytes) { WriteBytes(root + "/" + rel, bytes); }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(root + "/" + f));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
 
     QTemporaryDir tmp;
     QString root = tmp.path() + "/app";
@@ -105,13 +102,8 @@ TEST_F(Sweep, ChangesNothingInACleanFolder) {
 }
 
 // One start of the program as the store sees it, over the sample pack with the real reader.
-struct Start {
-    explicit Start(const QString& root)
-        : folder(root),
-          settings(AppSettings::Load(folder)),
-          crypto(folder),
-          db(folder, crypto, settings, reader, prompter, timeline),
-          sound(folder, crypto, audio, timeline) {}
+struct Start : OpenedStore {
+    explicit Start(const QString& root) : OpenedStore(root) {}
     void Open() {
         ContentSweep::Run(folder, crypto, settings.WordDatabaseName);
         db.OpenWordStore();
@@ -126,16 +118,6 @@ struct Start {
         sound.PlayWordSound(current);
     }
     QString Word(int i) const { return db.SectionWords.at(static_cast<size_t>(i)).English.trimmed(); }
-
-    AppFolder folder;
-    AppSettings settings;
-    mdu_MyCrypto crypto;
-    MdbTableReader reader;
-    FakePrompter prompter;
-    FakeTimeline timeline;
-    FakeAudio audio;
-    ModuleDB2 db;
-    ModulePlaySound sound;
 };
 
 TEST(StartAfterAKill, EveryFileIsScrambledAgainByteForByte) {

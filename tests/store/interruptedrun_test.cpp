@@ -9,35 +9,17 @@
 
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
+#include "conversionkinds.h"
 #include "storetest.h"
 
 namespace ws::test {
 namespace {
 
-struct Conversion {
-    const char* name;
-    QString plainName, scrambledName;
-    QByteArray plain;
-    std::function<void(mdu_MyCrypto&, const QString&root)> toPlain, toScrambled;
-};
-
-std::vector<Conversion> Conversions() {
-    return {
-        {"database", "words.mdb", "words.dae", PlainJet(4 * 4096),
-         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToPlain(r + "/words.dae"); },
-         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToScrambled(r + "/words.mdb"); }},
-        {"sound", "voice/w.wav", "voice/w.abw", PlainWav(7000),
-         [](mdu_MyCrypto& c, const QString&) { c.SoundToPlain("w"); },
-         [](mdu_MyCrypto& c, const QString&) { c.SoundToScrambled("w"); }},
-        {"picture", "Pics/w.jpg", "Pics/w.pet", PlainJpeg(7000),
-         [](mdu_MyCrypto& c, const QString&) { c.PictureToPlain("w"); },
-         [](mdu_MyCrypto& c, const QString&) { c.PictureToScrambled("w"); }},
-    };
-}
+std::vector<ConversionKind> Conversions() { return ConversionKinds("words", 4 * 4096, 7000); }
 
 class InterruptedRun : public ::testing::Test {
 protected:
-    void Reset(const Conversion& c, bool startPlain) {
+    void Reset(const ConversionKind& c, bool startPlain) {
         QDir(root).removeRecursively();
         for (const char* sub : {"voice", "Pics"}) QDir().mkpath(root + "/" + sub);
         if (startPlain)
@@ -46,7 +28,7 @@ protected:
             WriteBytes(root + "/" + c.scrambledName, Scrambled(c.plain));
     }
     // The files now present: exactly one of the two names, holding either form.
-    ::testing::AssertionResult OneFileKept(const Conversion& c) {
+    ::testing::AssertionResult OneFileKept(const ConversionKind& c) {
         const QStringList files = FilesBelow(root);
         if (files.size() != 1)
             return ::testing::AssertionFailure() << files.join(", ").toStdString();
@@ -71,7 +53,7 @@ protected:
 };
 
 TEST_F(InterruptedRun, KilledAtEachChangeTheNextRunRecovers) {
-    for (const Conversion& c : Conversions()) {
+    for (const ConversionKind& c : Conversions()) {
         for (bool toPlain : {true, false}) {
             const auto& op = toPlain ? c.toPlain : c.toScrambled;
             Reset(c, !toPlain);

@@ -14,6 +14,7 @@
 
 #include "store/appfolder.h"
 #include "store/storeerror.h"
+#include "conversionkinds.h"
 #include "storetest.h"
 
 namespace ws::test {
@@ -28,11 +29,7 @@ protected:
     }
     QString P(const QString& rel) const { return root + "/" + rel; }
     void Put(const QString& rel, const QByteArray& bytes) { WriteBytes(P(rel), bytes); }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(P(f)));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
 
     QTemporaryDir tmp;
     QString root;
@@ -163,22 +160,7 @@ TEST_F(CryptoTest, UnsafeWordsReachNoFileInsideOrOutside) {
 
 // What an interrupted run can leave, for each kind: the conversion makes its outcome true.
 TEST_F(CryptoTest, ConversionsJudgeFilesByTheirHead) {
-    struct Kind {
-        const char *name, *plainExt, *scrambledExt;
-        QByteArray plain;
-        std::function<void(mdu_MyCrypto&, const QString&)> toPlain, toScrambled;
-    };
-    const Kind kinds[] = {
-        {"database", "db.mdb", "db.dae", PlainJet(3 * 4096),
-         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToPlain(r + "/db.dae"); },
-         [](mdu_MyCrypto& c, const QString& r) { c.DatabaseToScrambled(r + "/db.mdb"); }},
-        {"sound", "voice/w.wav", "voice/w.abw", PlainWav(6000),
-         [](mdu_MyCrypto& c, const QString&) { c.SoundToPlain("w"); },
-         [](mdu_MyCrypto& c, const QString&) { c.SoundToScrambled("w"); }},
-        {"picture", "Pics/w.jpg", "Pics/w.pet", PlainJpeg(6000),
-         [](mdu_MyCrypto& c, const QString&) { c.PictureToPlain("w"); },
-         [](mdu_MyCrypto& c, const QString&) { c.PictureToScrambled("w"); }},
-    };
+    const std::vector<ConversionKind> kinds = ConversionKinds("db", 3 * 4096, 6000);
     enum Where { AtPlainName, AtScrambledName };
     struct Scenario {
         const char* name;
@@ -198,16 +180,16 @@ TEST_F(CryptoTest, ConversionsJudgeFilesByTheirHead) {
         {"a file at rest is left alone by to-scrambled", AtScrambledName, true, false,
          AtScrambledName, true},
     };
-    for (const Kind& k : kinds) {
+    for (const ConversionKind& k : kinds) {
         for (const Scenario& s : scenarios) {
             SCOPED_TRACE(std::string(k.name) + ": " + s.name);
             QDir(root).removeRecursively();
             for (const char* sub : {"voice", "Pics"}) QDir().mkpath(P(sub));
-            const QString at = s.where == AtPlainName ? k.plainExt : k.scrambledExt;
+            const QString at = s.where == AtPlainName ? k.plainName : k.scrambledName;
             Put(at, s.scrambledContent ? Scrambled(k.plain) : k.plain);
             mdu_MyCrypto fresh(folder);
             (s.toPlain ? k.toPlain : k.toScrambled)(fresh, root);
-            const QString end = s.endsAt == AtPlainName ? k.plainExt : k.scrambledExt;
+            const QString end = s.endsAt == AtPlainName ? k.plainName : k.scrambledName;
             EXPECT_EQ(
                 Files(),
                 (QMap<QString, QByteArray>{{end, s.endsScrambled ? Scrambled(k.plain) : k.plain}}));

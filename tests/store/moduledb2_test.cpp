@@ -62,11 +62,7 @@ protected:
         settings.DatabasePassword = "pw";
         atRest = Files();
     }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(root + "/" + f));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
     static QStringList English(const std::vector<WordRecord>& list) {
         QStringList out;
         for (const WordRecord& w : list) out << w.English;

@@ -25,11 +25,7 @@ protected:
             heads << (QFile::exists(path) ? ReadBytes(path).left(4) : QByteArray());
         };
     }
-    QMap<QString, QByteArray> Files() const {
-        QMap<QString, QByteArray> m;
-        for (const QString& f : FilesBelow(root)) m.insert(f, ReadBytes(root + "/" + f));
-        return m;
-    }
+    QMap<QString, QByteArray> Files() const { return FileTree(root); }
 
     QTemporaryDir tmp;
     QString root = tmp.path() + "/app";

@@ -15,6 +15,7 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/storeerror.h"
+#include "storerig.h"
 #include "storetest.h"
 #include "tempcontent.h"
 
@@ -32,15 +33,8 @@ TEST(SamplePack, OpensTheStoredUnitAndLeavesThePackByteForByte) {
         GTEST_SKIP() << "no sample pack at " << SampleContentDir().toStdString();
     TempContent content;
     const auto before = content.Snapshot();
-    AppFolder folder(content.path());
-    const AppSettings settings = AppSettings::Load(folder);
-    mdu_MyCrypto crypto(folder);
-    MdbTableReader reader;
-    FakePrompter prompter;
-    FakeTimeline timeline;
-    FakeAudio audio;
-    ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-    ModulePlaySound sound(folder, crypto, audio, timeline);
+    OpenedStore store(content.path());
+    ModuleDB2& db = store.db;
 
     db.OpenWordStore();
     EXPECT_EQ(db.CurrentBook, 1);
@@ -51,8 +45,8 @@ TEST(SamplePack, OpensTheStoredUnitAndLeavesThePackByteForByte) {
     EXPECT_FALSE(db.UnitWords.front().Chinese.isEmpty());
 
     QByteArray heard;
-    audio.onPlay = [&](const QString& path) { heard = ReadBytes(path).left(4); };
-    sound.PlayWordSound(db.SectionWords.front().English);
+    store.audio.onPlay = [&](const QString& path) { heard = ReadBytes(path).left(4); };
+    store.sound.PlayWordSound(db.SectionWords.front().English);
     EXPECT_EQ(heard, "RIFF");
     EXPECT_EQ(content.Snapshot(), before);
 }

@@ -2,6 +2,9 @@
 // hear the sound without a sound card.
 #include "store/sdlaudiooutput.h"
 
+#include "diskaudio.h"
+#include "packer/wavfile.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -42,29 +45,7 @@ QByteArray Wav(int tag, int bits, int channels, int rate, int ms) {
             }
         }
     }
-    QByteArray wav;
-    auto u32 = [&](quint32 v) {
-        v = qToLittleEndian(v);
-        wav.append(reinterpret_cast<const char*>(&v), 4);
-    };
-    auto u16 = [&](quint16 v) {
-        v = qToLittleEndian(v);
-        wav.append(reinterpret_cast<const char*>(&v), 2);
-    };
-    const int block = channels * bits / 8;
-    wav.append("RIFF");
-    u32(static_cast<quint32>(36 + data.size()));
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(static_cast<quint16>(tag));
-    u16(static_cast<quint16>(channels));
-    u32(static_cast<quint32>(rate));
-    u32(static_cast<quint32>(rate * block));
-    u16(static_cast<quint16>(block));
-    u16(static_cast<quint16>(bits));
-    wav.append("data");
-    u32(static_cast<quint32>(data.size()));
-    return wav + data;
+    return WavFile(tag, channels, rate, bits, data);
 }
 
 // Collects what is written to stderr while it lives.
@@ -98,13 +79,9 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         output = tmp.path() + "/device.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(output).constData(), 1);
+        UseDiskAudio(output);
     }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
+    void TearDown() override { StopDiskAudio(); }
     // Samples of the device output from `from` on that are not silence (signed 16-bit).
     qint64 HeardSamples(qint64 from) const {
         const QByteArray raw = QFile::exists(output) ? ReadBytes(output).mid(from) : QByteArray();

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "fakes.h"
+#include "storerig.h"
 #include "jet/jet4header.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
@@ -41,16 +42,7 @@ protected:
     QString Target() const { return root + "/daradiraz.dae"; }
 
     // What the next start reads, through the store as the program opens it.
-    std::pair<int, int> StoredUnit() {
-        AppFolder folder(root);
-        mdu_MyCrypto crypto(folder);
-        MdbTableReader reader;
-        FakePrompter prompter;
-        FakeTimeline timeline;
-        ModuleDB2 db(folder, crypto, settings, reader, prompter, timeline);
-        db.LoadLastBookUnit();
-        return {db.CurrentBook, db.CurrentUnit};
-    }
+    std::pair<int, int> StoredUnit() { return StoredBookUnit(AppFolder(root), settings); }
 
     // The files beside the database that are neither it nor an empty or scrambled
     // temporary file (what a kill may leave for the start-up sweep).

@@ -6,10 +6,9 @@
 #include <QStringList>
 #include <functional>
 
-namespace ws::test {
+#include "filebytes.h"
 
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);
+namespace ws::test {
 
 // A file of `size` bytes that starts with the plain head of its kind; the rest is a
 // repeatable pattern, so a byte out of place shows.

@@ -1,6 +1,10 @@
 // The reader panel: layout, start, index strip, sections, switches, what is shown and heard.
 #include "readwordrig.h"
 
+#include "controls/designfont.h"
+#include "filebytes.h"
+
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QShowEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -168,6 +172,41 @@ TEST_F(ReadWordTest, StripShowsThePageOfSixteenHoldingTheCurrentWord) {
     }
 }
 
+// A slot is two digits wide at the design size: longer numbers take a smaller size of the
+// same family, so "100" and "1000" show whole, and the slot's next number gets its own size.
+TEST_F(ReadWordTest, StripNumbersOfThreeOrMoreDigitsShowWhole) {
+    struct Case {
+        int words;
+        int slot;  // on the last page, reached by one press of Left
+        QString number;
+        double points;
+        double pointsAPageBack;  // the same slot on the page before
+    };
+    const Case cases[] = {
+        {100, 2, "99", 12, 12},
+        {100, 3, "100", 8, 12},
+        {1000, 6, "999", 8, 8},
+        {1000, 7, "1000", 6, 8},
+    };
+    const QStringList family = DesignFamilies(QStringLiteral("Verdana"));
+    for (const Case& c : cases) {
+        ReaderRig r;
+        r.AddWords(1, c.words, false);
+        r.Start();
+        r.Tick("chkEffect");
+        QTest::keyClick(r.panel.get(), Qt::Key_Left);
+        QLabel* l = r.Label(QStringLiteral("lblIndex_%1").arg(c.slot));
+        ASSERT_EQ(l->text(), c.number);
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.points) << c.number.toStdString();
+        EXPECT_EQ(l->font().families(), family) << c.number.toStdString();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+            << c.number.toStdString();
+        for (int i = 0; i <= c.slot; ++i) QTest::keyClick(r.panel.get(), Qt::Key_Left);
+        EXPECT_EQ(l->text().size(), c.pointsAPageBack == 12 ? 2 : 3);
+        EXPECT_DOUBLE_EQ(l->font().pointSizeF(), c.pointsAPageBack) << c.number.toStdString();
+    }
+}
+
 TEST_F(ReadWordTest, ANumberOnALaterPageJumpsToItsWord) {
     rig.AddWords(1, 40, false);
     rig.Start();
@@ -315,6 +354,32 @@ TEST_F(ReadWordTest, AMissingPictureIsTheDefaultOneAsNewAndAsPreviousWord) {
     EXPECT_TRUE(QFileInfo::exists(rig.store.Path("Pics/ljy.jpg")));
     EXPECT_TRUE(rig.PlainWordPictures().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(rig.store.Path("Pics/s1w2.pet")));
+}
+
+// The reader takes a picture as the store's conversions do: a link in place of the word's
+// picture is a missing picture, whatever the link points at, and is left as it is.
+TEST_F(ReadWordTest, ALinkInPlaceOfAPictureIsTheDefaultPicture) {
+    const QStringList targets = rig.store.PictureLinkTargets(0xFFCC2222);
+    rig.AddWords(1, static_cast<int>(targets.size()), false);
+    std::map<QString, QByteArray> before;
+    for (int i = 0; i < targets.size(); ++i) {
+        rig.store.LinkPicture(WordName(1, i + 1), targets[i]);
+        before[targets[i]] = ReadBytes(targets[i]);
+    }
+    rig.Start();
+    for (bool effect : {true, false}) {
+        if (!effect) rig.Tick("chkEffect");
+        for (int i = 0; i < targets.size(); ++i) {
+            rig.Click(QStringLiteral("lblIndex_%1").arg(i));
+            EXPECT_EQ(rig.English(), WordName(1, i + 1));
+            EXPECT_TRUE(rig.Shows("ljy")) << targets[i].toStdString() << " effect " << effect;
+        }
+    }
+    for (int i = 0; i < targets.size(); ++i) {
+        const QFileInfo link(rig.store.Path("Pics/" + WordName(1, i + 1) + ".jpg"));
+        EXPECT_EQ(link.symLinkTarget(), targets[i]);
+        EXPECT_EQ(ReadBytes(targets[i]), before[targets[i]]) << targets[i].toStdString();
+    }
 }
 
 TEST_F(ReadWordTest, ClickingTheNumberOnShowReloadsIt) {

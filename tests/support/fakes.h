@@ -153,4 +153,20 @@ public:
     QStringList shown;                                           // class names, in order
 };
 
+// Every platform service as its stand-in, wired into one Services for the panels.
+struct FakeServices {
+    FakeServices() = default;
+    FakeServices(const FakeServices&) = delete;  // `services` points at these members
+    FakeServices& operator=(const FakeServices&) = delete;
+
+    FakeTimeline timeline;
+    FakeRandom random;
+    FakePrompter prompter;
+    FakeUrlOpener urls;
+    FakeAudio audio;
+    FakeModal modal;
+    Services services{&timeline, &timeline, &random, &prompter, &urls,
+                      &timeline, &timeline, &modal,  &audio};
+};
+
 }  // namespace ws::test

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -75,15 +77,6 @@ StoreRig::StoreRig() {
     settings.DatabasePassword = "testpass";
     settings.MakerHomePage = "https://qhedu.test/";
     settings.MakerWebHost = "qhedu.test";
-    services.clock = &timeline;
-    services.sleeper = &timeline;
-    services.random = &random;
-    services.prompter = &prompter;
-    services.urls = &urls;
-    services.timers = &timeline;
-    services.pump = &timeline;
-    services.modal = &modal;
-    services.audio = &audio;
     db = std::make_unique<ModuleDB2>(*folder, *crypto, settings, reader, prompter, timeline);
     sound = std::make_unique<ModulePlaySound>(*folder, *crypto, audio, timeline);
 }
@@ -103,6 +96,37 @@ void StoreRig::AddWord(const WordRow& row, bool picture, bool sound, QRgb color)
         mdu_MyCrypto::ScrambleFile(plain);
         QFile::rename(plain, folder->Path("voice/" + name + ".abw"));
     }
+}
+
+OpenedStore::OpenedStore(const QString& root)
+    : OpenedStore(root, AppSettings::Load(AppFolder(root))) {}
+
+OpenedStore::OpenedStore(const QString& root, AppSettings s)
+    : folder(root),
+      settings(std::move(s)),
+      crypto(folder),
+      db(folder, crypto, settings, reader, prompter, timeline),
+      sound(folder, crypto, audio, timeline) {}
+
+std::pair<int, int> StoredBookUnit(const AppFolder& folder, const AppSettings& settings) {
+    OpenedStore store(folder.root(), settings);
+    store.db.LoadLastBookUnit();
+    return {store.db.CurrentBook, store.db.CurrentUnit};
+}
+
+QStringList StoreRig::PictureLinkTargets(QRgb color) {
+    const QString plain = outside.path() + "/plain.jpg";
+    const QString scrambled = outside.path() + "/scrambled.pet";
+    const QString inside = folder->Path("Pics") + "/inside.jpg";
+    for (const QString& path : {plain, scrambled, inside}) WriteJpeg(path, color);
+    mdu_MyCrypto::ScrambleFile(scrambled);
+    return {plain, scrambled, inside};
+}
+
+void StoreRig::LinkPicture(const QString& english, const QString& target) {
+    const QString link = folder->Path("Pics") + "/" + english + ".jpg";
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
+        throw std::runtime_error("cannot link " + link.toStdString());
 }
 
 }  // namespace ws::test

@@ -7,14 +7,17 @@
 
 #include "store/appfolder.h"
 #include "store/appsettings.h"
+#include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/tablereader.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ws::test {
@@ -35,7 +38,7 @@ public:
     QStringList sources;
 };
 
-class StoreRig {
+class StoreRig : public FakeServices {
 public:
     StoreRig();  // an empty folder with Pics/, voice/, AppPics/, appvoice/ and a plain Pics/ljy.jpg
 
@@ -45,21 +48,45 @@ public:
                  QRgb color = 0xFF3366CC);
     QString Path(const QString& relative) const { return folder->Path(relative); }
 
+    // Places that a link lying under a word's plain picture name may point at, each a
+    // picture of `color` a reader following the link would show: a plain JPEG outside the
+    // content folder, the same scrambled outside, and a plain file inside Pics/.
+    QStringList PictureLinkTargets(QRgb color);
+    // Lays `Pics/<english>.jpg` as a link to `target`, with no real picture of the word.
+    void LinkPicture(const QString& english, const QString& target);
+    QTemporaryDir outside;
+
     QTemporaryDir dir;
     std::unique_ptr<AppFolder> folder;
     std::unique_ptr<mdu_MyCrypto> crypto;
     AppSettings settings;
     FakeTableReader reader;
-    FakeTimeline timeline;
-    FakeRandom random;
-    FakePrompter prompter;
-    FakeUrlOpener urls;
-    FakeAudio audio;
-    FakeModal modal;
-    Services services;
     std::unique_ptr<ModuleDB2> db;
     std::unique_ptr<ModulePlaySound> sound;
 };
+
+// The word store over a real content folder as the program opens it: the real table
+// reader, and stand-ins for prompts, time and sound.
+struct OpenedStore {
+    explicit OpenedStore(const QString& root);  // with the folder's own settings
+    OpenedStore(const QString& root, AppSettings settings);
+    OpenedStore(const OpenedStore&) = delete;
+    OpenedStore& operator=(const OpenedStore&) = delete;
+
+    AppFolder folder;
+    AppSettings settings;
+    mdu_MyCrypto crypto;
+    MdbTableReader reader;
+    FakePrompter prompter;
+    FakeTimeline timeline;
+    FakeAudio audio;
+    ModuleDB2 db;
+    ModulePlaySound sound;
+};
+
+// The book and unit the settings database of `folder` holds, read through the store as the
+// next start reads it.
+std::pair<int, int> StoredBookUnit(const AppFolder& folder, const AppSettings& settings);
 
 // Writes a solid-colour JPEG / a short silent PCM WAV (plain form).
 void WriteJpeg(const QString& path, QRgb color, int width = 400, int height = 260);

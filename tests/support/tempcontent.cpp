@@ -1,5 +1,7 @@
 #include "tempcontent.h"
 
+#include "filebytes.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -36,15 +38,6 @@ TempContent::TempContent(const QString& source) {
     CopyTree(source.isEmpty() ? SampleContentDir() : source, path_);
 }
 
-QMap<QString, QByteArray> TempContent::Snapshot() const {
-    QMap<QString, QByteArray> files;
-    QDirIterator it(path_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly)) files.insert(QDir(path_).relativeFilePath(f), file.readAll());
-    }
-    return files;
-}
+QMap<QString, QByteArray> TempContent::Snapshot() const { return FileTree(path_); }
 
 }  // namespace ws::test

@@ -23,23 +23,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 namespace ws::test {
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray Bytes(const QString& path) { return ReadBytesOrEmpty(path); }
 
-void Put(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+void Put(const QString& path, const QByteArray& data) { PutFile(path, data); }
 
 // The plain content of a scrambled file.
 QByteArray Unscrambled(const QString& path, const QDir& scratch) {

@@ -22,6 +22,9 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 
+#include "diskaudio.h"
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -31,16 +34,9 @@
 namespace ws::test {
 namespace {
 
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray Bytes(const QString& path) { return ReadBytesOrEmpty(path); }
 
-void Put(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+void Put(const QString& path, const QByteArray& data) { WriteBytes(path, data); }
 
 QByteArray Encode(const QImage& image, const char* format, bool progressive = false) {
     QByteArray out;
@@ -200,13 +196,9 @@ protected:
     void SetUp() override {
         MediaPacking::SetUp();
         device_ = dir_.path() + "/device.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", QFile::encodeName(device_).constData(), 1);
+        UseDiskAudio(device_);
     }
-    void TearDown() override {
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
+    void TearDown() override { StopDiskAudio(); }
     // Device frames (44.1 kHz stereo on the disk driver) that are not silence, and their peak.
     std::pair<qint64, int> Heard(qint64 from) const {
         const QByteArray raw = Bytes(device_).mid(from);

@@ -7,6 +7,7 @@
 #include "store/contentlock.h"
 #include "store/foldercopy.h"
 #include "store/packlocations.h"
+#include "filebytes.h"
 #include "tempcontent.h"
 
 #include <QDir>
@@ -26,23 +27,8 @@ namespace {
 
 using Tree = QMap<QString, QByteArray>;
 
-Tree TreeOf(const QString& root) {
-    Tree files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString f = it.next();
-        QFile file(f);
-        if (file.open(QIODevice::ReadOnly)) files.insert(QDir(root).relativeFilePath(f), file.readAll());
-    }
-    return files;
-}
-
-void Put(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+Tree TreeOf(const QString& root) { return FileTree(root); }
+void Put(const QString& path, const QByteArray& data) { PutFile(path, data); }
 
 // The databases and a few media files are enough to be a pack, and keep the kills few.
 void Trim(const QString& pack) {

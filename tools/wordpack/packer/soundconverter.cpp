@@ -1,6 +1,7 @@
 #include "packer/soundconverter.h"
 
 #include "packer/mediaprobe.h"
+#include "packer/wavfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,31 +50,13 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
 }  // namespace
 
 QByteArray SoundConverter::Wav16(int rate, const std::vector<int16_t>& samples) {
-    QByteArray wav;
-    auto u32 = [&](quint32 v) {
-        v = qToLittleEndian(v);
-        wav.append(reinterpret_cast<const char*>(&v), 4);
-    };
-    auto u16 = [&](quint16 v) {
-        v = qToLittleEndian(v);
-        wav.append(reinterpret_cast<const char*>(&v), 2);
-    };
-    const auto bytes = static_cast<quint32>(samples.size() * 2);
-    wav.reserve(44 + qsizetype(bytes));
-    wav.append("RIFF");
-    u32(36 + bytes);
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(static_cast<quint32>(rate));
-    u32(static_cast<quint32>(rate * 2));
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(bytes);
-    for (int16_t s : samples) u16(static_cast<quint16>(s));
-    return wav;
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(samples.size() * 2));
+    for (int16_t s : samples) {
+        const auto le = qToLittleEndian(s);
+        data.append(reinterpret_cast<const char*>(&le), 2);
+    }
+    return WavFile(1, 1, rate, 16, data);  // PCM, mono
 }
 
 QByteArray SoundConverter::Finish(Pcm pcm) {
