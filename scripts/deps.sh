@@ -13,7 +13,7 @@ pkgs=(
   espeak-ng sox python3
   xvfb xauth xdotool x11-utils imagemagick
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
-  fontconfig
+  fontconfig libfontconfig-dev
   libqt6sql6-sqlite
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   lintian help2man poppler-utils

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark and prints the figures: start-up and memory beside a bare
 # Qt window, key press to next word, word loading beside mdb-export, conversion cost, each
-# transition's wall and CPU time, and packing 50,000 words. Needs the set-up of build.sh.
+# transition's wall and CPU time, packing 50,000 words and a teacher's media, and the
+# progress store. Needs the set-up of build.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${WS_BUILD_DIR:-$here/build}
@@ -26,6 +27,9 @@ QT_QPA_PLATFORM=offscreen "$bin/bench_effects" 2>/dev/null
 echo
 echo "## Packing"
 "$bin/bench_packer" 2>/dev/null
+echo
+echo "## A teacher's media: 1,000 photos of 4000 x 3000 and 1,000 MP3s, beside convert and sox on every core"
+"$bin/bench_packmedia" 2>/dev/null
 echo
 echo "## Progress store at 100,000 answers: recording one, the report beside SELECT count(*)"
 QT_QPA_PLATFORM=offscreen "$bin/bench_progress" 2>/dev/null

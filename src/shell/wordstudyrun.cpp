@@ -6,11 +6,14 @@
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
+#include "shell/fontwarmup.h"
+#include "shell/imagepluginwarmup.h"
 #include "shell/formmain.h"
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
 #include "shell/windowlosswatch.h"
 #include "store/appfolder.h"
@@ -78,7 +81,12 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                       &timers, &pump,    &modal,  &audio};
 
     MdbTableReader reader;
-    ModuleDB2 db(folder, crypto, settings, reader, prompter, sleeper);
+    // Filled in once the window exists; the reader's first load waits before it is shown.
+    std::function<void()> warm;
+    WarmingSleeper dbSleeper(sleeper, [&warm] {
+        if (warm) warm();
+    });
+    ModuleDB2 db(folder, crypto, settings, reader, prompter, dbSleeper);
     ModulePlaySound sound(folder, crypto, audio, sleeper);
     modTransEffects effects(clock, pump, random);
 
@@ -102,6 +110,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     FormMain window(deps);
+    warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
     SetMainWindow(&window);
@@ -129,6 +138,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    const FontWarmup fontWarmup;
+    const ImagePluginWarmup imagePluginWarmup(ImagePluginWarmup::DefaultFolder());
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
     const QString installed = QCoreApplication::applicationDirPath();

@@ -1,0 +1,32 @@
+#include "shell/fontwarmup.h"
+
+#include "controls/designfont.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace ws {
+
+namespace {
+void Warm() {
+    FcInit();
+    // Matching each installed family the first paint uses brings its cache pages in.
+    for (const DesignFamily& d : kDesignFamilies)
+        for (const char* name : d.installed) {
+            if (!name) continue;
+            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+            if (!pattern) continue;
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result;
+            if (FcPattern* match = FcFontMatch(nullptr, pattern, &result))
+                FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+        }
+}
+}  // namespace
+
+FontWarmup::FontWarmup() : thread_(Warm) {}
+
+FontWarmup::~FontWarmup() { thread_.join(); }
+
+}  // namespace ws

@@ -1,0 +1,30 @@
+#pragma once
+// The word store's first wait at start-up, put to use: before it sleeps, the texts of the
+// window not yet painted are laid out and drawn off screen once, so the faces, their
+// fallbacks and the glyphs the first paint needs are loaded already. The wait still lasts
+// at least as long as asked; later waits only sleep.
+
+#include "platform/services.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace ws {
+
+class WarmingSleeper : public Sleeper {
+public:
+    WarmingSleeper(Sleeper& inner, std::function<void()> warm);
+    void Sleep(int ms) override;
+
+private:
+    Sleeper& inner_;
+    std::function<void()> warm_;
+};
+
+class ModuleDB2;
+
+// Draws every label's and button's text under `window` in its own font; an empty label
+// gets the first word of the unit just loaded, as the reader will show it.
+void WarmWindowTexts(QWidget* window, const ModuleDB2& db);
+}  // namespace ws
