@@ -22,25 +22,17 @@ work=$WS_SCREENS_WORK
 export SDL_AUDIODRIVER=dummy WORDSTUDY_TEST_SEED=20261218
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share XDG_CONFIG_HOME=$work/home/.config
 mkdir -p "$HOME"
-wait_win() {
-  local w=""
-  for _ in $(seq 1 100); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)
-    [ -n "$w" ] && break
-    sleep 0.1
-  done
-  echo "$w"
-}
+. "$here/common.sh"
 "$work/app/wordstudy" &
 pid=$!
-win=$(wait_win '蓝桔英语单词听读')
+win=$(wait_window '蓝桔英语单词听读' newest)
 [ -n "$win" ] || { echo "main window did not appear"; kill $pid; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 park() { xdotool mousemove $((X + 300)) $((Y + 30)); }   # over the banner: it stops changing
 press() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.05; xdotool click 1; park; }
 park; sleep 3; import -window root "$out/reader.png"
 press 76 221; sleep 3; import -window root "$out/list.png"
-press 76 266; quiz=$(wait_win '认认看'); sleep 2; import -window root "$out/quiz.png"
+press 76 266; quiz=$(wait_window '认认看' newest); sleep 2; import -window root "$out/quiz.png"
 python3 "$here/wm_delete.py" "$quiz"; sleep 2; import -window root "$out/game.png"
 press 76 310; sleep 3; import -window root "$out/test.png"
 press 76 355; sleep 3; import -window root "$out/write.png"

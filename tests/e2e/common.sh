@@ -6,12 +6,20 @@ snapshot() {
   (cd "$1" && find . -type f ! -name wordstudy ! -name .installed-pack ! -name .installed-files -exec sha1sum {} + | sort)
 }
 
-# The id of the first visible window whose name matches the pattern, waiting up to 10 s;
-# empty when none appears.
+# The arguments most checks take: the program ($exe) and the screenshot folder ($shots, made).
+program_and_shots() {
+  exe=$1
+  shots=$2
+  mkdir -p "$shots"
+}
+
+# The id of the first visible window whose name matches the pattern (the newest with a second
+# argument `newest`), waiting up to 10 s; empty when none appears.
 wait_window() {
-  local win=""
+  local win="" pick="head -1"
+  [ "${2:-}" = newest ] && pick="tail -1"
   for _ in $(seq 1 100); do
-    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | $pick || true)
     [ -n "$win" ] && break
     sleep 0.1
   done

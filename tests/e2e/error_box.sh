@@ -4,9 +4,7 @@
 # content files are all scrambled, byte for byte as before.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-exe=$1
-shots=$2
-mkdir -p "$shots"
+program_and_shots "$@"
 if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy
   "$WS_WORK/app/wordstudy" & pid=$!

@@ -4,9 +4,7 @@
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
-exe=$1
-shots=$2
-mkdir -p "$shots"
+program_and_shots "$@"
 run() {
   export SDL_AUDIODRIVER=dummy
   "$work/app/wordstudy" &

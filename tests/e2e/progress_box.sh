@@ -4,9 +4,7 @@
 # be kept this time; after OK the program goes on, and the file is byte for byte as before.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
-exe=$1
-shots=$2
-mkdir -p "$shots"
+program_and_shots "$@"
 if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$WS_WORK/share
   "$WS_WORK/app/wordstudy" & pid=$!
