@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the dependencies, then configures and builds into build/ (incrementally).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

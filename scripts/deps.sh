@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build, the program and the tests need, from Debian's archive
 # (and mdb-reader from npm for the cross-reader test). Safe to run again.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every benchmark and prints the figures: start-up and memory beside a bare
 # Qt window, key press to next word, word loading beside mdb-export, conversion cost, each
 # transition's wall and CPU time, packing 50,000 words and a teacher's media, and the

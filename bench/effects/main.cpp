@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every transition on two 400 x 260 pictures with the real tick clock and event pump
 // in a QApplication, and reports per transition its steps, wall time and CPU time against
 // the goals: wall time within 10 % of the steps' ticks, CPU time under 10 % of wall time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the packer on a 50,000-word list: WriteWordDatabase alone, and ContentPacker::Build
 // from a words.tsv (the list read and checked, both databases written and scrambled).
 #include "packer/contentpacker.h"

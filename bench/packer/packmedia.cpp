@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packing a teacher's media: N words (default 1,000), each with a 4000 x 3000 photo and an
 // MP3, through the real `wordpack build`, against the slowest of decoding all the pictures
 // once with ImageMagick's `convert` and all the sounds once with `sox`, each run over every

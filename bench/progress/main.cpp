@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress store figures with 100,000 answers already stored: the cost of recording one more
 // answer (its own transaction, as the panels write), and reading what the score report shows
 // (open, the unit table, the first unit's chart and words to practise) beside a bare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a Right key press in the reader until the next word's texts and picture are painted:
 // the key event, the move, the picture made plain, loaded and scrambled again, and a
 // synchronous repaint of the panel. Transitions and sound are off, as a pupil paging through

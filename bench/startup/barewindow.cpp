@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt Widgets window with one label, reporting its first
 // paint the way the program does under WORDSTUDY_BENCH_FIRST_PAINT.
 #include "shell/firstpaintprobe.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the reader, list, game (quiz and board), unit test and dictation with the
 # random seed fixed, for comparing two builds pixel for pixel:
 #   bash bench/startup/screens.sh BUILD_A/app shots/a; bash bench/startup/screens.sh BUILD_B/app shots/b

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up figures: process start to the first paint of the reader's picture, and resident
 // memory then, for the program beside a bare Qt Widgets window, median of repeated runs.
 // Usage: bench_startup WORDSTUDY BARE_WINDOW [RUNS [OTHER_WORDSTUDY...]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word store figures. LoadUnitWords reads one unit of a 50,000-word database (7 books x 30
 // units x 3 sections) through the whole store: unscramble, password check, query, rescramble;
 // the unit catalog reads every unit's section counts the same way; mdb-export of the whole

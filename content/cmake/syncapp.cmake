@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the content pack into the application folder beside the executable. What an earlier
 # copy put there (listed in MANIFEST) is removed first, so words taken out of the pack do not
 # linger; anything else in the folder, the executable above all, is left alone.

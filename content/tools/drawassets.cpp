@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's own pictures (panel background, arrows, loudspeaker, icons) as PNG files:
 //   drawassets OUT_DIR
 // Run by hand (the redraw_assets target); the results are committed in src/assets. Flat

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the sample content's pictures: one 400 x 260 PNG per word (the packer turns it into
 // the reader's JPEG, as it does a teacher's) (a colour emoji on a soft
 // background, no text, so the picture never gives the spelling away), the game backgrounds,

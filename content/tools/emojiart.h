@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing helpers shared by the content tools: colour emoji, soft backgrounds, JPEG output.
 

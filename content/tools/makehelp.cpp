@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the readable UTF-8 help source into the rich-text file the help window loads:
 //   makehelp SOURCE.txt OUT.rtf
 // Source lines: "# " starts a heading, "- " a list item, "**" switches bold, an empty line is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the application's three feedback sounds as 16-bit PCM mono WAV files:
 //   maketones APPVOICE_DIR
 // SuccessWav1.wav: a cheerful rising chime; FailWav0.wav: a soft falling pair; Notify0.wav: a

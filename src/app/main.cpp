@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up only: the wiring lives in the shell.
 #include "shell/wordstudyrun.h"
 

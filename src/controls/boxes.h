@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designed buttons, check boxes and frames of a panel whose keys belong to the panel
 // itself (Space and the arrows move the reader, never a box): they take no keyboard focus;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label used as a button: a caption or picture that emits clicked() by the one rule of
 // ClickRule. Presses on it never reach the panel below. Where the program marks it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What counts as a click on a designed control: the left button pressed and released inside
 // the same enabled control. A press elsewhere, a release outside (the pointer dragged off),

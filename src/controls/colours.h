@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designed colours of the panels and windows, and the two ways they are applied.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fonts of the designed windows: a family by its Windows name at a point size that need
 // not be whole, given as the installed free fonts that stand in for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and modal windows: every one is owned by the open modal window, else by the
 // main window, looks the same, and opens centred over its owner (a window manager places a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one maker of the designed labels: name, caption, font, place, and optionally the text
 // colour and alignment (left empty, the label keeps Qt's). Captions are plain text always:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules by which a typed answer is checked against a word's spelling, and the letter
 // alignment shown after a miss. Case, surplus blanks, the kind of apostrophe and full-width

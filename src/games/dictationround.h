@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One dictation round: every word of the unit once, in an order drawn at the start. A word
 // gets two tries; right at the first, right at the second, or missed (a second miss or

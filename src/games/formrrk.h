@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recognise-the-word quiz: an English word of the game list, four Chinese meanings
 // (one right) and "不知道答案"; a choice shows the right meaning and a right/wrong picture,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word tip window: the word's picture and Chinese meaning, the word spoken while the
 // window loads, and on the success path the English spelling, which the game writes in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arrange game's board without widgets: the letter tiles with their places in twips,
 // the tile being carried, and the two checks of a put-down (one row, left-to-right order).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One round of the word-arrange game, without a screen: which word is played (an
 // unfamiliar one, drawn), its hints, the familiarity marks a solved word earns, the question

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One letter tile of the arrange game: the letter drawn straight over the panel's
 // background, scaled down sideways when it is wider than the tile. Presses and pointer moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quiz's questions as plain logic: which word to ask, and where its meaning and the
 // other meanings stand among the four choices. Works on any word list (the game's words,

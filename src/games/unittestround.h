@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One unit test: every word of the unit asked once, in an order drawn at the start, with the
 // quiz's choices; counts the answers and keeps the words to practise. Lives in memory only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word-arrange game panel ("单词排排看"): the letter tiles of a game word scattered over
 // the panel, picked up and put down until they read the word from left to right, against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit-test panel: every word of the unit asked once with four meanings to choose from,
 // and a summary of how the unit's words sit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dictation panel ("单词听写"): every word of the unit once, spoken with its Chinese
 // meaning shown; the child types the English. Two tries, then the right spelling. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Facts of the Jet 4 database header (page 0) shared by the reader's checks and the packer.
 // Bytes 0x18..0x97 of page 0 are RC4-encrypted with a fixed key. In the decrypted page the

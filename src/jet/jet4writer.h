@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Jet 4 (Access 2000) database file writer: the header page, the system catalog, the
 // tables' definitions, data pages, indexes and usage maps, laid out in one pass.

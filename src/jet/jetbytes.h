@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little helpers for laying out Jet pages. Jet stores integers little-endian, except inside
 // index entries, which are big-endian so that keys sort as plain bytes.

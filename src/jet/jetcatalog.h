@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system catalog of a new database as Access 2000 makes it: the four engine tables
 // (MSysObjects on page 2, MSysACEs, MSysQueries, MSysRelationships) and the catalog rows

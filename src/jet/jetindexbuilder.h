@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Index pages: leaf pages (type 04) hold one entry per row, the key bytes followed by the
 // row's page (3 bytes) and row number (1 byte), big-endian; node pages (type 03) hold, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Property blocks ("MR2" + a name chunk + value chunks), as stored in MSysObjects.LvProp.
 

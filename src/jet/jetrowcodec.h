@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Row images of the Jet 4 data pages: column count, the fixed-length area, the variable
 // values, the reversed offset table and the null mask.

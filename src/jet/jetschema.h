@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory description of a Jet 4 table that the writer lays out: columns, indexes
 // and rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table definition pages (type 02): counts, column blocks and names, index blocks and
 // names, and the usage maps of the long-value columns.

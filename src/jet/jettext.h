@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Jet 4 text: UCS-2 little-endian, or the compressed form (FF FE, then runs of one-byte
 // characters and two-byte characters separated by 00 toggles), and the text keys of

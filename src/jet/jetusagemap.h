@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Usage maps: which pages belong to a table, hold its free space, or (the global map on
 // page 1) are free in the file. A map is a 69-byte row: type 0 holds a start page and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Prompts answered "OK" without showing anything and waits that return at once, for the
 // store opened where nobody is there to answer: packs read or written beside the one the

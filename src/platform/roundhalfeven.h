@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fractional values become whole numbers by rounding to the nearest, halves to even
 // (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), whatever the floating-point rounding mode says: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small interfaces over the platform services the program needs. Production code gets the
 // Qt/SDL implementations; tests pass stand-ins so they can answer prompts, step time and

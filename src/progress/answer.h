@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One finished answer as the progress store keeps it. The codes are stored as text, so a
 // person reading the database (or a spreadsheet of it) sees what they mean.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the panels hand their finished answers to. The store is opened once, after the
 // window's first paint or at the first answer, whichever comes first; when it cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress store: every finished answer of the unit test, dictation and the game, in
 // a database reached through Qt SQL. Every query of the program lives here, in standard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report on paper and in a spreadsheet: a PDF laid out on A4 (the unit table, the chosen
 // unit's chart and its words to practise) and every answer as CSV, UTF-8 with a byte-order

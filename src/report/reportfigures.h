@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the score report shows, as text: the unit table's cells, the names of activities and
 // outcomes for a parent, and the words to practise. Plain functions over the store's rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart of one unit's unit-test and dictation shares over time: a line per activity,
 // dates along the bottom. Drawn with QPainter, so the same drawing serves the window and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score report window ("成绩汇报"): a row per unit with any record, the chosen unit's
 // chart and words to practise, "打印" (a PDF on A4) and "导出" (CSV). It reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work the first paint need not wait for: once `watched` has been painted for the first
 // time, each step runs in a turn of the event loop of its own, so input that came meanwhile

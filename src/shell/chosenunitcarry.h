@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit a user chose in the per-user copy survives the copy's refresh whenever the new
 // pack still has that unit; otherwise the new pack's stored unit stands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program's content folder is. The program converts content files in place, so a
 // pack it cannot write (an installed, read-only system folder) is used through a per-user

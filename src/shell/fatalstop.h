@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The way out for failures nothing else handles: a modal message box with the reason, every
 // content file this run made plain scrambled again, and a non-zero exit.

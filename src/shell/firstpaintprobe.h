@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A measuring aid for the start-up benchmark (WORDSTUDY_BENCH_FIRST_PAINT set): when the
 // widget named `target` has been painted for the first time, prints "first-paint" and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fontconfig's start-up (its configuration and the font caches) on a thread of its own while
 // the main thread loads Qt: the first paint then finds it done. Only plain fontconfig calls,

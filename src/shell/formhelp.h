@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: a help text in a read-only rich-text box and a button that closes it.
 // It is used once: PpkHelp makes a fresh one for every showing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: top strip with the maker's links and the banner, the column of panel
 // buttons, and the panel area in which the four panels take turns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's image-format plugins (TIFF, WebP, MNG … with their libraries) are loaded by the first
 // picture read whose format is left to Qt to find, which Qt's own style does in the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit chooser when the user has packs of their own: every pack at the top level (the
 // sample pack first as "示例词库", then the user's packs by name) with its books and units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pack's word store opened as the program opens it, asking nobody anything, for one read
 // or write of a pack other than the one the window shows.

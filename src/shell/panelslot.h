@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A panel that is made when it is first reached, so that start-up builds only the panel on
 // show. Reads like the pointer it replaces: `slot->Method()`, `Panel* p = slot`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's help window as the games see it: a fresh FormHelp for every showing, with the
 // help file read again, shown modally and destroyed when it has been closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the progress store once the main window has been painted for the first time, so
 // the store costs start-up nothing; when it cannot be used the child is told once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a help text into a document: rich text when the bytes begin with "{\rtf", plain text
 // otherwise (UTF-8, or GB18030 where the bytes are not valid UTF-8). Any bytes are accepted:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C) into the close box's path: the
 // signal only writes a byte to a pipe; the UI thread reads it and closes the windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pack the program opens: the one chosen last, or the sample pack when none was chosen
 // or the chosen one is gone (an installed, read-only sample is used through its per-user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/warmingsleeper.h"
 
 #include "store/moduledb2.h"

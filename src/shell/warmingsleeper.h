@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word store's first wait at start-up, put to use: before it sleeps, the texts of the
 // window not yet painted are laid out and drawn off screen once, so the faces, their

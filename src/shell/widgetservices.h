@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The widget-side platform services: message boxes, modal showing, opening a web address.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices the main window's native window going away without a close request: a window
 // manager's or a tool's forced destroy (XDestroyWindow from another client), or the native

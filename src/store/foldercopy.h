@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies a folder tree file by file, every file and folder flushed to disk before it
 // returns, so that a copy renamed into place afterwards survives a crash or a power cut.

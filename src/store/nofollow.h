@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Content files reached through an opened folder, never through a symbolic link: a link in
 // the content folder could name any file of the user's, and a conversion writes and renames.

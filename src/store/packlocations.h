@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A user's own word packs: one whole content folder each in
 // $XDG_DATA_HOME/wordstudy/packs/NAME/, which the program never refreshes, replaces or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL2 loaded by name when the first sound plays, not linked: with it come some thirty
 // libraries (PulseAudio, ALSA, codecs, Wayland...) that would otherwise all be loaded and

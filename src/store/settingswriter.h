@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the settings database (table FeatureTable: LastBook, LastUnit) with the project's
 // Jet 4 writer, crash-safe: the complete file, already scrambled, goes under a temporary

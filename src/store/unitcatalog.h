@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every book and unit of the word database with the number of words in each section, read
 // in one pass over the whole table (the unit chooser lists them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's auto-play timer (TimerAutoplay, 3000 ms). Together with the "自动播放" box it
 // has three states: Off (box clear, timer off), On (ticked, timer on) and Held (ticked,

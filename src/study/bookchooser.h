@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the unit chooser ("选择词库") shows and what was chosen in it, without widgets: a
 // list of packs, each with its books and their units, the unit stored now, and the choice.

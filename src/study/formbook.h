@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit chooser "选择词库": every book and unit of the word database with the number of
 // words in each of the reader's sections. Enter, a double-click or "确定" chooses the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's strip of 16 numbered slots under the picture. A section of more than 16
 // words shows the page of 16 numbers that holds the current word (17 to 32 on the second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture box with a persistent image: the picture is drawn at its own size from the
 // top-left corner of the inner area (inside an optional 1-pixel border), never scaled.

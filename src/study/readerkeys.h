@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's keys as its keyboard handlers know them: the Windows virtual-key codes
 // (Left 37, Up 38, Right 39, Down 40) for the key-down, the character (Space 32, Enter 13)

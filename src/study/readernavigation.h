@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's way through a unit, without a screen: the current section, which word comes
 // next (in order, drawn at random, or at a section's end the offer of the next section), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word reader panel: one word of the current section at a time, as its picture, its
 // English in large type and its Chinese meaning, spoken; the index strip, the section tabs,

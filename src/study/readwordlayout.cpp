@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's designed layout: every control's place, font and colour, and the handler
 // each one forwards to. The behaviour is in readword.cpp.
 #include "study/readword.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader's names of a unit's three sections (its tabs), also used where counts are shown.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing the unit to study: reads every unit of the word database, shows the chooser
 // modally and stores the chosen unit in the settings database. The caller reloads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word list panel: the current section's words as a table with a ticked check box per
 // row, sorted by a column when its header is clicked. The rows have no action.

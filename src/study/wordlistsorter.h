@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word list's sorting, kept the way a list view keeps it: a key column, an order and a
 // switch. The list starts unsorted with the order ascending, so the first header click

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/clickablelabel.h"
 #include "controls/clickrule.h"
 #include "controls/colours.h"

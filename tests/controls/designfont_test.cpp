@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designed fonts name installed families exactly: a name no font has costs a fontconfig
 // fallback search before the first paint and may land on another face.
 #include "controls/designfont.h"

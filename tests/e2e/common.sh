@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window check scripts (sourced).
 
 # The content files of a folder with their hashes, the program and the per-user stamp and manifest left

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Destroys an X window from outside, as a window manager's or a tool's forced destroy does:
 XDestroyWindow from another client, no close request first.
 

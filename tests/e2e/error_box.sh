@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A failure the program cannot go on from (here: a wrong database password) shows a message
 # box with the reason; after OK the program ends with a non-zero status, no crash, and the
 # content files are all scrambled, byte for byte as before.

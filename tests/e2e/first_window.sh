@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a private copy of its application folder under Xvfb, waits for
 # the main window, takes a screenshot and checks that a word's picture is on show.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed layout as a user meets it: `cmake --install` into a prefix whose program
 # folder the user cannot write, then the program started through bin/wordstudy by an
 # unprivileged user. It must start on a per-user copy of the content, leave the installed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ends the program does not ask for, under a real X server of its own:
 # - the display lost (the user logs out, a remote display drops): Qt ends the process through
 #   exit(1), past every guard on the stack, and every content file must still be scrambled

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Switching packs with real X input: with a pack of the user's own installed, the chooser
 # "选择词库" lists both packs; End and Enter choose the last unit of the user's pack. The
 # program must then have scrambled every file of the sample pack and released its lock,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A progress store the program cannot use (here: a file that is not a database) costs the
 # child nothing but the results: after the first paint one message says results will not
 # be kept this time; after OK the program goes on, and the file is byte for byte as before.

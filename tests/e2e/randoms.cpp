@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the values the program draws after any reseed when WORDSTUDY_TEST_SEED fixes the
 // seed, so the real-window walk knows in advance where the tiles will lie.
 // Usage: e2e_randoms SEED COUNT

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPack pre-build script of the upgrade check: the second package carries a freshly packed
 # sample (new databases, new password), as a release with changed content would.
 # Set with cpack -D: WS_WORDPACK (the packer), WS_CONTENT_SRC (its source folder), WS_OUT.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM, SIGINT and SIGHUP close the program the way its close box does: exit status 0,
 # and every content file scrambled again, byte for byte as before. Each signal is sent once
 # while the program idles and once early, while the first word is still being shown.

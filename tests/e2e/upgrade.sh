@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real upgrade: the .deb built twice with different versions (the second with a freshly
 # packed sample pack, as a release with changed content has), the first installed with
 # apt-get, used by an unprivileged user (a unit chosen, a pack of the user's installed),

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A walk through the program in a real window, with real X input, as a child would use it.
 
 Runs under Xvfb (no window manager): starts the built program on a private copy of its

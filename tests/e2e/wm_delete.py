@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Asks an X window to close the way a close box does: a WM_DELETE_WINDOW client message.
 
 Xvfb runs no window manager, and xdotool's windowclose destroys the window instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checking rules of dictation as a table of typed text -> verdict, and the alignment
 // that marks the differing letters.
 #include "games/dictationcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordrrk.h"
 #include "controls/designfont.h"
 

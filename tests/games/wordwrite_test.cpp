@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dictation panel driven through widget events: a full round of a small unit with a word
 // right at the first try, one at the second, and one missed; the counts, the results window,
 // and the answers in the progress store.

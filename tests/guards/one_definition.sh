@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when one out-of-line symbol of namespace ws is defined in two of the given static
 # libraries. Two classes of one name in two libraries share their members' mangled names,
 # and a program that links both may then run one class's code on the other's objects.

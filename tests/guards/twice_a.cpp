@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Half of a deliberate clash for the one-definition guard's own test.
 namespace ws {
 struct Twice {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what mdb-reader (an Access reader that shares no code with mdbtools) sees in a
 // plain .mdb file, as JSON: table names, the decoded header password, and every user
 // table's columns, row count and rows.

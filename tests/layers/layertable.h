@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer rule of the source tree, read from the table in README.md: each folder of src/
 // and tools/ may include its own headers and those of the folders its row names (and, in

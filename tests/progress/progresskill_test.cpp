@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program killed while it records answers loses at most the answer being written: the
 // child records answers as fast as it can and reports each commit; the parent kills it at
 // varying moments and reads what survived.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress store on disk: fields, schema version and upgrade, unusable files left alone.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every activity and outcome has its own name in the report, none left empty.
 #include "report/reportfigures.h"
 

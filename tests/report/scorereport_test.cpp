@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score report over a fixture store: the unit table's figures, the words to practise,
 // the PDF (checked with pdfinfo) and the CSV.
 #include "report/scorereport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's store and panels over broken content packs: each either works or stops
 // with a clear message, never crashes or hangs, and leaves the content files as they were.
 

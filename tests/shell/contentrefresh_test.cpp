@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh of the per-user copy never loses a user's file: a copy with anything of the
 // user's in it is kept whole under a dated name, and the user's packs are never touched.
 #include "shell/chosenunitcarry.h"

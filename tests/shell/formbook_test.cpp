@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the unit from the main window, on a copy of the packed sample content read
 // through mdbtools: what the chooser lists, what choosing stores and shows, what cancelling
 // leaves; the help and game icons.

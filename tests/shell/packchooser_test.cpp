@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chooser with the user's own packs, through widget events: every pack at the top
 // level, the sample first; a unit of another pack is stored in that pack and the program
 // asked to switch; a pack that cannot be opened leaves everything as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's store, sound and effects over a private copy of the sample pack, as
 // the program opens it, with the fakes of fakes.h as its services.

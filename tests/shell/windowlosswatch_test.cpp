@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's native window destroyed without a close request ends the program: the
 // watch reports it once, from the event loop; a window that is only hidden, or whose native
 // window is made again at once, is no loss.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links in a content folder never lead the store to another file: a link in place of a
 // content file is a missing file, left as it is; a hard-linked file keeps its other name's
 // bytes; the content folder itself may be a link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up sweep: what an earlier run left plain goes back to its scrambled form, and a
 // run killed at any change on disk during a word load leaves, after the next start and an
 // ordinary close, the pack byte for byte as it was.

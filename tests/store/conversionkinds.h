@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three kinds of content file with their conversions, for tables that run over every
 // kind: the database `<database>.mdb`/`.dae` of `jetSize` bytes, a sound and a picture of

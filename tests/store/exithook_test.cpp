@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever ends the process through exit() or quick_exit() (Qt calls exit(1) when the
 // display's connection breaks, past every guard on the stack) first scrambles every file
 // that is plain at that moment; the hook is safe against running after a clean-up.

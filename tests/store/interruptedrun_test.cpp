@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run killed at any change on disk of a conversion loses no file, and the next run
 // brings the file to the form it asks for.
 #include <gtest/gtest.h>

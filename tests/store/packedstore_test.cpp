@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word store over files made by the packer: the sample pack and databases written
 // for one test, read through mdbtools.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs on SDL's "disk" driver, which writes what the device plays to a file, so the tests
 // hear the sound without a sound card.
 #include "store/sdlaudiooutput.h"

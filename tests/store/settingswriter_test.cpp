@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings database written by the program and `wordpack select`: killed before any
 // change on disk, the next start reads the old or the new unit; failing anywhere, nothing
 // temporary or plain is left and the old unit stands.

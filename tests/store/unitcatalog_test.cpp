@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every book and unit with its section counts, read in one pass over the word table.
 #include "store/unitcatalog.h"
 

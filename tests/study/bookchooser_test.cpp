@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chooser's lists and choice without a window.
 #include "study/bookchooser.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's random choice of a transition and of its direction or axis.
 #include "study/effects/modtranseffects.h"
 #include "study/effects/surface.h"

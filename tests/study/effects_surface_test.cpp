@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raster layer: the four copy operations, clipping, lines and ellipses, pixel by pixel.
 #include "study/effects/surface.h"
 

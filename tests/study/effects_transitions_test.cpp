@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The twelve transitions on small surfaces in virtual time: where each step draws, how many
 // steps each takes, the end, cancellation and re-entrancy.
 #include "platform/roundhalfeven.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chooser window on its own, over a large series: the stored unit in view, the keys
 // moving from unit to unit past the book headings.
 #include "study/formbook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip's numbers of three or more digits (sections of more than 99 words) fit their
 // slot whole at the fitting font size; one and two digits keep the designed size.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture box: the surface it shows, loading pictures, synchronous repaint and clicks.
 #include "study/picturebox.h"
 #include "study/effects/modtranseffects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader panel: layout, start, index strip, sections, switches, what is shown and heard.
 #include "readwordrig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving through the reader: buttons, arrow labels, keys, random order, the end-of-section
 // prompt and auto-play.
 #include "readwordrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader panel over a StoreRig: words named "s<section>w<n>" (1-based n), each with its
 // own picture colour and a sound, driven through real widget events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's picture transition: locking, and a load during it that cancels it.
 #include "readwordrig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDL's disk audio driver for a test: what the program plays is written to a file as raw
 // device samples, so a test can tell sound from silence without a sound card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stand-ins for the platform services: a virtual timeline that owns the clock, the timers,
 // sleeping and the event pump; scripted prompts and random values; recorded sound and URLs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files of a test folder read and written whole. ReadBytes and WriteBytes throw
 // std::runtime_error when they cannot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry point: a QApplication on the offscreen platform, so widget tests can run
 // without a display, and Qt's test-mode user folders.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A word store over an in-memory word table, for panel and window tests: a temporary
 // application folder (with pictures and sounds the test adds), the real content-file

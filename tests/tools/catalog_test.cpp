@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packer's catalog against the real Access files: the same reader dumps both, and a
 // table of aspects says what must agree. What is specific to a file (its own tables, dates,
 // security ids, Access's user-interface tables) is left out of the aspects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small reader of Jet 4 files for the packer's tests: the same code dumps the packer's
 // files and the real Access files, so that their catalogs can be compared field by field.

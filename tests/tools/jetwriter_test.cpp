@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Jet 4 writer's building blocks where their bytes matter: text storage, index keys,
 // index trees and usage maps.
 

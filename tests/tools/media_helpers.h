@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Teachers' media for the packer's tests: sounds in the formats libsndfile writes, pictures
 // with an EXIF turn, and readers of what the packer wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's media as they come: every picture and sound input packed by `wordpack build`,
 // then read back the way the program reads it (the store turns the file plain, the reader's
 // picture box loads it, SDL plays it on its disk driver).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packer's databases read back by three readers that share no code with the writer:
 // mdbtools' tools, the npm package mdb-reader, and the program's own word store.
 

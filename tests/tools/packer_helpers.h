@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the packer's tests: running the outside readers (mdbtools' tools, node with
 // mdb-reader) on a packed file, and making small source folders for `wordpack build`.

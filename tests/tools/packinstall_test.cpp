@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `wordpack install` and `list`: a user's pack is copied whole into the packs folder, an
 // installed one is replaced only on request, and a kill at any moment leaves the old pack
 // whole or the new one complete.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `wordpack select` over the program's settings write: the file it leaves is read by every
 // reader, and no failure leaves a temporary or plain file behind.
 

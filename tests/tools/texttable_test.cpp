@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists as spreadsheets save them: comma-separated text in its encodings, tab-separated
 // text with the spreadsheet's quoting, the spreadsheet files themselves, and the checks that
 // span the whole list.

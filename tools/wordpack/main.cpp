@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // wordpack: makes and adjusts the program's content folders. See README.md.
 #include "packer/wordpackcli.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows code pages as rich text names them (\ansicpgN, \fcharsetN, \cpgN).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a QTextDocument from rich text: groups, paragraphs, line breaks and tabs, bold,
 // italic, underline, font size, colour, font family, paragraph alignment and indents, text

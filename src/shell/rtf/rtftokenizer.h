@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splits rich text into its lexical pieces. Works on bytes: the code page of a text run is
 // only known to the parser, which tracks fonts and groups.

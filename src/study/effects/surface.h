@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device-context-like drawing surface over a persistent QImage: the raster layer the
 // picture transitions draw with. Pixel-exact and deterministic: every operation works on

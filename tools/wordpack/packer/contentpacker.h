@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Packs a teacher's word list and media into a complete content folder: the two databases,
 // the word pictures and sounds (scrambled), the application content (plain) and the

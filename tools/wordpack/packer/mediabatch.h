@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converts the pictures and sounds of all words on every core and writes them, scrambled,
 // into a content folder being made: Pics/<word>.pet and voice/<word>.abw.

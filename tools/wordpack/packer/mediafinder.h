@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds a word's picture and sound in the teacher's folder: by the word's name with any
 // picture extension Qt's image plugins read (or a sound extension libsndfile reads), letter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A content folder opened as the program opens it (locked, its settings and password read),
 // for the commands that install and list packs.

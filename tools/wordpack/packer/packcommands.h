@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `wordpack install` and `wordpack list`: the user's own packs.
 

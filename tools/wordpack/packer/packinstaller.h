@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `wordpack install`: copies a finished pack into the user's packs folder. The copy is
 // made complete and flushed under a hidden staging name first, then renamed into place in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a teacher's picture, in any format Qt's image plugins read, into what the reader
 // shows best: a 400 x 260 baseline JPEG. Safe to run on several threads at once.

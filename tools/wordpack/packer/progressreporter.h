@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows how far packing has come: a bar redrawn in place on a terminal, a plain line at
 // every tenth otherwise (a log, a build).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a teacher's recording (WAV of any common encoding, MP3, Ogg Vorbis, Opus, FLAC;
 // decoded with libsndfile) into the WAV the program plays best: 16-bit PCM, mono, at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speaks a word with espeak-ng (linked as a library) at a pace for children. The library
 // keeps one voice for the whole process, so the calls take turns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Spreadsheet files read through outside converters: words.xlsx with xlsx2csv, words.ods
 // with LibreOffice. Both are optional; without them a message names the package to install.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden folder (".wordpack-XXXXXX") a build fills before it renames it into place.
 // A packer holds a lock on its staging folder while it lives, so the next build can tell

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table saved from a spreadsheet as text: tab-separated (cells a spreadsheet quoted,
 // "a<TAB>b" with doubled "" inside, are read as it meant them) or comma-separated (RFC 4180).

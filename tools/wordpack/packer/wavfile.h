@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A WAV file in its plain 44-byte form: RIFF, a 16-byte "fmt " chunk and the data chunk.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two databases of a content folder: the word database (table LJYWORD) and the
 // settings database (table FeatureTable), written with the project's Jet 4 writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a word list: a table (see texttable.h) whose header names the columns Book, Unit,
 // Section, Composition, English and Chinese (any order, other columns ignored), one word a
