@@ -15,6 +15,7 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -202,6 +203,9 @@ void WordWrite::WordDecided() {
 }
 
 void WordWrite::NextTimer_Timer() {
+    // A window over the panel (the score report, a message): the next word waits for it to
+    // close, or it would be spoken behind it. The timer stays on and asks again.
+    if (QApplication::activeModalWidget()) return;
     nextTimer_->setEnabled(false);
     cmdNext_Click();
 }

@@ -9,6 +9,7 @@
 #include "progress/progressrecorder.h"
 #include "storerig.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -163,6 +164,23 @@ TEST_F(WordWriteTest, ResultsOpenedBeforeTheNextWordHoldItBack) {
     EXPECT_EQ(playedWhileOpen, 0);
     EXPECT_NE(panel->round().CurrentEnglish(), first);  // and comes when it closes
     EXPECT_FALSE(panel->txtAnswer->isReadOnly());
+}
+
+// A modal window the panel did not open itself (the score report over the main window).
+TEST_F(WordWriteTest, AnyModalWindowHoldsTheNextWordBack) {
+    Type(panel->round().CurrentEnglish());
+    const QString first = panel->round().CurrentEnglish();
+    const int played = rig.audio.played.size();
+    auto report = std::make_unique<QDialog>();
+    report->setWindowModality(Qt::ApplicationModal);
+    report->show();
+    rig.timeline.Advance(10 * WordWrite::kNextWordDelayMs);
+    EXPECT_EQ(rig.audio.played.size(), played);
+    EXPECT_EQ(panel->round().CurrentEnglish(), first);
+    report.reset();
+    rig.timeline.Advance(WordWrite::kNextWordDelayMs);
+    EXPECT_NE(panel->round().CurrentEnglish(), first);
+    EXPECT_EQ(Spoken(panel->round().CurrentEnglish()), 1);
 }
 
 TEST_F(WordWriteTest, TheEntryTakesAtMost255Characters) {
