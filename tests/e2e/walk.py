@@ -7,8 +7,9 @@ application folder, then the reader (Right three times, a section tab, auto-play
 words, a number), the list (a header click), the game (answer the quiz, carry the tiles with
 real mouse moves until the word is solved, wait for the tip's OK and press it), dictation
 (three words typed with real keys: right at once, right at the second try after a marked
-miss, not known; the results window), a look at the score report, and closes the window as
-its close box does. The child's results go to a data folder of the walk's own. It checks
+miss, not known; the results window), a look at the score report, the program's help
+(使用帮助), the unit chooser (another unit with real keys, its first word on screen), and closes
+the window as its close box does. The child's results go to a data folder of the walk's own. It checks
 what a person would see from screenshots, and that afterwards the content folder holds
 exactly the files it held before.
 
@@ -39,6 +40,7 @@ NUMBER_3 = (171, 378)
 BUTTON_LIST = (8 + 16 + 52, 144 + 61 + 16)
 BUTTON_GAME = (8 + 16 + 52, 144 + 106 + 16)
 BUTTON_BOOK = (24 + 52, 104 + 16)
+BUTTON_HELP = (24 + 52, 480 + 16)
 TXT_ENGLISH = (120, 24, 400, 56)  # the reader's English, in the panel
 LIST_HEADER_ENGLISH = (180, 10)
 QUIZ_FIRST_CHOICE = (48 + 8, 96 + 8)
@@ -243,6 +245,20 @@ def is_scrambled(path):
             or (head[:4] == rev(b"RIFF") and head[8:12] == rev(b"WAVE")))
 
 
+def program_help(wx, wy, shots):
+    """使用帮助 with a real click: the program's own help text, then closed."""
+    click(wx + BUTTON_HELP[0], wy + BUTTON_HELP[1])
+    help_win = find_window("^帮助$")
+    time.sleep(0.5)
+    path = os.path.join(shots, "walk_help.png")
+    shot(path)
+    hx, hy = origin(help_win)
+    assert spread(path, hx + 10, hy + 40, 400, 300) > 0.02, "no help text shown"
+    close(help_win)
+    window_gone(help_win)
+    time.sleep(0.5)
+
+
 def choose_unit(wx, wy, px, py, shots, words_tsv, tmp):
     """The chooser with real X input: two units down from book 1 unit 1, Enter."""
     click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
@@ -372,6 +388,7 @@ def walk(args, app, shots, data_home):
         window_gone(quiz)
         time.sleep(1)
         written = dictation(args, randoms, wx, wy, px, py, shots)
+        program_help(wx, wy, shots)
         chosen = choose_unit(wx, wy, px, py, shots, args.words, os.path.dirname(app))
         close(win)
         rc = proc.wait(timeout=30)
