@@ -187,13 +187,11 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         if (app.Exists(QStringLiteral("Pics/ljy.jpg")))
             WriteAll(root + QStringLiteral("/Pics/ljy.jpg"), ReadAll(app.Path(QStringLiteral("Pics/ljy.jpg"))));
 
-        QStringList mediaWarnings;
-        result.media = MediaBatch::Run(media, root, {options.fit, options.speakMissing}, &mediaWarnings,
-                                       &result.synthesised, options.onProgress);
-        result.warnings << mediaWarnings;
-        QStringList silent;
-        for (const MediaWord& m : media)
-            if (!QFileInfo::exists(root + QStringLiteral("/voice/") + m.name + QStringLiteral(".abw"))) silent << m.name;
+        const MediaReport written = MediaBatch::Run(media, root, {options.fit, options.speakMissing}, options.onProgress);
+        result.media = written.counts;
+        result.warnings << written.warnings;
+        result.synthesised = written.synthesised;
+        const QStringList& silent = written.silent;
         if (!result.synthesised.isEmpty())
             result.warnings << QStringLiteral("%1 word(s) spoken by the packer; add recordings for them later: %2")
                                    .arg(result.synthesised.size())

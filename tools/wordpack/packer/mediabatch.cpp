@@ -73,8 +73,7 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
 
 }  // namespace
 
-MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
-                            QStringList* warnings, QStringList* synthesised,
+MediaReport MediaBatch::Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
                             const std::function<void(const MediaProgress&)>& onProgress) {
     const int n = static_cast<int>(words.size());
     // Slot 2i is word i's picture, 2i + 1 its sound; each job writes only its own slot.
@@ -124,13 +123,14 @@ MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
     }
     pool.waitForDone();
 
-    MediaCounts counts;
+    MediaReport report;
+    MediaCounts& counts = report.counts;
     for (int i = 0; i < n; ++i) {
         const JobResult& picture = results[size_t(2 * i)];
         const JobResult& sound = results[size_t(2 * i + 1)];
         for (const JobResult* r : {&picture, &sound})
             if (!r->error.isEmpty()) throw StoreError(r->error);
-        *warnings << picture.warnings << sound.warnings;
+        report.warnings << picture.warnings << sound.warnings;
         switch (picture.done) {
         case Done::Copied: ++counts.picturesCopied; break;
         case Done::None: ++counts.picturesMissing; break;
@@ -139,13 +139,16 @@ MediaCounts MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
         switch (sound.done) {
         case Done::Synthesised:
             ++counts.soundsSynthesised;
-            *synthesised << words[size_t(i)].name;
+            report.synthesised << words[size_t(i)].name;
             break;
-        case Done::None: ++counts.soundsMissing; break;
+        case Done::None:
+            ++counts.soundsMissing;
+            report.silent << words[size_t(i)].name;
+            break;
         default: ++counts.soundsConverted; break;
         }
     }
-    return counts;
+    return report;
 }
 
 }  // namespace ws

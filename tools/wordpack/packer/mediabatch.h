@@ -24,6 +24,14 @@ struct MediaCounts {
     int soundsConverted = 0, soundsSynthesised = 0, soundsMissing = 0;
 };
 
+// What a run wrote, by word in the list's order.
+struct MediaReport {
+    MediaCounts counts;
+    QStringList warnings;
+    QStringList synthesised;  // words spoken by the packer
+    QStringList silent;       // words left without a sound
+};
+
 struct MediaProgress {
     int wordsDone = 0, words = 0;
     int pictures = 0, sounds = 0;  // written so far
@@ -35,10 +43,8 @@ public:
         PictureConverter::Fit fit = PictureConverter::Fit::Cover;
         bool speakMissing = true;  // SpeechSynthesizer::Start has been called
     };
-    // Throws StoreError when a file cannot be written. `warnings` get the words' warnings in
-    // the list's order; `synthesised` the words spoken by the packer.
-    static MediaCounts Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
-                           QStringList* warnings, QStringList* synthesised,
+    // Throws StoreError when a file cannot be written.
+    static MediaReport Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,
                            const std::function<void(const MediaProgress&)>& onProgress);
 };
 

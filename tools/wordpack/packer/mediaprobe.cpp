@@ -40,16 +40,9 @@ std::optional<MediaProbe::JpegFrame> MediaProbe::Jpeg(const QByteArray& data) {
     return frame;
 }
 
-std::optional<QSize> MediaProbe::JpegSize(const QByteArray& data) {
-    const auto frame = Jpeg(data);
-    return frame ? std::optional<QSize>(frame->size) : std::nullopt;
-}
-
-bool MediaProbe::IsTruncatedJpeg(const QByteArray& data) {
-    const auto frame = Jpeg(data);
-    if (!frame) return false;
+bool MediaProbe::IsTruncatedJpeg(const QByteArray& data, const JpegFrame& frame) {
     // Entropy-coded data stuffs every FF with 00, so FF D9 after the scan is the end marker.
-    return frame->scanStart < 0 || data.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < frame->scanStart;
+    return frame.scanStart < 0 || data.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < frame.scanStart;
 }
 
 bool MediaProbe::IsWav(const QByteArray& data) {

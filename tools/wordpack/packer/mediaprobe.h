@@ -18,9 +18,8 @@ public:
     };
     // The frame header of a JPEG; nullopt for anything else.
     static std::optional<JpegFrame> Jpeg(const QByteArray& data);
-    static std::optional<QSize> JpegSize(const QByteArray& data);
-    // A JPEG whose image data stops before its end marker.
-    static bool IsTruncatedJpeg(const QByteArray& data);
+    // A JPEG (`frame` its Jpeg()) whose image data stops before its end marker.
+    static bool IsTruncatedJpeg(const QByteArray& data, const JpegFrame& frame);
     static bool IsWav(const QByteArray& data);
     // A WAV whose data chunk claims more bytes than the file holds.
     static bool IsTruncatedWav(const QByteArray& data);

@@ -32,7 +32,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     file.close();
 
     const auto jpeg = MediaProbe::Jpeg(data);
-    const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data);
+    const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data, *jpeg);
     if (truncated) out.warnings << QStringLiteral("%1 is cut short; its lower part may be grey").arg(name);
 
     QBuffer buffer(&data);
