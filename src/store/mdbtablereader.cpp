@@ -340,18 +340,16 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
     return pages;
 }
 
-using FdCloser = UniqueFd;
-
 }  // namespace
 
 qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
-    const FdCloser fd(OpenDatabase(plainPath));
+    const UniqueFd fd(OpenDatabase(plainPath));
     return CheckOpenFile(plainPath, fd.get(), password);
 }
 
 std::vector<DbRow> MdbTableReader::Read(const QString& plainPath, const QString& password,
                                         const QString& source) {
-    const FdCloser fd(OpenDatabase(plainPath));
+    const UniqueFd fd(OpenDatabase(plainPath));
     const qint64 pages = CheckOpenFile(plainPath, fd.get(), password);
     // mdbtools opens by name: hand it the file already checked, not whatever the name
     // leads to by now.
