@@ -11,9 +11,11 @@
 
 #include <cstdint>
 
+#include "jet/jetpagesize.h"
+
 namespace ws::jet4 {
 
-constexpr int kPageSize = 4096;
+constexpr int kPageSize = jet::kPageSize;
 constexpr int kRc4Offset = 0x18;
 constexpr int kRc4Length = 128;
 constexpr unsigned char kRc4Key[4] = {0xC7, 0xDA, 0x39, 0x6B};

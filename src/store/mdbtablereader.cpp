@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <mdbsql.h>
 #include <mdbtools.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -300,13 +299,9 @@ void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef,
 
 // The database file itself, never a link's target: a link in its place is a missing file.
 int OpenDatabase(const QString& plainPath) {
-    const QByteArray name = QFile::encodeName(plainPath);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        nofollow::ReportLink(plainPath);
-        Fail(plainPath, QStringLiteral("Could not find file."));
-    }
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(plainPath).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) nofollow::ReportLink(plainPath);
     if (fd < 0 && (errno == ENOENT || errno == ELOOP))
         Fail(plainPath, QStringLiteral("Could not find file."));
     if (fd < 0) Fail(plainPath, QString::fromLocal8Bit(std::strerror(errno)));
@@ -345,18 +340,16 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
     return pages;
 }
 
-using FdCloser = UniqueFd;
-
 }  // namespace
 
 qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
-    const FdCloser fd(OpenDatabase(plainPath));
+    const UniqueFd fd(OpenDatabase(plainPath));
     return CheckOpenFile(plainPath, fd.get(), password);
 }
 
 std::vector<DbRow> MdbTableReader::Read(const QString& plainPath, const QString& password,
                                         const QString& source) {
-    const FdCloser fd(OpenDatabase(plainPath));
+    const UniqueFd fd(OpenDatabase(plainPath));
     const qint64 pages = CheckOpenFile(plainPath, fd.get(), password);
     // mdbtools opens by name: hand it the file already checked, not whatever the name
     // leads to by now.
