@@ -34,11 +34,13 @@ QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 // Files of the copy that are the program's own bookkeeping, or that the program itself
 // rewrites (the settings database holds the chosen unit, which the refresh carries over).
 bool IsOwnFile(const QString& rel) {
+    const QLatin1String settings(ModuleDB2::kSettingsDatabase);
+    const QLatin1String stem = settings.chopped(3);  // up to and with the dot
     return rel == QLatin1String(ContentLocation::kStampName) ||
            rel == QLatin1String(ContentLocation::kManifestName) ||
-           rel.compare(QLatin1String("daradiraz.dae"), Qt::CaseInsensitive) == 0 ||
-           rel.compare(QLatin1String("daradiraz.mdb"), Qt::CaseInsensitive) == 0 ||
-           (rel.startsWith(QLatin1String("daradiraz."), Qt::CaseInsensitive) &&
+           rel.compare(settings, Qt::CaseInsensitive) == 0 ||
+           rel.compare(QString(stem) + QLatin1String("mdb"), Qt::CaseInsensitive) == 0 ||
+           (rel.startsWith(stem, Qt::CaseInsensitive) &&
             rel.endsWith(QLatin1String(SettingsWriter::kTemporarySuffix)) && !rel.contains('/'));
 }
 

@@ -3,10 +3,7 @@
 
 #include "platform/services.h"
 #include "progress/progressrecorder.h"
-
-#include <QEvent>
-#include <QTimer>
-#include <QWidget>
+#include "shell/afterfirstpaint.h"
 
 namespace ws {
 
@@ -16,23 +13,12 @@ const QString& ProgressOpener::kUnavailableText() {
     return text;
 }
 
-ProgressOpener::ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter)
-    : QObject(window), recorder_(recorder) {
-    recorder_.onUnavailable = [&prompter] {
+ProgressOpener::ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter) {
+    recorder.onUnavailable = [&prompter] {
         prompter.Ask(kUnavailableText(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
                      PromptIcon::Information);
     };
-    window->installEventFilter(this);
-}
-
-bool ProgressOpener::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint && !posted_) {
-        posted_ = true;
-        watched->removeEventFilter(this);
-        // After the paint has reached the screen, not inside it.
-        QTimer::singleShot(0, this, [this] { recorder_.Open(); });
-    }
-    return false;
+    new AfterFirstPaint(window, {[&recorder] { recorder.Open(); }});
 }
 
 }  // namespace ws

@@ -3,26 +3,21 @@
 // Opens the progress store once the main window has been painted for the first time, so
 // the store costs start-up nothing; when it cannot be used the child is told once.
 
-#include <QObject>
+#include <QString>
+
+class QWidget;
 
 namespace ws {
 
 class ProgressRecorder;
 class Prompter;
 
-class ProgressOpener : public QObject {
-    Q_OBJECT
+class ProgressOpener {
 public:
     static const QString& kUnavailableText();
 
+    // `recorder` and `prompter` outlive `window`.
     ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    ProgressRecorder& recorder_;
-    bool posted_ = false;
 };
 
 }  // namespace ws
