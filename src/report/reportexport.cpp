@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportexport.h"
 
+#include "controls/designfont.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 
@@ -34,8 +35,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
     if (!p.begin(&printer)) return false;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution())
                             .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-    QFont body(QStringLiteral("宋体"));
-    body.setPointSizeF(10.5);
+    const QFont body = DesignFont(QStringLiteral("宋体"), 10.5);
     QFont title = body;
     title.setPointSizeF(18);
     title.setBold(true);
