@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/unittestresults.h"
 
+#include "controls/designfont.h"
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,7 +16,7 @@ UnitTestResults::UnitTestResults(const QString& text, QWidget* parent) : QDialog
     auto* view = new QPlainTextEdit(text, this);
     view->setObjectName("txtResults");
     view->setReadOnly(true);
-    view->setFont(QFont(QStringLiteral("宋体"), 12));
+    view->setFont(DesignFont(QStringLiteral("宋体"), 12));
     layout->addWidget(view);
     auto* ok = new QPushButton(QStringLiteral("知道啦"), this);
     ok->setObjectName("cmdOK");

@@ -52,7 +52,7 @@ bool UnitTestRound::Next() {
 
 int UnitTestRound::PercentRight() const {
     const int asked = Asked();
-    return asked == 0 ? 0 : RoundHalfEven(100.0 * right_ / asked);
+    return asked == 0 ? 0 : PercentOf(static_cast<double>(right_) / asked);
 }
 
 }  // namespace ws

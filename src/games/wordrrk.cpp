@@ -44,11 +44,12 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     Frame1->setObjectName("Frame1");
     Frame1->setGeometry(TwipsRect(840, 1320, 7695, 3255));
     const int tops[4] = {480, 1050, 1620, 2190};
+    const QFont song = DesignFont(QStringLiteral("宋体"), 12);
     for (int i = 0; i < 6; ++i) {
         const QString text = i < 4 ? QStringLiteral("Option1") : QStringLiteral("不知道答案");
         optAns[i] = new QRadioButton(text, Frame1);
         optAns[i]->setObjectName(QStringLiteral("optAns_%1").arg(i));
-        optAns[i]->setFont(QFont(QStringLiteral("宋体"), 12));
+        optAns[i]->setFont(song);
         // Clicked, not toggled: selecting the hidden choice from code is no answer.
         connect(optAns[i], &QRadioButton::clicked, this, [this, i] { optAns_Click(i); });
     }
@@ -58,7 +59,7 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     optAns[5]->setChecked(true);
     optAns[5]->hide();
 
-    lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, QFont(QStringLiteral("宋体"), 12),
+    lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, song,
                                TwipsRect(840, 4800, 7695, 255));
 
     struct Button {

@@ -44,7 +44,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     setObjectName("WordWrite1");
     resize(TwipsRect(0, 0, 9225, 6495).size());
     SetBackColor(this, colours::kBack);
-    const QFont song(QStringLiteral("宋体"), 12);
+    const QFont song = DesignFont(QStringLiteral("宋体"), 12);
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));

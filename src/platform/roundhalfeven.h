@@ -21,4 +21,9 @@ inline double RoundHalfEvenValue(double x) {
 // For values known to fit in 32 bits.
 inline int32_t RoundHalfEven(double x) { return static_cast<int32_t>(RoundHalfEvenValue(x)); }
 
+// A share of right answers (right / asked) as a whole percentage. The quotient's double may sit
+// an ulp off a true half (23/40 * 100 gives 57.49999...), so the product is snapped to nine
+// decimals first: every window shows the figure 100 * right / asked rounds to.
+inline int32_t PercentOf(double share) { return RoundHalfEven(std::round(share * 1e11) / 1e9); }
+
 }  // namespace ws

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportexport.h"
 
+#include "controls/designfont.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 
@@ -32,10 +33,9 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
     printer.setDocName(QStringLiteral("成绩汇报"));
     QPainter p;
     if (!p.begin(&printer)) return false;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution())
-                            .translated(-printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
-    QFont body(QStringLiteral("宋体"));
-    body.setPointSizeF(10.5);
+    // The painter's origin is the paint rectangle's corner.
+    const QRectF page(QPointF(), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    const QFont body = DesignFont(QStringLiteral("宋体"), 10.5);
     QFont title = body;
     title.setPointSizeF(18);
     title.setBold(true);
@@ -119,9 +119,7 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers)
     QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉\r\n");
     for (const AnswerRow& r : answers) {
         const Answer& a = r.answer;
-        QStringList cells{LocalTimeText(r.time).isEmpty() ? QString()
-                                                          : r.time.toLocalTime().toString(
-                                                                QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        QStringList cells{r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                           QString::number(r.book),
                           QString::number(r.unit),
                           QString::number(a.section),

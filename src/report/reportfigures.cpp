@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/reportfigures.h"
 
-#include <cmath>
+#include "platform/roundhalfeven.h"
+
 #include <cstddef>
 
 namespace ws {
@@ -26,7 +27,7 @@ QString NameIn(const Named<E> (&names)[N], E value) {
 
 QString ShareText(std::optional<double> share) {
     if (!share) return QStringLiteral("—");
-    return QStringLiteral("%1%").arg(static_cast<int>(std::lround(*share * 100)));
+    return QStringLiteral("%1%").arg(PercentOf(*share));
 }
 
 QString UnitName(int book, int unit) {

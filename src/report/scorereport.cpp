@@ -2,6 +2,7 @@
 #include "report/scorereport.h"
 
 #include "controls/colours.h"
+#include "controls/designfont.h"
 #include "controls/twips.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
@@ -45,7 +46,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
     resize(760, 640);
-    const QFont song(QStringLiteral("宋体"), 11);
+    const QFont song = DesignFont(QStringLiteral("宋体"), 11);
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 

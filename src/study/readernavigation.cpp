@@ -5,6 +5,8 @@
 #include "store/moduledb2.h"
 #include "study/autoplay.h"
 
+#include <utility>
+
 namespace ws {
 
 ReaderNavigation::ReaderNavigation(ModuleDB2& db, RandomSource& random, Prompter& prompter,
@@ -69,18 +71,15 @@ bool ReaderNavigation::Previous(bool random) {
 bool ReaderNavigation::MarkSeenOnScreen() {
     if (seenOnScreen_) return false;
     seenOnScreen_ = true;
-    return speechHeld_;
+    return heldWord_.has_value();
 }
 
 void ReaderNavigation::HoldSpeech(const QString& english) {
     heldWord_ = english;
-    speechHeld_ = true;
 }
 
 std::optional<QString> ReaderNavigation::TakeHeldSpeech() {
-    if (!speechHeld_) return std::nullopt;
-    speechHeld_ = false;
-    return heldWord_;
+    return std::exchange(heldWord_, std::nullopt);
 }
 
 }  // namespace ws

@@ -55,7 +55,7 @@ public:
     // The first paint: true when a held word is now due.
     bool MarkSeenOnScreen();
     void HoldSpeech(const QString& english);
-    void DropHeldSpeech() { speechHeld_ = false; }
+    void DropHeldSpeech() { heldWord_.reset(); }
     // The held word, once.
     std::optional<QString> TakeHeldSpeech();
 
@@ -71,8 +71,7 @@ private:
     uint64_t loads_ = 0;
     bool transitionBusy_ = false;
     bool seenOnScreen_ = false;
-    bool speechHeld_ = false;
-    QString heldWord_;
+    std::optional<QString> heldWord_;
 };
 
 }  // namespace ws

@@ -29,6 +29,15 @@ TEST(RoundHalfEven, HalvesGoToEvenInEveryRoundingMode) {
     std::fesetround(FE_TONEAREST);
 }
 
+// Whatever the count of questions, the share gives the percentage the counts give.
+TEST(RoundHalfEven, PercentOfAShareIsThePercentOfTheCounts) {
+    for (int asked = 1; asked <= 400; ++asked)
+        for (int right = 0; right <= asked; ++right)
+            ASSERT_EQ(PercentOf(static_cast<double>(right) / asked),
+                      RoundHalfEven(100.0 * right / asked))
+                << right << " of " << asked;
+}
+
 TEST(RoundHalfEven, NotANumberAndInfinitiesStayForTheRangeCheck) {
     EXPECT_TRUE(std::isnan(RoundHalfEvenValue(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_EQ(RoundHalfEvenValue(std::numeric_limits<double>::infinity()),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 namespace ws {
@@ -19,6 +20,16 @@ TEST(ReportFiguresTest, EveryActivityAndOutcomeHasItsName) {
         {Outcome::RightSecond, "第二次写对"}, {Outcome::Missed, "没写对"},
         {Outcome::Solved, "独立完成"},      {Outcome::SolvedWithHint, "看了提示"}};
     for (const auto& [o, name] : outcomes) EXPECT_EQ(OutcomeName(o), QString::fromUtf8(name));
+}
+
+// The report shows a round's share as the unit test's results window does: halves to even,
+// also where the quotient's double sits just under the half (23 / 40).
+TEST(ReportFiguresTest, ShareTextRoundsAsTheResultsWindow) {
+    const std::pair<std::optional<double>, const char*> cases[] = {
+        {1.0 / 8, "12%"}, {3.0 / 8, "38%"}, {23.0 / 40, "58%"}, {3.0 / 7, "43%"},
+        {0.0, "0%"},      {1.0, "100%"},    {std::nullopt, "—"}};
+    for (const auto& [share, text] : cases)
+        EXPECT_EQ(ShareText(share), QString::fromUtf8(text)) << share.value_or(-1);
 }
 
 }  // namespace
