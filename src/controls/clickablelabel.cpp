@@ -2,6 +2,7 @@
 #include "controls/clickablelabel.h"
 
 #include "controls/labels.h"
+#include "controls/pngasset.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -47,7 +48,7 @@ void ClickableLabel::mouseMoveEvent(QMouseEvent* event) {
 ClickableLabel* MakeLoudspeaker(QWidget* parent, const char* name, const QRect& rect) {
     auto* speaker = MakeLabel<ClickableLabel>(parent, name, QString(), parent->font(), rect,
                                               QColor(), Qt::AlignLeft | Qt::AlignTop);
-    speaker->setPixmap(QPixmap(QStringLiteral(":/assets/loudspeaker.png")));
+    speaker->setPixmap(PngPixmap(QStringLiteral(":/assets/loudspeaker.png")));
     return speaker;
 }
 

@@ -5,6 +5,7 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/labels.h"
+#include "controls/pngasset.h"
 #include "controls/twips.h"
 #include "platform/services.h"
 #include "store/appfolder.h"
@@ -46,7 +47,7 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
     imgWord_ = MakeLabel<ClickableLabel>(this, "imgWord", QString(), font(),
                                          TwipsRect(0, 0, 6000, 3750), QColor(),
                                          Qt::AlignLeft | Qt::AlignTop);
-    imgWord_->setPixmap(QPixmap(QStringLiteral(":/assets/tip_placeholder.png")));
+    imgWord_->setPixmap(PngPixmap(QStringLiteral(":/assets/tip_placeholder.png")));
     connect(imgWord_, &ClickableLabel::clicked, this, [this] { imgWord_Click(); });
 
     lblChinese_ = MakeLabel<QLabel>(this, "lblChinese", QStringLiteral("Chinese"),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/formhelp.h"
 
+#include "controls/pngasset.h"
 #include "controls/twips.h"
 #include "platform/services.h"
 #include "shell/rtfreader.h"
@@ -24,7 +25,7 @@ const char16_t kMissingHelp[] = u"没有找到帮助文件。";
 FormHelp::FormHelp(const AppFolder& folder, QWidget* parent) : QDialog(parent), folder_(folder) {
     setObjectName("FormHelp");
     setWindowTitle(QStringLiteral("帮助"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
+    setWindowIcon(PngIcon(QStringLiteral(":/assets/app_icon.png")));
     setFixedSize(TwipsRect(0, 0, 8175, 7305).size());
 
     txtHelp = new QTextBrowser(this);

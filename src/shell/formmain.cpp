@@ -6,6 +6,7 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/labels.h"
+#include "controls/pngasset.h"
 #include "controls/twips.h"
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
@@ -45,7 +46,7 @@ const char* kButtonStyle =
 
 FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent), deps_(deps) {
     setObjectName("FormMain");
-    setWindowIcon(QIcon(":/assets/app_icon.png"));
+    setWindowIcon(PngIcon(QStringLiteral(":/assets/app_icon.png")));
     setFixedSize(TwipsRect(0, 0, 12345, 7980).size());
     SetBackColor(this, kBack);
     setStyleSheet(kButtonStyle);
@@ -96,7 +97,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         b->setObjectName(QStringLiteral("imgCommand_%1").arg(ib.index));
         b->setText(QString::fromUtf8(ib.text));
         b->setToolTip(QString::fromUtf8(ib.tip));
-        b->setIcon(QIcon(ib.icon));
+        b->setIcon(PngIcon(QString::fromLatin1(ib.icon)));
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(TwipsRect(ib.left, 120, 855, 855));

@@ -8,12 +8,12 @@
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
-#include "shell/imagepluginwarmup.h"
 #include "shell/formmain.h"
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/stylepixmaps.h"
 #include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
 #include "shell/windowlosswatch.h"
@@ -140,9 +140,9 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 
 int RunWordStudy(int argc, char** argv) {
     const FontWarmup fontWarmup;
-    const ImagePluginWarmup imagePluginWarmup(ImagePluginWarmup::DefaultFolder());
     WordStudyApplication app(argc, argv);
     InstallFontSubstitutions();
+    PreloadStylePixmaps();
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome());
     // The pack to return to when another one fails to open.

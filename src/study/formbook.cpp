@@ -3,6 +3,7 @@
 
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/pngasset.h"
 #include "controls/twips.h"
 #include "study/bookchooser.h"
 #include "study/sectionnames.h"
@@ -39,7 +40,7 @@ void Heading(QTreeWidgetItem* item) {
 FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), chooser_(chooser) {
     setObjectName("FormBook");
     setWindowTitle(QStringLiteral("选择词库"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/app_icon.png")));
+    setWindowIcon(PngIcon(QStringLiteral(":/assets/app_icon.png")));
     setFixedSize(TwipsRect(0, 0, 6480, 6300).size());
     SetBackColor(this, colours::kBack);
 

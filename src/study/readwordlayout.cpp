@@ -8,6 +8,7 @@
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/pngasset.h"
 #include "controls/labels.h"
 #include "controls/twips.h"
 #include "study/picturebox.h"
@@ -65,7 +66,7 @@ void ReadWord::BuildControls() {
     Picture1->setObjectName("Picture1");
     Picture1->setGeometry(TwipsRect(1560, 1680, 6030, 3930));
     Picture1->setFocusPolicy(Qt::StrongFocus);
-    const QPixmap speaker(":/assets/loudspeaker_cursor.png");
+    const QPixmap speaker = PngPixmap(QStringLiteral(":/assets/loudspeaker_cursor.png"));
     if (!speaker.isNull()) Picture1->setCursor(QCursor(speaker));
     Picture1->installEventFilter(this);
     connect(Picture1, &PictureBox::clicked, this, [this] {
@@ -75,12 +76,12 @@ void ReadWord::BuildControls() {
 
     cmdPrevWord = MakeLabel<ClickableLabel>(this, "cmdPrevWord", QString(), font(),
                                             TwipsRect(120, 3120, 585, 870), QColor(), topLeft);
-    cmdPrevWord->setPixmap(QPixmap(":/assets/arrow_prev.png"));
+    cmdPrevWord->setPixmap(PngPixmap(QStringLiteral(":/assets/arrow_prev.png")));
     cmdPrevWord->setToolTip(QStringLiteral("上一个单词"));
     cmdPrevWord->SetMarkedClickable(true);
     cmdNextWord = MakeLabel<ClickableLabel>(this, "cmdNextWord", QString(), font(),
                                             TwipsRect(8760, 3120, 585, 870), QColor(), topLeft);
-    cmdNextWord->setPixmap(QPixmap(":/assets/arrow_next.png"));
+    cmdNextWord->setPixmap(PngPixmap(QStringLiteral(":/assets/arrow_next.png")));
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
     cmdNextWord->SetMarkedClickable(true);
 

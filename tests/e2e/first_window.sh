@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the built program on a private copy of its application folder under Xvfb, waits for
-# the main window, takes a screenshot and checks that a word's picture is on show.
+# the main window, takes a screenshot and checks that a word's picture is on show, and that
+# the start-up left Qt's other image-format plugins (TIFF, WebP, MNG … with their libraries)
+# unloaded: the pictures are JPEG, the program's own PNGs are read with their format named.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,6 +16,8 @@ run() {
   [ -n "$win" ] || { echo "main window did not appear"; kill $pid; exit 1; }
   sleep 1.5
   import -window root "$shots/first_window.png"
+  plugins=$(grep -o '/imageformats/[^ ]*' "/proc/$pid/maps" | sort -u | grep -v '/libqjpeg.so$' || true)
+  [ -z "$plugins" ] || { echo "start-up loaded image-format plugins:" $plugins; kill $pid; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$win")"
   # Picture1's inner area: panel area at (152, 80), picture box at (104, 112) in it, 1 px border.
   px=$((X + 152 + 104 + 1)); py=$((Y + 80 + 112 + 1))
@@ -38,4 +42,4 @@ rerun_under_xvfb 1280x1024x24 "$exe" "$shots"
 
 after=$(snapshot "$work/app")
 [ "$before" = "$after" ] || { echo "content folder changed"; diff <(echo "$before") <(echo "$after") | head; exit 1; }
-echo "ok: window, picture, clean content folder"
+echo "ok: window, picture, no needless image plugins, clean content folder"
