@@ -17,7 +17,7 @@ pkgs=(
   fontconfig libfontconfig-dev
   libqt6sql6-sqlite
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
-  lintian help2man poppler-utils
+  lintian help2man poppler-utils fonttools
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)

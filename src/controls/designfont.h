@@ -14,17 +14,19 @@ namespace ws {
 struct DesignFamily {
     const char* windows;
     // The stand-in first; Chinese text in a Latin face takes its glyphs from the Ming face.
-    std::array<const char*, 2> installed;
+    // The build's small copy of a Chinese face ("… Subset", holding the characters the
+    // program shows) comes before the full face, which supplies any character it lacks.
+    std::array<const char*, 3> installed;
 };
 
 // Chinese renders with Chinese glyphs and the metrics stay close to the design's.
 inline constexpr DesignFamily kDesignFamilies[] = {
-    {"宋体", {"AR PL UMing CN", nullptr}},
-    {"楷体_GB2312", {"AR PL UKai CN", nullptr}},
-    {"Verdana", {"DejaVu Sans", "AR PL UMing CN"}},
-    {"Arial", {"Liberation Sans", "AR PL UMing CN"}},
-    {"MS Sans Serif", {"Liberation Sans", "AR PL UMing CN"}},
-    {"Times New Roman", {"Liberation Serif", "AR PL UMing CN"}},
+    {"宋体", {"AR PL UMing CN Subset", "AR PL UMing CN", nullptr}},
+    {"楷体_GB2312", {"AR PL UKai CN Subset", "AR PL UKai CN", nullptr}},
+    {"Verdana", {"DejaVu Sans", "AR PL UMing CN Subset", "AR PL UMing CN"}},
+    {"Arial", {"Liberation Sans", "AR PL UMing CN Subset", "AR PL UMing CN"}},
+    {"MS Sans Serif", {"Liberation Sans", "AR PL UMing CN Subset", "AR PL UMing CN"}},
+    {"Times New Roman", {"Liberation Serif", "AR PL UMing CN Subset", "AR PL UMing CN"}},
 };
 
 // The installed families for a Windows family name; a name not in the table stays as it is.

@@ -2,14 +2,16 @@
 #include "shell/fontwarmup.h"
 
 #include "controls/designfont.h"
+#include "controls/subsetfaces.h"
 
 #include <fontconfig/fontconfig.h>
 
 namespace ws {
 
 namespace {
-void Warm() {
+void Warm(const std::string& subsetFolder) {
     FcInit();
+    SubsetFaces::Register(subsetFolder);
     // Matching each installed family the first paint uses brings its cache pages in.
     for (const DesignFamily& d : kDesignFamilies)
         for (const char* name : d.installed) {
@@ -26,8 +28,12 @@ void Warm() {
 }
 }  // namespace
 
-FontWarmup::FontWarmup() : thread_(Warm) {}
+FontWarmup::FontWarmup(std::string subsetFolder) : thread_(Warm, std::move(subsetFolder)) {}
 
-FontWarmup::~FontWarmup() { thread_.join(); }
+FontWarmup::~FontWarmup() { Finish(); }
+
+void FontWarmup::Finish() {
+    if (thread_.joinable()) thread_.join();
+}
 
 }  // namespace ws

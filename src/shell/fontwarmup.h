@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fontconfig's start-up (its configuration and the font caches) on a thread of its own while
-// the main thread loads Qt: the first paint then finds it done. Only plain fontconfig calls,
-// which are thread-safe; Qt's own font database is left to the main thread.
+// the main thread loads Qt: the first paint then finds it done. The build's small copies of the
+// Chinese faces are registered there too (SubsetFaces), which must be over before Qt reads
+// its font list: Finish() waits for the thread and is called before the first font is used.
+// Only plain fontconfig calls, which are thread-safe; Qt's own font database is left to the
+// main thread.
 
+#include <string>
 #include <thread>
 
 namespace ws {
 
 class FontWarmup {
 public:
-    FontWarmup();
+    explicit FontWarmup(std::string subsetFolder);
     ~FontWarmup();
     FontWarmup(const FontWarmup&) = delete;
     FontWarmup& operator=(const FontWarmup&) = delete;
+
+    void Finish();
 
 private:
     std::thread thread_;

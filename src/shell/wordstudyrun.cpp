@@ -2,6 +2,7 @@
 #include "shell/wordstudyrun.h"
 
 #include "controls/dialogs.h"
+#include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
 #include "shell/fatalstop.h"
@@ -139,8 +140,9 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
-    const FontWarmup fontWarmup;
+    FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
+    fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
     const QString installed = QCoreApplication::applicationDirPath();

@@ -3,6 +3,7 @@
 // fallback search before the first paint and may land on another face.
 #include "controls/designfont.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 
@@ -11,10 +12,17 @@
 namespace ws::test {
 namespace {
 
+// The build makes the small copies of the Chinese faces only where fontTools is installed.
+bool BuildMadeSubsetFaces() {
+    return !QDir(QStringLiteral(WS_BINARY_DIR "/app/fonts")).entryList({"*.ttf"}).isEmpty();
+}
+
 TEST(DesignFontTest, EveryStandInIsAnInstalledFamily) {
     const QStringList installed = QFontDatabase::families();
     for (const DesignFamily& d : kDesignFamilies) {
-        const QStringList families = DesignFamilies(QString::fromUtf8(d.windows));
+        QStringList families = DesignFamilies(QString::fromUtf8(d.windows));
+        if (!BuildMadeSubsetFaces())
+            families.removeIf([](const QString& f) { return f.endsWith(" Subset"); });
         ASSERT_FALSE(families.isEmpty()) << d.windows;
         for (const QString& f : families) EXPECT_TRUE(installed.contains(f)) << qPrintable(f);
         // The face Qt settles on is the stand-in itself, not a fallback.
@@ -27,7 +35,8 @@ TEST(DesignFontTest, KeepsFractionalSizesAndUnknownNames) {
     EXPECT_DOUBLE_EQ(DesignFont(QStringLiteral("Verdana"), 14.25).pointSizeF(), 14.25);
     EXPECT_EQ(DesignFamilies(QStringLiteral("Courier")), QStringList{QStringLiteral("Courier")});
     EXPECT_EQ(DesignFamilies(QStringLiteral("Arial")),
-              (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("AR PL UMing CN")}));
+              (QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("AR PL UMing CN Subset"),
+                           QStringLiteral("AR PL UMing CN")}));
 }
 
 }  // namespace
