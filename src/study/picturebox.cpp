@@ -11,10 +11,11 @@
 namespace ws {
 
 PictureBox::PictureBox(int innerWidth, int innerHeight, bool border, QWidget* parent)
-    : QWidget(parent), surface_(innerWidth, innerHeight), border_(border) {
     // The system window-background colour; also what a smaller picture leaves showing.
+    : QWidget(parent),
+      surface_(innerWidth, innerHeight, palette().color(QPalette::Base).rgb()),
+      border_(border) {
     setAutoFillBackground(false);
-    surface_.Fill(palette().color(QPalette::Base).rgb());
     // Only what the drawing changed goes to the screen: a transition step changes a strip
     // or a few lines, and copying the whole box each step was most of its cost.
     surface_.onRefresh = [this] {

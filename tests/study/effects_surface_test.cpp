@@ -83,6 +83,39 @@ TEST(SurfaceTest, SetImageCropsAndPadsFromTheTopLeft) {
     EXPECT_EQ(s.height(), 3);
 }
 
+// A picture set on surfaces, a blank shared by surfaces, a whole surface copied onto another:
+// each shares its pixels (a reader's three picture boxes hold one picture, not four), and
+// drawing on one of them never shows on the others.
+TEST(SurfaceTest, SharedPixelsStayEachSurfacesOwn) {
+    Surface a(4, 3, kWhite), b(4, 3, kWhite);
+    EXPECT_EQ(std::as_const(a).image().constBits(), std::as_const(b).image().constBits());
+    a.BitBlt(0, 0, 1, 1, Pattern(4, 3, kBlack), 0, 0, SRCCOPY);
+    EXPECT_EQ(b.pixel(0, 0), kWhite);
+    EXPECT_EQ(Painted(b, kWhite).size(), 12u);
+
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(0xFF123456);
+    a.setImage(picture);
+    b.setImage(picture);
+    EXPECT_EQ(std::as_const(a).image().constBits(), picture.constBits());
+    b.BitBlt(1, 1, 1, 1, Pattern(4, 3, kBlack), 0, 0, NOTSRCCOPY);
+    EXPECT_EQ(a.pixel(1, 1), 0xFF123456u);
+    EXPECT_EQ(picture.pixel(1, 1), 0xFF123456u);
+
+    // The whole of `b` onto `a`: `a` takes b's pixels, and only the one pixel that differs
+    // is changed on screen.
+    a.TakeChanged();
+    a.BitBlt(0, 0, 4, 3, b, 0, 0, SRCCOPY);
+    EXPECT_EQ(std::as_const(a).image().constBits(), std::as_const(b).image().constBits());
+    const ChangedArea changed = a.TakeChanged();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0], QRect(1, 1, 1, 1));
+    a.BitBlt(0, 0, 4, 3, b, 0, 0, SRCCOPY);
+    EXPECT_TRUE(a.TakeChanged().isEmpty());
+    a.BitBlt(0, 0, 1, 1, Pattern(4, 3, kWhite), 0, 0, SRCCOPY);
+    EXPECT_EQ(b.pixel(0, 0), 0xFF123456u);
+}
+
 struct OpCase {
     RasterOp op;
     QRgb expected;  // for destination 0xFF0F0F33 and source 0xFF3355FF

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ws {
@@ -23,6 +24,22 @@ QImage blankImage(int width, int height, QRgb color) {
     return image;
 }
 
+// The last blank made, shared by the next surface of its size and colour (a reader's three
+// picture boxes): Qt copies the pixels only when one of them is drawn on.
+thread_local QImage lastBlank;
+
+QImage sharedBlankImage(int width, int height, QRgb color) {
+    if (lastBlank.isNull() || lastBlank.width() != width || lastBlank.height() != height ||
+        lastBlank.pixel(0, 0) != color)
+        lastBlank = blankImage(width, height, color);
+    return lastBlank;
+}
+
+// Once no surface shows the last blank any more, it only takes memory.
+void releaseUnusedBlank() {
+    if (!lastBlank.isNull() && lastBlank.isDetached()) lastBlank = QImage();
+}
+
 // d[i] = op(d[i], s[i]), kept opaque. Four at a time so the compiler can use vector
 // registers; the rows of a copy never overlap (a copy within one surface reads a copy).
 template <class Op>
@@ -35,6 +52,27 @@ void Combine(QRgb* __restrict d, const QRgb* __restrict s, int n, Op op) {
         d[i + 3] = op(d[i + 3], s[i + 3]) | kOpaque;
     }
     for (; i < n; ++i) d[i] = op(d[i], s[i]) | kOpaque;
+}
+
+// The box of the pixels in which two images of one size differ (what a copy of the whole of
+// one onto the other would change), or an empty box.
+QRect DifferingBox(const QImage& a, const QImage& b) {
+    int left = a.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int lo = 0;
+        const int n = a.width();
+        while (lo < n && p[lo] == q[lo]) ++lo;
+        if (lo == n) continue;
+        int hi = n - 1;
+        while (p[hi] == q[hi]) --hi;
+        left = std::min(left, lo);
+        right = std::max(right, hi);
+        if (top < 0) top = y;
+        bottom = y;
+    }
+    return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Combines `rows` rows of `n` pixels, writing only from the first to the last pixel of
@@ -154,6 +192,11 @@ Surface::Surface(int width, int height) : image_(blankImage(width, height, kBlac
     ++liveSurfaces;
 }
 
+Surface::Surface(int width, int height, QRgb color)
+    : image_(width > 0 && height > 0 ? sharedBlankImage(width, height, color | kOpaque) : QImage()) {
+    ++liveSurfaces;
+}
+
 Surface::Surface(const Surface& other)
     : image_(other.image_), pen_(other.pen_), penX_(other.penX_), penY_(other.penY_) {
     ++liveSurfaces;
@@ -195,6 +238,15 @@ void Surface::Fill(QRgb color) {
 }
 
 void Surface::setImage(const QImage& image, QRgb back) {
+    // An image that covers the surface exactly is shared, not copied (RGB32 is opaque).
+    if (!image_.isNull() && image.size() == image_.size() &&
+        image.format() == QImage::Format_RGB32) {
+        image_ = image;
+        MarkAllChanged();
+        ++revision_;
+        releaseUnusedBlank();
+        return;
+    }
     Fill(back);
     if (image_.isNull() || image.isNull()) return;
     const QImage rgb = image.format() == QImage::Format_RGB32
@@ -225,6 +277,22 @@ void Surface::BitBlt(int x, int y, int w, int h, const Surface& src, int sx, int
     QImage from = src.image_.format() == QImage::Format_RGB32
                       ? src.image_
                       : src.image_.convertToFormat(QImage::Format_RGB32);
+    // Copying a surface onto one that shares its pixels, in place, changes nothing: it must
+    // not cost the pixels a copy of their own either.
+    if (op == SRCCOPY && x == sx && y == sy && from.constBits() == std::as_const(image_).constBits())
+        return;
+    // A copy of the whole of a surface of the same size takes its pixels as they are, shared
+    // until one of the two is drawn on (RGB32 pixels are opaque already).
+    if (op == SRCCOPY && x == 0 && y == 0 && sx == 0 && sy == 0 && &src != this &&
+        from.size() == image_.size() && w >= width() && h >= height()) {
+        const QRect changed = image_.format() == QImage::Format_RGB32
+                                  ? DifferingBox(image_, from)
+                                  : QRect(QPoint(), image_.size());
+        image_ = from;
+        changed_.Add(changed);
+        releaseUnusedBlank();
+        return;
+    }
     if (&src == this) from = from.copy();
     if (image_.format() != QImage::Format_RGB32)
         image_ = image_.convertToFormat(QImage::Format_RGB32);

@@ -47,6 +47,9 @@ class Surface {
 public:
     Surface();
     Surface(int width, int height);  // a compatible memory surface, cleared to black
+    // Cleared to `color`. Surfaces of one size and colour share their pixels until one of
+    // them is drawn on, as every surface shares an image set on it (setImage).
+    Surface(int width, int height, QRgb color);
     // Copies take the image and the pen, never `onRefresh`: that belongs to the place on
     // screen, not to the pixels.
     Surface(const Surface& other);
