@@ -4,6 +4,8 @@
 #include "controls/designfont.h"
 #include "controls/subsetfaces.h"
 
+#include <QFontDatabase>
+
 #include <fontconfig/fontconfig.h>
 
 namespace ws {
@@ -35,5 +37,12 @@ FontWarmup::~FontWarmup() { Finish(); }
 void FontWarmup::Finish() {
     if (thread_.joinable()) thread_.join();
 }
+
+FontDatabaseWarmup::FontDatabaseWarmup()
+    : thread_(QThread::create([] { QFontDatabase::families(); })) {
+    thread_->start();
+}
+
+FontDatabaseWarmup::~FontDatabaseWarmup() { thread_->wait(); }
 
 }  // namespace ws

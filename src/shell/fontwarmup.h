@@ -7,6 +7,9 @@
 // Only plain fontconfig calls, which are thread-safe; Qt's own font database is left to the
 // main thread.
 
+#include <QThread>
+
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -23,6 +26,20 @@ public:
 
 private:
     std::thread thread_;
+};
+
+// Qt's font database (every installed face read from fontconfig) filled on a thread of its own
+// while the main thread builds the window; Qt keeps it for all threads and guards it. Needs the
+// application object, and the fontconfig set-up above finished.
+class FontDatabaseWarmup {
+public:
+    FontDatabaseWarmup();
+    ~FontDatabaseWarmup();
+    FontDatabaseWarmup(const FontDatabaseWarmup&) = delete;
+    FontDatabaseWarmup& operator=(const FontDatabaseWarmup&) = delete;
+
+private:
+    std::unique_ptr<QThread> thread_;
 };
 
 }  // namespace ws

@@ -145,6 +145,7 @@ int RunWordStudy(int argc, char** argv) {
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
+    const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome());
     // The pack to return to when another one fails to open.
