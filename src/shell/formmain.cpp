@@ -62,13 +62,13 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     picFrame->setGeometry(TwipsRect(0, 0, 12375, 1215));
 
     lblMyWebName = MakeLabel<ClickableLabel>(
-        picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"), QFont(QStringLiteral("宋体"), 12),
+        picFrame, "lblMyWebName", QStringLiteral("青禾教育软件"), DesignFont(QStringLiteral("宋体"), 12),
         TwipsRect(240, 240, 1440, 345), Qt::black);
     lblMyWeb = MakeLabel<ClickableLabel>(picFrame, "lblMyWeb", QString(),
                                          DesignFont("Verdana", 14.25),
                                          TwipsRect(240, 480, 1605, 345), kBlue);
     lblAD = MakeLabel<ClickableLabel>(picFrame, "lblAD", QStringLiteral("玩游戏，学英语"),
-                                      QFont("Arial", 12), TwipsRect(3000, 360, 3840, 270),
+                                      DesignFont(QStringLiteral("Arial"), 12), TwipsRect(3000, 360, 3840, 270),
                                       kViolet);
     lblBookUnit = MakeLabel<QLabel>(picFrame, "lblBookUnit",
                                     QStringLiteral("Current Book and Unit"),
