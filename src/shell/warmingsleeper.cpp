@@ -27,12 +27,19 @@ void WarmingSleeper::Sleep(int ms) {
 }
 
 void WarmWindowTexts(QWidget* window, const ModuleDB2& db) {
-    QString firstWord;
+    // The reader's two word captions are empty yet: each will show its half of the first word.
+    QString english, chinese;
     for (const WordRecord& w : db.UnitWords)
         if (w.Section == 1) {
-            firstWord = w.English + w.Chinese;
+            english = w.English;
+            chinese = w.Chinese;
             break;
         }
+    const auto wordText = [&](const QLabel* label) {
+        if (label->objectName() == QLatin1String("txtEnglish")) return english;
+        if (label->objectName() == QLatin1String("LabelChinese")) return chinese;
+        return QString();
+    };
     // The format of the window's backing store, so the glyphs are cached as it draws them.
     QImage scratch(32, 32, QImage::Format_RGB32);
     QPainter painter(&scratch);
@@ -42,7 +49,7 @@ void WarmWindowTexts(QWidget* window, const ModuleDB2& db) {
         painter.drawText(QRect(0, 0, 32, 32), Qt::AlignLeft | Qt::AlignTop, text);
     };
     for (const QLabel* label : window->findChildren<QLabel*>())
-        draw(label->font(), label->text().isEmpty() ? firstWord : label->text());
+        draw(label->font(), label->text().isEmpty() ? wordText(label) : label->text());
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
         draw(button->font(), button->text());
 }
