@@ -48,6 +48,7 @@ ReadWord::~ReadWord() = default;
 // ---- Preparing and showing ----
 
 void ReadWord::InitUserControl() {
+    PrefetchBackground();
     effects_.StepDelay = 1;
     db_.OpenWordStore();
     nav_.Reset();

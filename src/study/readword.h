@@ -9,6 +9,7 @@
 #include "study/indexstrip.h"
 #include "study/readernavigation.h"
 
+#include <future>
 #include <QFont>
 #include <QPixmap>
 #include <QWidget>
@@ -83,6 +84,7 @@ private:
     static QFont StripFont(double points);
 
     void BuildControls();
+    void PrefetchBackground();
     void DecodeBackground();
     void UpdateIndexStrip(int16_t index);
     void ChangeSection(int16_t index);
@@ -107,6 +109,8 @@ private:
 
     QPixmap background_;
     QSize backgroundFor_;  // the panel size the background was decoded for
+    std::future<QImage> pendingBackground_;
+    QSize pendingBackgroundFor_;
     ClickableLabel* imgAudio = nullptr;
     QLabel* LabelChinese = nullptr;
     QLabel* txtEnglish = nullptr;

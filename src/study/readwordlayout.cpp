@@ -26,14 +26,36 @@ using namespace colours;
 
 QFont ReadWord::StripFont(double points) { return DesignFont(QStringLiteral("Verdana"), points); }
 
+namespace {
 // The panel shows only its own corner of the 1278 x 972 picture: decoding just that corner,
 // once the panel has its place, saves most of the decoding.
+QImage ReadBackground(QSize size) {
+    QImageReader reader(QStringLiteral(":/assets/readword_background.jpg"));
+    reader.setClipRect(QRect(QPoint(), size) & QRect(QPoint(), reader.size()));
+    return reader.read();
+}
+}  // namespace
+
+// The panel has its place before the word store's first load, and its picture is needed only
+// at its first paint: read meanwhile on a thread of its own.
+void ReadWord::PrefetchBackground() {
+    if (QRect(QPoint(), backgroundFor_).contains(rect()) || pendingBackground_.valid()) return;
+    pendingBackgroundFor_ = size().expandedTo(backgroundFor_);
+    pendingBackground_ = std::async(std::launch::async, ReadBackground, pendingBackgroundFor_);
+}
+
 void ReadWord::DecodeBackground() {
     if (QRect(QPoint(), backgroundFor_).contains(rect())) return;
+    if (pendingBackground_.valid()) {
+        const QImage read = pendingBackground_.get();
+        if (QRect(QPoint(), pendingBackgroundFor_).contains(rect())) {
+            backgroundFor_ = pendingBackgroundFor_;
+            background_ = QPixmap::fromImage(read);
+            return;
+        }
+    }
     backgroundFor_ = size().expandedTo(backgroundFor_);
-    QImageReader reader(QStringLiteral(":/assets/readword_background.jpg"));
-    reader.setClipRect(QRect(QPoint(), backgroundFor_) & QRect(QPoint(), reader.size()));
-    background_ = QPixmap::fromImage(reader.read());
+    background_ = QPixmap::fromImage(ReadBackground(backgroundFor_));
 }
 
 void ReadWord::BuildControls() {
