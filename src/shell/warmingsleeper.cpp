@@ -40,6 +40,8 @@ void WarmWindowTexts(QWidget* window, const ModuleDB2& db) {
         if (label->objectName() == QLatin1String("LabelChinese")) return chinese;
         return QString();
     };
+    // What show() would do first: the style (the window's style sheet) polishes every control.
+    window->ensurePolished();
     // The format of the window's backing store, so the glyphs are cached as it draws them.
     QImage scratch(32, 32, QImage::Format_RGB32);
     QPainter painter(&scratch);

@@ -25,7 +25,8 @@ private:
 
 class ModuleDB2;
 
-// Draws every label's and button's text under `window` in its own font; the reader's empty
+// Polishes `window` and its controls with the style, as showing it would, and draws every
+// label's and button's text under it in its own font; the reader's empty
 // word captions (txtEnglish, LabelChinese) get their half of the unit's first word, as the
 // reader will show it.
 void WarmWindowTexts(QWidget* window, const ModuleDB2& db);
