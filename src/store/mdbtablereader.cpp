@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -225,10 +224,8 @@ std::vector<DbRow> ReadTable(const QString& path, MdbHandle* mdb, const QString&
 std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString& query,
                              qint64 pages) {
     // libmdbsql reports a missing table on stderr; ask the catalog first.
-    static const QRegularExpression from(QStringLiteral("\\bfrom\\s+\\[?([^\\s\\]]+)\\]?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = from.match(query);
-    if (m.hasMatch() && !HasTable(mdb, m.captured(1))) Fail(path, MissingTable(m.captured(1)));
+    const QString queried = MdbTableReader::QueriedTable(query);
+    if (!queried.isEmpty() && !HasTable(mdb, queried)) Fail(path, MissingTable(queried));
 
     Sql sql(mdb_sql_init());
     if (!sql) Fail(path, QStringLiteral("cannot start a query."));
@@ -341,6 +338,41 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
 }
 
 }  // namespace
+
+QString MdbTableReader::QueriedTable(const QString& query) {
+    // Word characters and blanks as the query text has always been read: ASCII ones only.
+    const auto isWord = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+               u == '_';
+    };
+    const auto isBlank = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == ' ' || (u >= '\t' && u <= '\r');
+    };
+    const qsizetype n = query.size();
+    for (qsizetype i = 0; i + 4 <= n; ++i) {
+        if (i > 0 && isWord(query[i - 1])) continue;
+        if (QStringView(query).mid(i, 4).compare(QLatin1String("from"), Qt::CaseInsensitive) != 0)
+            continue;
+        qsizetype j = i + 4;
+        if (j >= n || !isBlank(query[j])) continue;
+        while (j < n && isBlank(query[j])) ++j;
+        const auto nameFrom = [&](qsizetype k) {
+            qsizetype end = k;
+            while (end < n && !isBlank(query[end]) && query[end] != QLatin1Char(']')) ++end;
+            return query.mid(k, end - k);
+        };
+        // "[name", else, as the bracket itself may be all there is, the text from the blank on.
+        if (j < n && query[j] == QLatin1Char('[')) {
+            const QString name = nameFrom(j + 1);
+            if (!name.isEmpty()) return name;
+        }
+        const QString name = nameFrom(j);
+        if (!name.isEmpty()) return name;
+    }
+    return {};
+}
 
 qint64 MdbTableReader::CheckFile(const QString& plainPath, const QString& password) {
     const UniqueFd fd(OpenDatabase(plainPath));

@@ -17,6 +17,11 @@ public:
     // The checks made before a file reaches mdbtools (header, length, catalog page,
     // password). Throws StoreError naming the file and the fault; returns the page count.
     static qint64 CheckFile(const QString& plainPath, const QString& password);
+
+    // The table a query reads: the name after its first word "from" (any case) and the
+    // blanks after it, in square brackets or not; empty when there is none. A plain scan: the
+    // regular-expression engine would be loaded into every start-up for this one look.
+    static QString QueriedTable(const QString& query);
 };
 
 }  // namespace ws

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -172,6 +173,43 @@ TEST_F(RealAccessFiles, DamagedFilesAreClearErrorsNotCrashes) {
             }
         });
         EXPECT_EQ(result, 0) << "1: no error, 2: unclear error, >128: crashed";
+    }
+}
+
+
+// The table name a query reads is found by a plain scan now; it must agree with the
+// expression it stands in for, edge cases included.
+TEST(MdbTableReaderTest, TheQueriedTableIsWhatTheFromExpressionFound) {
+    const QRegularExpression from(QStringLiteral("\\bfrom\\s+\\[?([^\\s\\]]+)\\]?"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const char* const queries[] = {
+        "select * from LJYWORD where Book = 1 and Unit = 2",
+        "SELECT * FROM [Feature Table]",
+        "select * from [LJYWORD] where x",
+        "select * From\tT1",
+        "select * from\n  T2",
+        "select fromage from T3",
+        "select xfrom from T4",
+        "select * from",
+        "select * from ",
+        "select * from [",
+        "select * from []",
+        "select * from ]x from T5",
+        "select * from [ T6",
+        "select a_from from T7",
+        "select 词from from T8",
+        "select * from T9]x",
+        "",
+        "from T10",
+        "select * from\u00a0T11 from T12",
+        "select * from\vT13",
+        "select * FRoM  t14",
+    };
+    for (const char* q : queries) {
+        const QString query = QString::fromUtf8(q);
+        const QRegularExpressionMatch m = from.match(query);
+        EXPECT_EQ(MdbTableReader::QueriedTable(query), m.hasMatch() ? m.captured(1) : QString())
+            << q;
     }
 }
 
