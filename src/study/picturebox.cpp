@@ -16,6 +16,9 @@ PictureBox::PictureBox(int innerWidth, int innerHeight, bool border, QWidget* pa
       surface_(innerWidth, innerHeight, palette().color(QPalette::Base).rgb()),
       border_(border) {
     setAutoFillBackground(false);
+    // Every pixel of the box is painted (the picture, the back colour around it, the
+    // border): nothing of the panel beneath needs drawing first, not in a transition's steps.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Only what the drawing changed goes to the screen: a transition step changes a strip
     // or a few lines, and copying the whole box each step was most of its cost.
     surface_.onRefresh = [this] {

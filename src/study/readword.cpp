@@ -87,7 +87,7 @@ void ReadWord::hideEvent(QHideEvent* event) {
 void ReadWord::paintEvent(QPaintEvent*) {
     DecodeBackground();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    painter.drawImage(0, 0, background_);
     // After this paint has reached the screen.
     if (nav_.MarkSeenOnScreen())
         QMetaObject::invokeMethod(this, [this] { SpeakPending(); }, Qt::QueuedConnection);

@@ -107,7 +107,8 @@ private:
     const AppFolder& folder_;
     Services services_;
 
-    QPixmap background_;
+    // Three bytes a pixel: a quarter less to keep than the screen's format, drawn exactly.
+    QImage background_;
     QSize backgroundFor_;  // the panel size the background was decoded for
     std::future<QImage> pendingBackground_;
     QSize pendingBackgroundFor_;

@@ -50,12 +50,12 @@ void ReadWord::DecodeBackground() {
         const QImage read = pendingBackground_.get();
         if (QRect(QPoint(), pendingBackgroundFor_).contains(rect())) {
             backgroundFor_ = pendingBackgroundFor_;
-            background_ = QPixmap::fromImage(read);
+            background_ = read.convertToFormat(QImage::Format_RGB888);
             return;
         }
     }
     backgroundFor_ = size().expandedTo(backgroundFor_);
-    background_ = QPixmap::fromImage(ReadBackground(backgroundFor_));
+    background_ = ReadBackground(backgroundFor_).convertToFormat(QImage::Format_RGB888);
 }
 
 void ReadWord::BuildControls() {
