@@ -5,6 +5,7 @@
 #include "controls/subsetfaces.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 
 #include <fontconfig/fontconfig.h>
 
@@ -39,7 +40,12 @@ void FontWarmup::Finish() {
 }
 
 FontDatabaseWarmup::FontDatabaseWarmup()
-    : thread_(QThread::create([] { QFontDatabase::families(); })) {
+    : thread_(QThread::create([] {
+          QFontDatabase::families();
+          // The default font's fallback for Chinese (the captions of the command buttons):
+          // Qt sorts every installed face for it once and keeps the answer for all threads.
+          QFontMetrics(QFont()).horizontalAdvance(QChar(0x8BCD));  // 词
+      })) {
     thread_->start();
 }
 

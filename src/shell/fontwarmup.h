@@ -28,9 +28,10 @@ private:
     std::thread thread_;
 };
 
-// Qt's font database (every installed face read from fontconfig) filled on a thread of its own
-// while the main thread builds the window; Qt keeps it for all threads and guards it. Needs the
-// application object, and the fontconfig set-up above finished.
+// Qt's font database (every installed face read from fontconfig, and the default font's
+// fallback faces for Chinese) filled on a thread of its own while the main thread builds the
+// window; Qt keeps it for all threads and guards it. Needs the application object, and the
+// fontconfig set-up above finished.
 class FontDatabaseWarmup {
 public:
     FontDatabaseWarmup();
