@@ -25,19 +25,6 @@ std::string XmlEscaped(const std::string& text) {
     return out;
 }
 
-// The family of a face file that is one of our copies, else empty.
-std::string CopyFamily(const std::string& file) {
-    int count = 0;
-    FcPattern* face = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0,
-                                      nullptr, &count);
-    if (!face) return {};
-    std::string family;
-    FcChar8* name = nullptr;
-    if (FcPatternGetString(face, FC_FAMILY, 0, &name) == FcResultMatch) family = reinterpret_cast<const char*>(name);
-    FcPatternDestroy(face);
-    if (family.size() <= kSuffix.size() || !family.ends_with(kSuffix)) return {};
-    return family;
-}
 
 }  // namespace
 
@@ -61,24 +48,29 @@ int SubsetFaces::Register(const std::string& folder) {
     std::error_code error;
     std::filesystem::directory_iterator it(folder, error);
     if (error) return 0;
-    std::string rules;
-    int added = 0;
     for (const std::filesystem::directory_entry& entry : it) {
         if (entry.path().extension() != ".ttf" || !entry.is_regular_file(error)) continue;
-        const std::string file = entry.path().string();
-        const std::string family = CopyFamily(file);
-        if (family.empty()) continue;
-        if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())))
-            continue;
-        rules += RuleFor(family.substr(0, family.size() - kSuffix.size()));
-        ++added;
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(entry.path().c_str()));
     }
-    if (added == 0) return 0;
+    // The families as fontconfig read them in adding the files: each file is read once.
+    const FcFontSet* added = FcConfigGetFonts(nullptr, FcSetApplication);
+    if (!added) return 0;
+    std::string rules;
+    int copies = 0;
+    for (int i = 0; i < added->nfont; ++i) {
+        FcChar8* name = nullptr;
+        if (FcPatternGetString(added->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
+        const std::string family = reinterpret_cast<const char*>(name);
+        if (family.size() <= kSuffix.size() || !family.ends_with(kSuffix)) continue;
+        rules += RuleFor(family.substr(0, family.size() - kSuffix.size()));
+        ++copies;
+    }
+    if (copies == 0) return 0;
     const std::string config = "<?xml version=\"1.0\"?><fontconfig>" + rules + "</fontconfig>";
     // Unlike most calls, this one takes no null for the current configuration.
     FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(),
                                    reinterpret_cast<const FcChar8*>(config.c_str()), FcFalse);
-    return added;
+    return copies;
 }
 
 }  // namespace ws

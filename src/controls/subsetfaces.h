@@ -15,8 +15,9 @@ class SubsetFaces {
 public:
     // The copies beside the program: "fonts" in the folder of the running executable.
     static std::string DefaultFolder();
-    // Adds every .ttf of `folder` whose family ends in " Subset" and the rule that puts it
-    // ahead of its full face. Returns how many were added; a missing folder adds none.
+    // Adds every .ttf of `folder` (the build puts only its copies there) and, for each copy
+    // (a family ending in " Subset"), the rule that puts it ahead of its full face. Returns
+    // how many copies were added; a missing folder adds none.
     static int Register(const std::string& folder);
     // The rule for one copy, as fontconfig configuration.
     static std::string RuleFor(const std::string& fullFamily);

@@ -84,6 +84,7 @@ private:
     static QFont StripFont(double points);
 
     void BuildControls();
+    bool BackgroundCovers(QSize decoded) const;  // a background decoded at that size
     void PrefetchBackground();
     void DecodeBackground();
     void UpdateIndexStrip(int16_t index);

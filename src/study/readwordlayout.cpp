@@ -38,17 +38,21 @@ QImage ReadBackground(QSize size) {
 
 // The panel has its place before the word store's first load, and its picture is needed only
 // at its first paint: read meanwhile on a thread of its own.
+bool ReadWord::BackgroundCovers(QSize decoded) const {
+    return QRect(QPoint(), decoded).contains(rect());
+}
+
 void ReadWord::PrefetchBackground() {
-    if (QRect(QPoint(), backgroundFor_).contains(rect()) || pendingBackground_.valid()) return;
+    if (BackgroundCovers(backgroundFor_) || pendingBackground_.valid()) return;
     pendingBackgroundFor_ = size().expandedTo(backgroundFor_);
     pendingBackground_ = std::async(std::launch::async, ReadBackground, pendingBackgroundFor_);
 }
 
 void ReadWord::DecodeBackground() {
-    if (QRect(QPoint(), backgroundFor_).contains(rect())) return;
+    if (BackgroundCovers(backgroundFor_)) return;
     if (pendingBackground_.valid()) {
         const QImage read = pendingBackground_.get();
-        if (QRect(QPoint(), pendingBackgroundFor_).contains(rect())) {
+        if (BackgroundCovers(pendingBackgroundFor_)) {
             backgroundFor_ = pendingBackgroundFor_;
             background_ = read.convertToFormat(QImage::Format_RGB888);
             return;

@@ -23,7 +23,9 @@ TEST(IndexStripNumbers, EveryNumberFitsItsSlotWhole) {
     for (int number : {1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 32767}) {
         SCOPED_TRACE(number);
         const double points = IndexStrip::FittingPointSize(number, design.pointSizeF());
-        if (number <= 99) EXPECT_EQ(points, design.pointSizeF());
+        if (number <= 99) {
+            EXPECT_EQ(points, design.pointSizeF());
+        }
         QFont fitted = design;
         fitted.setPointSizeF(points);
         EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(QString::number(number)), width);
