@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 pkgs=(
-  build-essential cmake ninja-build pkg-config git dpkg-dev
+  build-essential cmake ninja-build pkg-config git dpkg-dev ccache
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   mdbtools mdbtools-dev
   libsdl2-dev libasound2-dev
