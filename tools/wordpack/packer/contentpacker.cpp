@@ -80,13 +80,6 @@ std::pair<int16_t, int16_t> UnitToStudy(const std::vector<WordEntry>& words) {
     return *units.begin();
 }
 
-QString ListWords(const QStringList& words) {
-    constexpr int kShown = 10;
-    QString s = words.mid(0, kShown).join(QStringLiteral(", "));
-    if (words.size() > kShown) s += QStringLiteral(" and %1 more").arg(words.size() - kShown);
-    return s;
-}
-
 }  // namespace
 
 QStringList ContentPacker::WordListNames() {
@@ -154,17 +147,17 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     std::vector<MediaWord> media;
     QSet<QString> seen;
     QStringList noPicture;
+    // The list's own order, so the teacher finds them as in the spreadsheet.
     for (const WordEntry& w : list.words) {
         const QString name = w.English.trimmed();
         if (seen.contains(name.toLower())) continue;
         seen.insert(name.toLower());
         const MediaFinder::Found picture = finder.Picture(name), sound = finder.Sound(name);
         result.warnings << picture.warnings << sound.warnings;
-        if (picture.path.isEmpty()) noPicture << name;
+        if (picture.path.isEmpty() && picture.unreadable.isEmpty()) noPicture << name;
         media.push_back({name, picture.path, sound.path});
     }
-    if (!noPicture.isEmpty())
-        result.warnings << QStringLiteral("%1 word(s) without a picture: %2").arg(noPicture.size()).arg(ListWords(noPicture));
+    result.lists.push_back({QStringLiteral("word(s) without a picture"), noPicture});
 
     const QString parent = outInfo.absoluteDir().absolutePath();
     if (!QDir().mkpath(parent)) {
@@ -191,13 +184,9 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         result.media = written.counts;
         result.warnings << written.warnings;
         result.synthesised = written.synthesised;
-        const QStringList& silent = written.silent;
-        if (!result.synthesised.isEmpty())
-            result.warnings << QStringLiteral("%1 word(s) spoken by the packer; add recordings for them later: %2")
-                                   .arg(result.synthesised.size())
-                                   .arg(result.synthesised.join(QStringLiteral(", ")));
-        if (!silent.isEmpty())
-            result.warnings << QStringLiteral("%1 word(s) without a sound: %2").arg(silent.size()).arg(ListWords(silent));
+        result.lists.push_back(
+            {QStringLiteral("word(s) spoken by the packer; add recordings for them later"), result.synthesised});
+        result.lists.push_back({QStringLiteral("word(s) without a sound"), written.silent});
 
         const QString pw = password.isEmpty() ? PasswordGenerator::Generate() : password;
         const auto [book, unit] = UnitToStudy(list.words);
@@ -209,6 +198,11 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         mdu_MyCrypto::ScrambleFile(settingsDb);
         SettingsFile::Write(root, {QLatin1String(kWordDatabaseName), pw, QLatin1String(kMakerHomePage),
                                    QLatin1String(kMakerWebHost)});
+        const QStringList report = QStringList{QStringLiteral("wordpack build %1").arg(Native(sourceInfo.absoluteFilePath()))} +
+                                   PackReport::Lines(result.notes, result.warnings, result.lists, -1) +
+                                   PackReport::MediaLines(result.media);
+        WriteAll(root + QLatin1Char('/') + QLatin1String(PackReport::kFileName),
+                 (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 
         if (outInfo.exists() && !QDir(parent).rmdir(outInfo.fileName()))
             throw StoreError(QStringLiteral("cannot replace the empty folder %1").arg(Native(out)));

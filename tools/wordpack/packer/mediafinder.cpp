@@ -2,6 +2,7 @@
 #include "packer/mediafinder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 
@@ -18,6 +19,8 @@ QStringList MediaFinder::PictureExtensions() {
     static const QStringList extensions = [] {
         QStringList e;
         for (const QByteArray& f : QImageReader::supportedImageFormats()) e << QString::fromLatin1(f).toLower();
+        // Drawn by Qt SVG itself, with or without its image plugin.
+        e << QStringLiteral("svg") << QStringLiteral("svgz");
         e.removeDuplicates();
         return e;
     }();
@@ -30,24 +33,51 @@ QStringList MediaFinder::SoundExtensions() {
 }
 
 MediaFinder::Found MediaFinder::Picture(const QString& english) const {
-    return Find(english, PictureExtensions(), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("pictures"));
+    Found found =
+        Find(english, PictureExtensions(), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("pictures"));
+    if (!found.path.isEmpty()) return found;
+    // Picture formats teachers meet that no plugin here reads: named, never silently missing.
+    static const QStringList kOtherPictures = {
+        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("jxl"),
+        QStringLiteral("psd"),  QStringLiteral("xcf"),  QStringLiteral("ai"),   QStringLiteral("eps"),
+        QStringLiteral("pdf"),  QStringLiteral("emf"),  QStringLiteral("wmf"),  QStringLiteral("cdr"),
+        QStringLiteral("jp2"),  QStringLiteral("dng"),  QStringLiteral("cr2"),  QStringLiteral("nef")};
+    QStringList others;
+    for (const QString& ext : kOtherPictures)
+        if (!PictureExtensions().contains(ext)) others << ext;
+    const Found other = Find(english, others, {}, QStringLiteral("pictures"));
+    if (other.path.isEmpty()) return found;
+    found.unreadable = QFileInfo(other.path).fileName();
+    found.warnings << QStringLiteral("%1: cannot be read here: no reader for .%2 pictures; save it as PNG or JPEG "
+                                     "and build again")
+                          .arg(found.unreadable, found.unreadable.section(QLatin1Char('.'), -1).toLower());
+    return found;
 }
 
 MediaFinder::Found MediaFinder::Sound(const QString& english) const {
     return Find(english, SoundExtensions(), {QStringLiteral("wav")}, QStringLiteral("sounds"));
 }
 
-MediaFinder::Found MediaFinder::Find(const QString& english, const QStringList& extensions,
-                                     const QStringList& preferred, const QString& kind) const {
+QStringList MediaFinder::Stems(const QString& english) {
     static const QRegularExpression kNotOnWindows(QStringLiteral("[\\\\/:*?\"<>|]"));
+    static const QRegularExpression kFinalMarks(QStringLiteral("[\\s.?!]+$"));
     const QString name = english.trimmed();
     QStringList stems{name.toLower()};
     const QString windows = QString(name).remove(kNotOnWindows).trimmed().toLower();
-    if (!windows.isEmpty() && windows != stems.front()) stems << windows;
+    const QString unmarked = QString(name).remove(kFinalMarks).toLower();
+    for (const QString& s : {windows, unmarked, QString(unmarked).remove(kNotOnWindows).trimmed()})
+        if (!s.isEmpty() && !stems.contains(s)) stems << s;
+    return stems;
+}
 
+MediaFinder::Found MediaFinder::Find(const QString& english, const QStringList& extensions,
+                                     const QStringList& preferred, const QString& kind) const {
+    const QString name = english.trimmed();
     Found found;
     QStringList candidates;
-    for (const QString& stem : stems) {
+    // The nearest spelling that has a file wins: "A frog..png" over "A frog.png".
+    for (const QString& stem : Stems(english)) {
+        if (!candidates.isEmpty()) break;
         for (const QString& ext : extensions) {
             const auto it = files_.constFind(stem + QLatin1Char('.') + ext);
             if (it == files_.constEnd()) continue;

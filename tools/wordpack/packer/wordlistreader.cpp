@@ -71,6 +71,11 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
 
     std::map<std::pair<int16_t, int16_t>, int> unitSizes;
     QHash<QString, int> firstLine;  // book, unit, section and folded English -> line
+    struct Place {
+        int16_t book, unit, section;
+        int line;
+    };
+    QHash<QString, Place> firstPlace;  // folded English -> where it first stands
     for (const TextTable::Row& row : table.rows) {
         const QStringList& fields = row.cells;
         const int lineNo = row.line;
@@ -132,6 +137,20 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
                                  .arg(*it);
         else
             firstLine.insert(key, lineNo);
+        // Files are named by the English alone, so a second unit or section shares them.
+        const QString name = w.English.trimmed().toLower();
+        if (const auto it = firstPlace.constFind(name); it == firstPlace.constEnd())
+            firstPlace.insert(name, {w.Book, w.Unit, w.Section, lineNo});
+        else if (it->book != w.Book || it->unit != w.Unit || it->section != w.Section)
+            list.warnings << QStringLiteral("%1:%2: \"%3\" is also in book %4 unit %5 section %6, on line %7; "
+                                            "both show one picture and play one sound")
+                                 .arg(displayName)
+                                 .arg(lineNo)
+                                 .arg(w.English.trimmed())
+                                 .arg(it->book)
+                                 .arg(it->unit)
+                                 .arg(it->section)
+                                 .arg(it->line);
         list.words.push_back(std::move(w));
     }
     if (list.words.empty() && list.errors.isEmpty())

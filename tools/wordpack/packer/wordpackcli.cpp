@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <cstdio>
@@ -81,15 +82,20 @@ QString WordpackCli::Usage() {
         "wordpack makes the content folder of the word study program from your own word list.\n"
         "\n"
         "Usage:\n"
-        "  wordpack build SRC OUT [--password PW] [--fit cover|contain] [--no-speak] [--voice NAME]\n"
+        "  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]\n"
         "      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)\n"
         "      and a picture and a sound per word, named after the word: English.jpg (or .png,\n"
-        "      .webp, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac). Writes the\n"
-        "      content folder OUT, which must not exist yet or must be empty.\n"
+        "      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a\n"
+        "      phrase's final . ? ! may be left out of the names. Writes the content folder OUT,\n"
+        "      which must not exist yet or must be empty, with the whole report of the build in\n"
+        "      OUT/wordpack-report.txt.\n"
         "      --password PW  1 to 20 characters that protect the databases; without it a\n"
         "                     password is made up and kept in OUT/wordstudy.ini.\n"
-        "      --fit cover    pictures fill the 400 x 260 picture box, cut to fit (the default);\n"
-        "      --fit contain  pictures are shown whole, the rest of the box filled.\n"
+        "      --fit auto     clip art (a plain or transparent border, or a shape far from the\n"
+        "                     box's) is shown whole on white or its own border colour, a photo\n"
+        "                     fills the box (the default);\n"
+        "      --fit cover    every picture fills the 400 x 260 picture box, cut to fit;\n"
+        "      --fit contain  every picture is shown whole, the rest of the box filled.\n"
         "      --speak-missing  words without a recording are spoken by the packer (the default);\n"
         "      --no-speak       they stay silent.\n"
         "      --voice NAME   the espeak-ng voice that speaks them (default en-gb).\n"
@@ -172,9 +178,13 @@ int WordpackCli::Build(const QStringList& args) {
             if (v.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
             options.password = v;
         } else if (a == QLatin1String("--fit") || a.startsWith(QLatin1String("--fit="))) {
-            if (!value(i, QStringLiteral("--fit"), &v) || (v != QLatin1String("cover") && v != QLatin1String("contain")))
-                return BadUsage(QStringLiteral("--fit needs cover or contain"));
-            options.fit = v == QLatin1String("cover") ? PictureConverter::Fit::Cover : PictureConverter::Fit::Contain;
+            static const QHash<QString, PictureConverter::Fit> kFits = {
+                {QStringLiteral("cover"), PictureConverter::Fit::Cover},
+                {QStringLiteral("contain"), PictureConverter::Fit::Contain},
+                {QStringLiteral("auto"), PictureConverter::Fit::Auto}};
+            if (!value(i, QStringLiteral("--fit"), &v) || !kFits.contains(v))
+                return BadUsage(QStringLiteral("--fit needs cover, contain or auto"));
+            options.fit = kFits.value(v);
         } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
             if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QStringLiteral("--voice needs a name"));
             options.voice = v;
@@ -193,32 +203,27 @@ int WordpackCli::Build(const QStringList& args) {
     options.onProgress = [&](const MediaProgress& p) { progress.Show(p); };
     const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], options);
     progress.Finish();
-    for (const QString& n : r.notes) err_ << n << '\n';
-    for (const QString& w : r.warnings) err_ << "warning: " << w << '\n';
+    for (const QString& line : PackReport::Lines(r.notes, r.warnings, r.lists, PackReport::kConsoleLines))
+        err_ << line << '\n';
     for (const QString& e : r.errors) err_ << "error: " << e << '\n';
     if (!r.ok()) {
         err_ << "Nothing was written.\n";
         return 1;
     }
+    err_ << "The whole report: "
+         << QDir::toNativeSeparators(QDir(positional[1]).filePath(QLatin1String(PackReport::kFileName))) << '\n';
     err_.flush();  // the warnings before the summary, also when both go to one terminal
     out_ << Summary(r, positional[1]);
     return 0;
 }
 
 QString WordpackCli::Summary(const PackResult& r, const QString& out) {
-    const MediaCounts& m = r.media;
-    return QStringLiteral("Packed %1 word(s) in %2 unit(s) into %3 (%4).\n"
-                          "Pictures: %5 converted, %6 copied, %7 missing.\n"
-                          "Sounds: %8 converted, %9 synthesised, %10 missing.\n")
-        .arg(r.wordCount)
-        .arg(r.unitCount)
-        .arg(QDir::toNativeSeparators(out), QLocale::c().formattedDataSize(r.outputBytes, 1, QLocale::DataSizeSIFormat))
-        .arg(m.picturesConverted)
-        .arg(m.picturesCopied)
-        .arg(m.picturesMissing)
-        .arg(m.soundsConverted)
-        .arg(m.soundsSynthesised)
-        .arg(m.soundsMissing);
+    return QStringLiteral("Packed %1 word(s) in %2 unit(s) into %3 (%4).\n")
+               .arg(r.wordCount)
+               .arg(r.unitCount)
+               .arg(QDir::toNativeSeparators(out),
+                    QLocale::c().formattedDataSize(r.outputBytes, 1, QLocale::DataSizeSIFormat)) +
+           PackReport::MediaLines(r.media).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 int WordpackCli::Select(const QStringList& args) {
