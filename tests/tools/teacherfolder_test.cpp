@@ -94,6 +94,8 @@ struct FolderCase {
     bool sound = false; // a recording was found
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
 class TeacherFolderCases : public TeacherFolder, public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(TeacherFolderCases, IsPackedOrNamed) {
