@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/mediafinder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -34,7 +35,7 @@ QStringList MediaFinder::SoundExtensions() {
 
 MediaFinder::Found MediaFinder::Picture(const QString& english) const {
     Found found =
-        Find(english, PictureExtensions(), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("pictures"));
+        Find(english, PictureExtensions(), {QStringLiteral("jpg"), QStringLiteral("jpeg")}, QCoreApplication::translate("wordpack", "pictures"));
     if (!found.path.isEmpty()) return found;
     // Picture formats teachers meet that no plugin here reads: named, never silently missing.
     static const QStringList kOtherPictures = {
@@ -45,17 +46,17 @@ MediaFinder::Found MediaFinder::Picture(const QString& english) const {
     QStringList others;
     for (const QString& ext : kOtherPictures)
         if (!PictureExtensions().contains(ext)) others << ext;
-    const Found other = Find(english, others, {}, QStringLiteral("pictures"));
+    const Found other = Find(english, others, {}, QCoreApplication::translate("wordpack", "pictures"));
     if (other.path.isEmpty()) return found;
     found.unreadable = QFileInfo(other.path).fileName();
-    found.warnings << QStringLiteral("%1: cannot be read here: no reader for .%2 pictures; save it as PNG or JPEG "
+    found.warnings << QCoreApplication::translate("wordpack", "%1: cannot be read here: no reader for .%2 pictures; save it as PNG or JPEG "
                                      "and build again")
                           .arg(found.unreadable, found.unreadable.section(QLatin1Char('.'), -1).toLower());
     return found;
 }
 
 MediaFinder::Found MediaFinder::Sound(const QString& english) const {
-    return Find(english, SoundExtensions(), {QStringLiteral("wav")}, QStringLiteral("sounds"));
+    return Find(english, SoundExtensions(), {QStringLiteral("wav")}, QCoreApplication::translate("wordpack", "sounds"));
 }
 
 QStringList MediaFinder::Stems(const QString& english) {
@@ -82,8 +83,8 @@ MediaFinder::Found MediaFinder::Find(const QString& english, const QStringList& 
             const auto it = files_.constFind(stem + QLatin1Char('.') + ext);
             if (it == files_.constEnd()) continue;
             if (it->size() > 1)
-                found.warnings << QStringLiteral("%1 differ only in letter case; %2 is used")
-                                      .arg(it->join(QStringLiteral(" and ")), it->front());
+                found.warnings << QCoreApplication::translate("wordpack", "%1 differ only in letter case; %2 is used")
+                                      .arg(it->join(QCoreApplication::translate("wordpack", " and ")), it->front());
             candidates << it->front();
         }
     }
@@ -95,8 +96,8 @@ MediaFinder::Found MediaFinder::Find(const QString& english, const QStringList& 
             break;
         }
     if (candidates.size() > 1)
-        found.warnings << QStringLiteral("two or more %1 for \"%2\": %3; %4 is used")
-                              .arg(kind, name, candidates.join(QStringLiteral(" and ")), chosen);
+        found.warnings << QCoreApplication::translate("wordpack", "two or more %1 for \"%2\": %3; %4 is used")
+                              .arg(kind, name, candidates.join(QCoreApplication::translate("wordpack", " and ")), chosen);
     found.path = folder_ + QLatin1Char('/') + chosen;
     return found;
 }

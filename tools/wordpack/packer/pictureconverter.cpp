@@ -4,6 +4,7 @@
 #include "packer/mediaprobe.h"
 #include "packer/qtmessagecapture.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.warnings << QStringLiteral("%1 cannot be read (%2); the word gets the default picture")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 cannot be read (%2); the word gets the default picture")
                             .arg(name, file.errorString());
         return out;
     }
@@ -111,9 +112,9 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
         }
         const QSize size = svg->isValid() ? svg->defaultSize() : QSize();
         if (!svg->isValid() || size.isEmpty()) {
-            const QString why = parser.isEmpty() ? QStringLiteral("it is not a drawing Qt SVG understands")
+            const QString why = parser.isEmpty() ? QCoreApplication::translate("wordpack", "it is not a drawing Qt SVG understands")
                                                  : parser.front().trimmed();
-            out.warnings << QStringLiteral("%1: cannot be read here: %2; save it again as plain SVG or PNG "
+            out.warnings << QCoreApplication::translate("wordpack", "%1: cannot be read here: %2; save it again as plain SVG or PNG "
                                            "(the word gets the default picture)")
                                 .arg(name, why);
             return out;
@@ -129,11 +130,11 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
             svg->render(&p, QRectF(QPointF(0, 0), QSizeF(at)));
             return image;
         };
-        source.why = [] { return QStringLiteral("it could not be drawn"); };
+        source.why = [] { return QCoreApplication::translate("wordpack", "it could not be drawn"); };
     } else {
         const auto jpeg = MediaProbe::Jpeg(data);
         const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data, *jpeg);
-        if (truncated) out.warnings << QStringLiteral("%1 is cut short; its lower part may be grey").arg(name);
+        if (truncated) out.warnings << QCoreApplication::translate("wordpack", "%1 is cut short; its lower part may be grey").arg(name);
 
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
@@ -141,7 +142,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
         reader.setAutoTransform(true);
         const QSize raw = reader.size();
         if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
-            out.warnings << QStringLiteral("%1 is not a picture this packer can read; the word gets the default picture")
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a picture this packer can read; the word gets the default picture")
                                 .arg(name);
             return out;
         }
@@ -167,7 +168,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     }
 
     if (!source.vector && source.seen.width() < kWidth / 2 && source.seen.height() < kHeight / 2)
-        out.warnings << QStringLiteral("%1 is only %2 x %3 pixels, much smaller than the %4 x %5 picture box; "
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is only %2 x %3 pixels, much smaller than the %4 x %5 picture box; "
                                        "it will look blurred")
                             .arg(name)
                             .arg(source.seen.width())
@@ -180,7 +181,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     const bool decodeCover = fit == Fit::Cover || (fit == Fit::Auto && !far);
     QImage image = source.get(Scaled(source.seen, Scale(source.seen, decodeCover)));
     if (image.isNull()) {
-        out.warnings << QStringLiteral("%1 is not a picture this packer can read (%2); the word gets the default picture")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is not a picture this packer can read (%2); the word gets the default picture")
                             .arg(name, source.why());
         return out;
     }
@@ -209,7 +210,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     writer.setQuality(kQuality);
     writer.setProgressiveScanWrite(false);
     if (!writer.write(box)) {
-        out.warnings << QStringLiteral("%1 could not be converted (%2); the word gets the default picture")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 could not be converted (%2); the word gets the default picture")
                             .arg(name, writer.errorString());
         out.jpeg.clear();
         return out;

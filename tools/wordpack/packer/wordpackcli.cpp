@@ -15,6 +15,7 @@
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ WordpackCli::WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppCo
     : out_(out), err_(err), sampleAppContent_(std::move(sampleAppContent)), progressOnTerminal_(progressOnTerminal) {}
 
 QString WordpackCli::Usage() {
-    return QStringLiteral(
+    return QCoreApplication::translate("wordpack",
         "wordpack makes the content folder of the word study program from your own word list.\n"
         "\n"
         "Usage:\n"
@@ -106,7 +107,7 @@ QString WordpackCli::Usage() {
         "      Prints the book and unit the program will study and the words of its three\n"
         "      sections: English, Chinese, Composition.\n") +
         PackCommands::Usage() +
-        QStringLiteral(
+        QCoreApplication::translate("wordpack",
         "  wordpack --help\n"
         "      Prints this text.\n"
         "\n"
@@ -130,7 +131,7 @@ int WordpackCli::BadUsage(const QString& why) {
 }
 
 int WordpackCli::Run(const QStringList& args) {
-    if (args.isEmpty()) return BadUsage(QStringLiteral("no command given"));
+    if (args.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "no command given"));
     const QString command = args.front();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         out_ << Usage();
@@ -152,7 +153,7 @@ int WordpackCli::Run(const QStringList& args) {
         if (code == 2) return BadUsage(why);
     }
     else
-        return BadUsage(QStringLiteral("unknown command \"%1\"").arg(command));
+        return BadUsage(QCoreApplication::translate("wordpack", "unknown command \"%1\"").arg(command));
     out_.flush();
     err_.flush();
     return code;
@@ -174,8 +175,8 @@ int WordpackCli::Build(const QStringList& args) {
         const QString& a = args[i];
         QString v;
         if (a == QLatin1String("--password") || a.startsWith(QLatin1String("--password="))) {
-            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QStringLiteral("--password needs a value"));
-            if (v.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
+            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QCoreApplication::translate("wordpack", "--password needs a value"));
+            if (v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "the password must not be empty"));
             options.password = v;
         } else if (a == QLatin1String("--fit") || a.startsWith(QLatin1String("--fit="))) {
             static const QHash<QString, PictureConverter::Fit> kFits = {
@@ -183,42 +184,43 @@ int WordpackCli::Build(const QStringList& args) {
                 {QStringLiteral("contain"), PictureConverter::Fit::Contain},
                 {QStringLiteral("auto"), PictureConverter::Fit::Auto}};
             if (!value(i, QStringLiteral("--fit"), &v) || !kFits.contains(v))
-                return BadUsage(QStringLiteral("--fit needs cover, contain or auto"));
+                return BadUsage(QCoreApplication::translate("wordpack", "--fit needs cover, contain or auto"));
             options.fit = kFits.value(v);
         } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
-            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QStringLiteral("--voice needs a name"));
+            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "--voice needs a name"));
             options.voice = v;
         } else if (a == QLatin1String("--speak-missing")) {
             options.speakMissing = true;
         } else if (a == QLatin1String("--no-speak")) {
             options.speakMissing = false;
         } else if (a.startsWith(QLatin1String("--"))) {
-            return BadUsage(QStringLiteral("unknown option \"%1\"").arg(a));
+            return BadUsage(QCoreApplication::translate("wordpack", "unknown option \"%1\"").arg(a));
         } else {
             positional << a;
         }
     }
-    if (positional.size() != 2) return BadUsage(QStringLiteral("build needs SRC and OUT"));
+    if (positional.size() != 2) return BadUsage(QCoreApplication::translate("wordpack", "build needs SRC and OUT"));
     ProgressReporter progress(err_, progressOnTerminal_);
     options.onProgress = [&](const MediaProgress& p) { progress.Show(p); };
     const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], options);
     progress.Finish();
     for (const QString& line : PackReport::Lines(r.notes, r.warnings, r.lists, PackReport::kConsoleLines))
         err_ << line << '\n';
-    for (const QString& e : r.errors) err_ << "error: " << e << '\n';
+    for (const QString& e : r.errors) err_ << QCoreApplication::translate("wordpack", "error: %1").arg(e) << '\n';
     if (!r.ok()) {
-        err_ << "Nothing was written.\n";
+        err_ << QCoreApplication::translate("wordpack", "Nothing was written.") << '\n';
         return 1;
     }
-    err_ << "The whole report: "
-         << QDir::toNativeSeparators(QDir(positional[1]).filePath(QLatin1String(PackReport::kFileName))) << '\n';
+    err_ << QCoreApplication::translate("wordpack", "The whole report: %1")
+                .arg(QDir::toNativeSeparators(QDir(positional[1]).filePath(QLatin1String(PackReport::kFileName))))
+         << '\n';
     err_.flush();  // the warnings before the summary, also when both go to one terminal
     out_ << Summary(r, positional[1]);
     return 0;
 }
 
 QString WordpackCli::Summary(const PackResult& r, const QString& out) {
-    return QStringLiteral("Packed %1 word(s) in %2 unit(s) into %3 (%4).\n")
+    return QCoreApplication::translate("wordpack", "Packed %1 word(s) in %2 unit(s) into %3 (%4).\n")
                .arg(r.wordCount)
                .arg(r.unitCount)
                .arg(QDir::toNativeSeparators(out),
@@ -237,14 +239,14 @@ int WordpackCli::Select(const QStringList& args) {
         else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
             folder = args[i];
         else
-            return BadUsage(QStringLiteral("unexpected \"%1\"").arg(args[i]));
+            return BadUsage(QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]));
     }
     if (folder.isEmpty() || book.isEmpty() || unit.isEmpty())
-        return BadUsage(QStringLiteral("select needs OUT, --book and --unit"));
+        return BadUsage(QCoreApplication::translate("wordpack", "select needs OUT, --book and --unit"));
     const auto b = Number(book, 0, 6);
     const auto u = Number(unit, 0, 32767);
-    if (!b) return BadUsage(QStringLiteral("the book must be a number from 0 to 6"));
-    if (!u) return BadUsage(QStringLiteral("the unit must be a number from 0 to 32767"));
+    if (!b) return BadUsage(QCoreApplication::translate("wordpack", "the book must be a number from 0 to 6"));
+    if (!u) return BadUsage(QCoreApplication::translate("wordpack", "the unit must be a number from 0 to 32767"));
 
     std::optional<Store> store;
     try {
@@ -268,7 +270,7 @@ int WordpackCli::Select(const QStringList& args) {
 
 int WordpackCli::Show(const QStringList& args) {
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return BadUsage(QStringLiteral("show needs OUT"));
+        return BadUsage(QCoreApplication::translate("wordpack", "show needs OUT"));
     std::optional<Store> store;
     try {
         store.emplace(args[0], &err_);
