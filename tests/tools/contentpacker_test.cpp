@@ -359,7 +359,9 @@ TEST_P(PackingCommandLine, StreamsAndExitStatus) {
         if (line.contains("error")) {
             EXPECT_TRUE(line.startsWith("wordpack: ")) << line.toStdString();
         }
-        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ")) ADD_FAILURE() << "not a warning: " << line.toStdString();
+        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ")) {
+            ADD_FAILURE() << "not a warning: " << line.toStdString();
+        }
     }
 }
 
