@@ -57,14 +57,8 @@ TEST_P(CommandLineRows, ExitStatusAndStreams) {
     EXPECT_EQ(o.startWindow, r.startWindow);
     if (r.startWindow) return;
     EXPECT_EQ(o.status, r.status);
-    if (r.outHas.isEmpty())
-        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
-    else
-        EXPECT_TRUE(o.out.contains(r.outHas)) << o.out.toStdString();
-    if (r.errHas.isEmpty())
-        EXPECT_TRUE(o.err.isEmpty()) << o.err.toStdString();
-    else
-        EXPECT_TRUE(o.err.contains(r.errHas)) << o.err.toStdString();
+    EXPECT_TRUE(r.outHas.isEmpty() ? o.out.isEmpty() : o.out.contains(r.outHas)) << o.out.toStdString();
+    EXPECT_TRUE(r.errHas.isEmpty() ? o.err.isEmpty() : o.err.contains(r.errHas)) << o.err.toStdString();
 }
 
 const QString kVersionLine = QStringLiteral("wordstudy ") + QString::fromLatin1(ProgramVersion()) + '\n';

@@ -350,11 +350,8 @@ TEST_P(PackingCommandLine, StreamsAndExitStatus) {
     for (const QString& a : row.args) args << (a == "SRC" ? src_ : a == "OUT" ? out_ : a);
     QString out, err;
     EXPECT_EQ(Cli(args, &out, &err), row.code) << err.toStdString();
-    if (row.out.isEmpty())
-        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
-    else
-        EXPECT_TRUE(out.contains(row.out)) << out.toStdString();
-    if (!row.errHas.isEmpty()) EXPECT_TRUE(err.contains(row.errHas)) << err.toStdString();
+    EXPECT_TRUE(row.out.isEmpty() ? out.isEmpty() : out.contains(row.out)) << out.toStdString();
+    EXPECT_TRUE(err.contains(row.errHas)) << err.toStdString();
     for (const QString& line : err.split('\n', Qt::SkipEmptyParts)) {
         if (line.contains("error")) {
             EXPECT_TRUE(line.startsWith("wordpack: ")) << line.toStdString();
