@@ -161,7 +161,8 @@ int RunWordStudy(int argc, char** argv) {
     PreloadStylePixmaps();
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
-    const PackLocations packs(PackLocations::DefaultUserDataHome());
+    const PackLocations packs(PackLocations::DefaultUserDataHome(),
+                              PackLocations::DefaultUserConfigHome());
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {
