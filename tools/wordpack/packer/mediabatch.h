@@ -41,7 +41,7 @@ struct MediaProgress {
 class MediaBatch {
 public:
     struct Options {
-        PictureConverter::Fit fit = PictureConverter::Fit::Cover;
+        PictureConverter::Fit fit = PictureConverter::Fit::Auto;
         bool speakMissing = true;  // SpeechSynthesizer::Start has been called
         int maxSeconds = SoundConverter::kMaxSeconds;  // no word sound is longer
     };
