@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/contentlocation.h"
 
+#include "files/foldercopy.h"
+#include "files/renames.h"
 #include "store/appfolder.h"
-#include "store/foldercopy.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/settingswriter.h"
@@ -15,10 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace ws {
@@ -27,9 +24,14 @@ namespace {
 // The folders whose entries the conversions rename.
 const char* const kConvertedFolders[] = {"", "Pics", "voice"};
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+using files::Native;
+using files::RemoveTree;
+
+files::Hook Hook() {
+    return [](const char* operation, const QString& path) {
+        FolderCopy::BeforeChange(operation, path);
+    };
+}
 
 // Files of the copy that are the program's own bookkeeping, or that the program itself
 // rewrites (the settings database holds the chosen unit, which the refresh carries over).
@@ -62,9 +64,7 @@ bool ToScrambledForm(QString& rel, QByteArray& bytes) {
         scrambled = ".pet";
     if (!scrambled) return false;
     rel = (folder.isEmpty() ? QString() : folder + '/') + base + QLatin1String(scrambled);
-    const qsizetype n = std::min<qsizetype>(bytes.size(), mdu_MyCrypto::kPrefixLength);
-    for (qsizetype i = 0; i < n; ++i)
-        bytes[i] = static_cast<char>(mdu_MyCrypto::ReverseBits(static_cast<unsigned char>(bytes[i])));
+    mdu_MyCrypto::ScrambleInMemory(bytes);
     return true;
 }
 
@@ -73,15 +73,6 @@ QByteArray ManifestText(const FolderCopy::Digests& digests) {
     for (auto it = digests.begin(); it != digests.end(); ++it)
         if (!IsOwnFile(it.key())) text += it.value().toHex() + ' ' + it.key().toUtf8() + '\n';
     return text;
-}
-
-// A link is removed itself, never what it leads to.
-void RemoveTree(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        QFile::remove(path);
-    else if (info.isDir())
-        QDir(path).removeRecursively();
 }
 
 // A name beside the copy that no folder has yet: "content-20261218-183000".
@@ -94,29 +85,7 @@ QString DatedName(const QString& userDataHome) {
     return name;
 }
 
-void Rename(const QString& from, const QString& to) {
-    FolderCopy::BeforeChange("rename", from);
-    if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
-        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
-                             .arg(Native(from), Native(to), Reason(errno)));
-}
-
-// Puts `fresh` in the place of `copy` in one step where the file system can; the old copy
-// ends up under `fresh`'s name.
-void Exchange(const QString& fresh, const QString& copy) {
-    FolderCopy::BeforeChange("rename", fresh);
-    if (::renameat2(AT_FDCWD, Encoded(fresh).constData(), AT_FDCWD, Encoded(copy).constData(),
-                    RENAME_EXCHANGE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
-                             .arg(Native(fresh), Native(copy), Reason(errno)));
-    const QString aside = fresh + QStringLiteral(".old");
-    RemoveTree(aside);
-    Rename(copy, aside);
-    Rename(fresh, copy);
-    Rename(aside, fresh);
-}
+void Rename(const QString& from, const QString& to) { files::Rename(from, to, Hook()); }
 
 FolderCopy::Digests ReadManifest(const QString& copy, bool* found) {
     FolderCopy::Digests digests;
@@ -246,7 +215,7 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
             Rename(copy, result.keptCopy);
             Rename(fresh, copy);
         } else if (hadCopy) {
-            Exchange(fresh, copy);
+            files::Exchange(fresh, copy, Hook());
             RemoveTree(fresh);
         } else {
             Rename(fresh, copy);

@@ -9,7 +9,7 @@
 #include "store/appfolder.h"
 #include "store/moduledb2.h"
 #include "store/mdu_mycrypto.h"
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 
 namespace ws {
 

@@ -34,6 +34,8 @@ public:
     mdu_MyCrypto& operator=(const mdu_MyCrypto&) = delete;
 
     static unsigned char ReverseBits(unsigned char b);
+    // The prefix transformed as ScrambleFile transforms a file's (either way).
+    static void ScrambleInMemory(QByteArray& bytes);
     // Transforms the prefix in place; a missing file, a link or a folder is left alone. The
     // prefix is read in one read and written back in one write; a shorter file keeps its
     // length. A file with more than one link is replaced by a transformed fresh copy.

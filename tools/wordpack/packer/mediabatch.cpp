@@ -4,6 +4,7 @@
 #include "packer/soundconverter.h"
 #include "packer/speechsynthesizer.h"
 
+#include "files/durablewrite.h"
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
 
@@ -27,14 +28,12 @@ struct JobResult {
     QString error;
 };
 
-// Written whole, then scrambled in place: the folder is a private staging folder.
-QString WriteScrambled(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
-        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    f.close();
+// Scrambled in memory and written whole and flushed: the staging folder is renamed into
+// place afterwards, and nothing plain ever reaches the disk.
+QString WriteScrambled(const QString& path, QByteArray data) {
+    mdu_MyCrypto::ScrambleInMemory(data);
     try {
-        mdu_MyCrypto::ScrambleFile(path);
+        files::WriteSynced(path, data);
     } catch (const StoreError& e) {
         return e.message();
     }
