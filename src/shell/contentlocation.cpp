@@ -4,6 +4,7 @@
 #include "files/foldercopy.h"
 #include "files/renames.h"
 #include "store/appfolder.h"
+#include "store/contentkind.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/settingswriter.h"
@@ -21,8 +22,6 @@
 namespace ws {
 
 namespace {
-// The folders whose entries the conversions rename.
-const char* const kConvertedFolders[] = {"", "Pics", "voice"};
 
 using files::Native;
 using files::RemoveTree;
@@ -49,21 +48,11 @@ bool IsOwnFile(const QString& rel) {
 // A plain content file as the pack holds it: its scrambled name and bytes. A run that was
 // killed while a word was shown leaves such a file; it is no file of the user's.
 bool ToScrambledForm(QString& rel, QByteArray& bytes) {
-    const QString folder = rel.section('/', 0, -2);
-    const QString base = rel.section('/', -1).section('.', 0, -2);
-    const QString suffix = rel.section('.', -1).toLower();
-    const char* scrambled = nullptr;
-    if (folder.isEmpty() && suffix == QLatin1String("mdb"))
-        scrambled = ".dae";
-    else if (folder.compare(QLatin1String("voice"), Qt::CaseInsensitive) == 0 &&
-             suffix == QLatin1String("wav"))
-        scrambled = ".abw";
-    else if (folder.compare(QLatin1String("Pics"), Qt::CaseInsensitive) == 0 &&
-             suffix == QLatin1String("jpg") &&
-             base.compare(QLatin1String(ModuleDB2::kDefaultPicture), Qt::CaseInsensitive) != 0)
-        scrambled = ".pet";
-    if (!scrambled) return false;
-    rel = (folder.isEmpty() ? QString() : folder + '/') + base + QLatin1String(scrambled);
+    const ContentKindFacts* kind = KindOf(rel, false);
+    if (!kind) return false;
+    const QString name = rel.chopped(qstrlen(kind->plainExtension));
+    if (kind->KeepsPlain(name.section('/', -1))) return false;
+    rel = name + QLatin1String(kind->scrambledExtension);
     mdu_MyCrypto::ScrambleInMemory(bytes);
     return true;
 }
@@ -103,7 +92,9 @@ FolderCopy::Digests ReadManifest(const QString& copy, bool* found) {
 }  // namespace
 
 bool ContentLocation::IsWritablePack(const QString& folder) {
-    for (const char* sub : kConvertedFolders) {
+    // The folders whose entries the conversions rename.
+    for (const ContentKindFacts& kind : ContentKinds()) {
+        const char* sub = kind.folder;
         const QString dir = *sub ? AppFolder::MatchEntry(folder, sub) : folder;
         if (QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) != 0)
             return false;
@@ -139,9 +130,7 @@ bool ContentLocation::HoldsUserFiles(const QString& copy) {
             QString name = rel;
             QFile f(copy + '/' + rel);
             QByteArray bytes;
-            if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ||
-                name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ||
-                name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+            if (KindOf(name, false)) {
                 if (!f.open(QIODevice::ReadOnly)) return true;
                 bytes = f.readAll();
                 if (ToScrambledForm(name, bytes)) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "files/durablewrite.h"
-#include "jet/jet4header.h"
 #include "store/appfolder.h"
+#include "store/contentkind.h"
 #include "files/nofollow.h"
 #include "store/storeerror.h"
 #include "files/uniquefd.h"
@@ -57,45 +57,19 @@ using nofollow::Folder;
 
 using Fd = UniqueFd;
 
-// A plain head is a few bytes at fixed offsets; the scrambled head is the same bytes with
-// their bits reversed (every signature lies inside the prefix).
-struct Signature {
-    struct Part {
-        int offset;
-        QByteArray bytes;
-    };
-    std::vector<Part> parts;
-    const char* plainExtension;
-    const char* scrambledExtension;
-};
-
 enum class Form { Plain, Scrambled, Neither };
 
-const Signature& SignatureOf(int kind) {
-    static const auto* database = new Signature{
-        {{0, QByteArray(jet4::kMagic, jet4::kMagicLength)}}, ".mdb", ".dae"};
-    static const auto* sound = new Signature{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
-    static const auto* picture =
-        new Signature{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
-    switch (kind) {
-        case 0:
-            return *database;
-        case 1:
-            return *sound;
-        default:
-            return *picture;
-    }
-}
-
-Form HeadForm(const Signature& sig, const Folder& dir, const QByteArray& name) {
+// The scrambled head is the plain signature with its bits reversed (every signature lies
+// inside the prefix).
+Form HeadForm(const ContentKindFacts& sig, const Folder& dir, const QByteArray& name) {
     char head[32] = {};
     Fd fd(dir.OpenEntry(name, Folder::Access::Read));
     if (fd.get() < 0) return Form::Neither;
     const ssize_t n = ::pread(fd.get(), head, sizeof head, 0);
     if (n <= 0) return Form::Neither;
     bool plain = true, scrambled = true;
-    for (const auto& part : sig.parts) {
-        for (int i = 0; i < part.bytes.size(); ++i) {
+    for (const auto& part : sig.signature) {
+        for (int i = 0; i < part.length; ++i) {
             const int at = part.offset + i;
             if (at >= n) return Form::Neither;
             const auto b = static_cast<unsigned char>(head[at]);
@@ -193,7 +167,7 @@ void Rename(const Folder& dir, const QByteArray& source, const QByteArray& targe
 // `target`. renameat() replaces an existing target entry in one step (a link there is
 // replaced, never followed), so the old target is gone exactly when the source has taken
 // its place.
-bool Convert(const Signature& sig, Form want, const Folder& dir, const QByteArray& source,
+bool Convert(const ContentKindFacts& sig, Form want, const Folder& dir, const QByteArray& source,
              const QByteArray& target) {
     if (!dir.valid()) return false;
     const EntryKind sourceKind = nofollow::Inspect(dir, source).kind;
@@ -232,10 +206,6 @@ std::vector<mdu_MyCrypto*>& Instances() {
     // Never destroyed: the exit hook may run after other statics are gone.
     static auto* instances = new std::vector<mdu_MyCrypto*>;
     return *instances;
-}
-
-bool IsDefaultPicture(const QString& base) {
-    return base.compare(QLatin1String("ljy"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -280,8 +250,9 @@ void mdu_MyCrypto::ScrambleFile(const QString& fullPath) {
 
 bool mdu_MyCrypto::IsFreshCopyName(const QString& name) { return files::IsReplaceTemporary(name); }
 
-void mdu_MyCrypto::ToPlain(Kind kind, const QString& dir, const QString& base, bool track) {
-    const Signature& sig = SignatureOf(static_cast<int>(kind));
+void mdu_MyCrypto::ToPlain(ContentKind kind, const QString& dir, const QString& base) {
+    const ContentKindFacts& sig = FactsOf(kind);
+    const bool track = !sig.KeepsPlain(base);
     const Folder folder = Folder::OpenBelow(folder_.root(), dir);
     if (!folder.valid()) return;
     const QByteArray source = folder.Match(base + QLatin1String(sig.scrambledExtension));
@@ -293,8 +264,8 @@ void mdu_MyCrypto::ToPlain(Kind kind, const QString& dir, const QString& base, b
     if (!Convert(sig, Form::Plain, folder, source, target) && !known) plainNow_.remove(plain);
 }
 
-void mdu_MyCrypto::ToScrambled(Kind kind, const QString& dir, const QString& base) {
-    const Signature& sig = SignatureOf(static_cast<int>(kind));
+void mdu_MyCrypto::ToScrambled(ContentKind kind, const QString& dir, const QString& base) {
+    const ContentKindFacts& sig = FactsOf(kind);
     const Folder folder = Folder::OpenBelow(folder_.root(), dir);
     if (!folder.valid()) return;
     const QByteArray source = folder.Match(base + QLatin1String(sig.plainExtension));
@@ -316,33 +287,35 @@ bool SplitDatabasePath(const QString& path, QString& dir, QString& base) {
 
 void mdu_MyCrypto::DatabaseToPlain(const QString& path) {
     QString dir, base;
-    if (SplitDatabasePath(path, dir, base)) ToPlain(Kind::Database, dir, base, true);
+    if (SplitDatabasePath(path, dir, base)) ToPlain(ContentKind::Database, dir, base);
 }
 
 void mdu_MyCrypto::DatabaseToScrambled(const QString& path) {
     QString dir, base;
-    if (SplitDatabasePath(path, dir, base)) ToScrambled(Kind::Database, dir, base);
+    if (SplitDatabasePath(path, dir, base)) ToScrambled(ContentKind::Database, dir, base);
+}
+
+void mdu_MyCrypto::WordFileToPlain(ContentKind kind, const QString& english) {
+    if (AppFolder::IsSafeName(english))
+        ToPlain(kind, folder_.Path(QLatin1String(FactsOf(kind).folder)), english);
+}
+
+void mdu_MyCrypto::WordFileToScrambled(ContentKind kind, const QString& english) {
+    if (AppFolder::IsSafeName(english))
+        ToScrambled(kind, folder_.Path(QLatin1String(FactsOf(kind).folder)), english);
 }
 
 void mdu_MyCrypto::SoundToPlain(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToPlain(Kind::Sound, folder_.Path(QStringLiteral("voice")), english, true);
+    WordFileToPlain(ContentKind::Sound, english);
 }
-
 void mdu_MyCrypto::SoundToScrambled(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToScrambled(Kind::Sound, folder_.Path(QStringLiteral("voice")), english);
+    WordFileToScrambled(ContentKind::Sound, english);
 }
-
 void mdu_MyCrypto::PictureToPlain(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToPlain(Kind::Picture, folder_.Path(QStringLiteral("pics")), english,
-                !IsDefaultPicture(english));
+    WordFileToPlain(ContentKind::Picture, english);
 }
-
 void mdu_MyCrypto::PictureToScrambled(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToScrambled(Kind::Picture, folder_.Path(QStringLiteral("pics")), english);
+    WordFileToScrambled(ContentKind::Picture, english);
 }
 
 void mdu_MyCrypto::ScrambleAllLeftPlain() noexcept {
@@ -350,10 +323,10 @@ void mdu_MyCrypto::ScrambleAllLeftPlain() noexcept {
     for (const QString& plain : left) {
         const QFileInfo info(plain);
         const QString suffix = QLatin1Char('.') + info.suffix().toLower();
-        for (int kind = 0; kind < 3; ++kind) {
-            if (suffix != QLatin1String(SignatureOf(kind).plainExtension)) continue;
+        for (const ContentKindFacts& kind : ContentKinds()) {
+            if (suffix != QLatin1String(kind.plainExtension)) continue;
             try {
-                ToScrambled(static_cast<Kind>(kind), info.path(), info.completeBaseName());
+                ToScrambled(kind.kind, info.path(), info.completeBaseName());
             } catch (...) {
                 // Best effort on the way out: the next run's sweep repairs what is left.
             }

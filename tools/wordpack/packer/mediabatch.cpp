@@ -5,6 +5,7 @@
 #include "packer/speechsynthesizer.h"
 
 #include "files/durablewrite.h"
+#include "store/contentkind.h"
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
 
@@ -30,7 +31,10 @@ struct JobResult {
 
 // Scrambled in memory and written whole and flushed: the staging folder is renamed into
 // place afterwards, and nothing plain ever reaches the disk.
-QString WriteScrambled(const QString& path, QByteArray data) {
+QString WriteScrambled(const QString& root, ContentKind kind, const QString& word, QByteArray data) {
+    const ContentKindFacts& facts = FactsOf(kind);
+    const QString path = root + QLatin1Char('/') + QLatin1String(facts.folder) + QLatin1Char('/') + word +
+                         QLatin1String(facts.scrambledExtension);
     mdu_MyCrypto::ScrambleInMemory(data);
     try {
         files::WriteSynced(path, data);
@@ -46,7 +50,7 @@ JobResult PictureJob(const MediaWord& w, const QString& root, PictureConverter::
     const PictureConverter::Outcome o = PictureConverter::Convert(w.picture, fit);
     r.warnings = o.warnings;
     if (o.kind == PictureConverter::Outcome::Unreadable) return r;
-    r.error = WriteScrambled(root + QStringLiteral("/Pics/") + w.name + QStringLiteral(".pet"), o.jpeg);
+    r.error = WriteScrambled(root, ContentKind::Picture, w.name, o.jpeg);
     r.done = o.kind == PictureConverter::Outcome::Copied ? Done::Copied : Done::Converted;
     return r;
 }
@@ -66,7 +70,7 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
         wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name));
         if (!wav.isEmpty()) r.done = Done::Synthesised;
     }
-    if (!wav.isEmpty()) r.error = WriteScrambled(root + QStringLiteral("/voice/") + w.name + QStringLiteral(".abw"), wav);
+    if (!wav.isEmpty()) r.error = WriteScrambled(root, ContentKind::Sound, w.name, wav);
     return r;
 }
 
