@@ -5,6 +5,7 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
+#include "shell/exportcommand.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
@@ -140,6 +141,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
     fontWarmup.Finish();
