@@ -5,6 +5,7 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
+#include "shell/exportcommand.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
 #include "shell/firstpaintprobe.h"
@@ -142,6 +143,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
     // The command line first: --help and the commands need no display.
     const CommandLine commands = WordStudyCommands();
     QStringList args;
