@@ -15,7 +15,7 @@ pkgs=(
   xvfb xauth xdotool x11-utils imagemagick
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig libfontconfig-dev
-  libqt6sql6-sqlite
+  libqt6sql6-sqlite libqt6sql6-psql postgresql
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   lintian help2man poppler-utils fonttools
 )
