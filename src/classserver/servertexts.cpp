@@ -40,6 +40,8 @@ QString Refused(int count, const QString& first) {
 }
 QString Sent(qint64 count) { return QStringLiteral("已发送 %1 个答案。").arg(count); }
 QString Synced() { return QStringLiteral("已同步"); }
-QString Unsynced(qint64 count) { return QStringLiteral("未同步: %1").arg(count); }
+QString Unsynced(qint64 count) {
+    return count < 0 ? QStringLiteral("未同步") : QStringLiteral("未同步: %1").arg(count);
+}
 
 }  // namespace ws::ServerTexts

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/syncqueue.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,6 +57,12 @@ bool SyncQueue::Exec(const QString& sql, QString* error) {
 
 bool SyncQueue::Open(QString* error) {
     if (open_) return true;
+    // The progress store makes the file; opening it here first would make an empty one.
+    if (!QFileInfo::exists(path_)) {
+        *error = QStringLiteral("%1 is not there yet").arg(path_);
+        return false;
+    }
+    if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     d.setDatabaseName(path_);
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));

@@ -28,6 +28,7 @@ void SyncWorker::Start() {
 
 QString SyncWorker::Mark() const {
     const qint64 n = unsent_;
+    if (n < 0) return ServerTexts::Unsynced(-1);
     return n == 0 ? ServerTexts::Synced() : ServerTexts::Unsynced(n);
 }
 
@@ -35,7 +36,6 @@ void SyncWorker::Run() {
     using namespace std::chrono_literals;
     SyncQueue queue(storePath_);
     QString error;
-    const bool open = queue.Open(&error);
     AnswerSender sender(config_, queue);
     auto pause = 1s;
     bool learnersKept = false;
@@ -43,6 +43,8 @@ void SyncWorker::Run() {
     bool lastReached = true;
     for (;;) {
         bool reached = false;
+        // The store may still be being made or upgraded by the window's thread.
+        const bool open = queue.Open(&error);
         if (open) {
             const SendResult r = sender.SendAll(false);
             reached = r.reached;
@@ -50,7 +52,7 @@ void SyncWorker::Run() {
             if (reached && !learnersKept) reached = learnersKept = sender.RefreshLearners(&error);
         }
         const qint64 count = open ? queue.Count() : -1;
-        unsent_ = std::max<qint64>(count, 0);
+        unsent_ = count;
         if (count != lastCount || reached != lastReached)
             emit StateChanged(unsent_, reached, error);
         lastCount = count;

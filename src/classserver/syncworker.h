@@ -24,7 +24,7 @@ public:
 
     void Start();
     qint64 unsent() const { return unsent_; }
-    // "已同步" or "未同步: N".
+    // "已同步" or "未同步: N" ("未同步" before the first look).
     QString Mark() const;
 
 signals:
@@ -40,7 +40,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
-    std::atomic<qint64> unsent_{0};
+    std::atomic<qint64> unsent_{-1};  // -1 until the first look at the queue
 };
 
 }  // namespace ws

@@ -5,6 +5,8 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
+#include "shell/classsync.h"
+#include "shell/servercommand.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
@@ -111,10 +113,14 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                             });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    const ClassSync* classSync = nullptr;
+    deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
+    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
+    classSync = &sync;
     SetMainWindow(&window);
     // A signal, or the main window destroyed from outside, closes the program as the
     // close box would: the running transition ends, open dialogs close, every event loop
@@ -140,6 +146,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    if (const std::optional<int> status = RunServerCommand(argc, argv)) return *status;
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
     fontWarmup.Finish();
