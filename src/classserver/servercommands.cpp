@@ -61,35 +61,23 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
     return 0;
 }
 
-int InitServerCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString owner;
-    QString teacher = QStringLiteral("wordstudy_teacher");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if ((a == QLatin1String("--owner") || a == QLatin1String("--teacher")) && i + 1 < args.size()) {
-            (a == QLatin1String("--owner") ? owner : teacher) = args[++i];
-        } else {
-            err << QStringLiteral("--init-server 不认识 %1（可用：--owner 角色，--teacher 角色）").arg(a)
-                << Qt::endl;
-            return 1;
-        }
-    }
+int InitServerCommand(QTextStream& out, QTextStream& err) {
     const std::optional<ServerConfig> config = Config(err);
     if (!config) return 1;
     const QString name = QStringLiteral("ws_init_server");
     int status = 1;
     {
-        QSqlDatabase d = config->Connection(name, owner, 0);
-        // An empty user means libpq's own default (PGUSER, else the login name).
-        if (owner.isEmpty()) d.setUserName(QString());
+        QSqlDatabase d = config->Connection(name, {}, 0);
+        // No user: libpq's own default (PGUSER, else the login name).
+        d.setUserName(QString());
         if (!d.open()) {
             err << ServerTexts::CannotConnect(d.lastError().text().trimmed()) << Qt::endl;
         } else {
             QString error;
-            if (InitServer(d, {config->className, config->user, teacher}, &error)) {
+            if (InitServer(d, {config->className, config->user, config->teacherRole}, &error)) {
                 out << QStringLiteral("班级“%1”已建好：电脑用角色 %2，教师用角色 %3。"
                                       "请用 psql 的 \\password 给这两个角色设密码。")
-                           .arg(config->className, config->user, teacher)
+                           .arg(config->className, config->user, config->teacherRole)
                     << Qt::endl;
                 status = 0;
             } else {

@@ -13,9 +13,9 @@ namespace ws {
 // 0 when the queue is empty afterwards.
 int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err);
 
-// `args`: the options after --init-server: `--owner ROLE` (the role to connect as; libpq's
-// default user when absent), `--teacher ROLE` (default wordstudy_teacher). The class and
-// its computers' role are the server.conf's `class` and `user`.
-int InitServerCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+// Connects as libpq's default user (PGUSER, else the login name), who must own the
+// database; the class and its computers' role are the server.conf's `class` and `user`, the
+// teacher's role its `teacher` (wordstudy_teacher when absent).
+int InitServerCommand(QTextStream& out, QTextStream& err);
 
 }  // namespace ws

@@ -46,6 +46,7 @@ std::optional<ServerConfig> ServerConfig::Load(const QString& path, QString* err
     c.user = ini.value(QStringLiteral("user")).toString().trimmed();
     c.className = ini.value(QStringLiteral("class")).toString().trimmed();
     c.sslmode = ini.value(QStringLiteral("sslmode"), c.sslmode).toString().trimmed();
+    c.teacherRole = ini.value(QStringLiteral("teacher"), c.teacherRole).toString().trimmed();
     bool portOk = true;
     if (ini.contains(QStringLiteral("port")))
         c.port = ini.value(QStringLiteral("port")).toString().toInt(&portOk);

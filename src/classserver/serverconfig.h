@@ -18,6 +18,8 @@ struct ServerConfig {
     QString user;
     QString className;
     QString sslmode = QStringLiteral("prefer");
+    // Only for --init-server: the teacher's role it makes.
+    QString teacherRole = QStringLiteral("wordstudy_teacher");
 
     // The first server.conf of $XDG_CONFIG_HOME/wordstudy, then $XDG_CONFIG_DIRS
     // (/etc/xdg) — empty when there is none.

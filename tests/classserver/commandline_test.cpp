@@ -40,12 +40,13 @@ public:
         QDir().mkpath(home.filePath(QStringLiteral("data/wordstudy")));
     }
     QString StorePath() const { return home.filePath(QStringLiteral("data/wordstudy/progress.sqlite")); }
-    ProgramRun Start(const QStringList& args) const {
+    ProgramRun Start(const QStringList& args, const QList<QPair<QString, QString>>& extraEnv = {}) const {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), home.filePath(QStringLiteral("etc")));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        for (const auto& [key, value] : extraEnv) env.insert(key, value);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(WS_BINARY_DIR "/app/wordstudy"), args);
         ProgramRun r;
@@ -134,10 +135,10 @@ TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
     PG_SERVER_OR_SKIP(server);
     ServerRig rig(*server, TestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
-    Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班"))));
-    const ProgramRun r = admin.Start({QStringLiteral("--init-server"), QStringLiteral("--owner"),
-                               QString::fromLatin1(test::PgServer::kOwner), QStringLiteral("--teacher"),
-                               QStringLiteral("ws_t")});
+    Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班")),
+                        QStringLiteral("teacher=ws_t\n")));
+    const ProgramRun r = admin.Start({QStringLiteral("--init-server")},
+                                     {{QStringLiteral("PGUSER"), QString::fromLatin1(test::PgServer::kOwner)}});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("四年一班"))) << r.out.toStdString();
     EXPECT_EQ(rig.Scalar(QStringLiteral("SELECT computers_role FROM wordstudy.school_class"
