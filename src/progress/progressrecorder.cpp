@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/progressrecorder.h"
 
+#include "progress/answeruid.h"
+
 #include <QDebug>
 
 namespace ws {
@@ -23,6 +25,7 @@ bool ProgressRecorder::Open() {
 void ProgressRecorder::Record(ProgressRound& round, Answer answer) {
     if (!Open()) return;
     if (!answer.time.isValid()) answer.time = now_();
+    if (answer.uid.isEmpty()) answer.uid = NewAnswerUid(answer.time);
     if (!store_->Record(round, answer)) Unavailable();
 }
 

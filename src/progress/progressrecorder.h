@@ -22,7 +22,13 @@ public:
     std::function<void()> onUnavailable;
 
     bool Open();  // true when answers are kept
+    // Where a new round of the open unit belongs: the open pack and the chosen learner.
+    RoundKey Key(int book, int unit) const { return {Activity::UnitTest, book, unit, 0, pack_, learner_}; }
     ProgressRound StartRound(const RoundKey& key) const { return ProgressRound{key, {}}; }
+    void SetPack(QString pack) { pack_ = std::move(pack); }
+    const QString& pack() const { return pack_; }
+    void SetLearner(qint64 learner) { learner_ = learner; }
+    qint64 learner() const { return learner_; }
     // Stamps the time and writes the answer; never throws.
     void Record(ProgressRound& round, Answer answer);
 
@@ -34,6 +40,8 @@ private:
 
     std::unique_ptr<ProgressStore> store_;
     std::function<QDateTime()> now_;
+    QString pack_;
+    qint64 learner_ = 0;
     bool tried_ = false;
     bool failed_ = false;
 };

@@ -21,8 +21,10 @@ class ScoreChart;
 class ScoreReport : public QDialog {
     Q_OBJECT
 public:
-    // `store` may be null (no store this run): the report then has no records.
-    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr);
+    // `store` may be null (no store this run): the report then has no records. Only
+    // `learner`'s records are shown (0: the store's first learner).
+    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr,
+                         qint64 learner = 0);
 
     void SelectUnit(int row);
     void cmdPrint_Click();
@@ -48,6 +50,7 @@ private:
     QString AskPath(const QString& name, const QString& filter);
 
     const ProgressStore* store_;
+    qint64 learner_ = 0;
     ReportContent content_;
 };
 

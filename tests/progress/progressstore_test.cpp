@@ -42,6 +42,8 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
         ProgressRound dictation{{Activity::Dictation, 1, 2, 20}, {}};
         ProgressRound game{{Activity::Game, 1, 3, 15}, {}};
         EXPECT_TRUE(store.Record(test, MakeAnswer("apple", Outcome::Right, 0)));
+        ASSERT_TRUE(test.id.has_value());
+        const auto first = test.id;
         EXPECT_TRUE(store.Record(test, MakeAnswer("pear", Outcome::NotKnown, 1)));
         EXPECT_TRUE(store.Record(dictation, MakeAnswer("o'clock", Outcome::RightSecond, 2)));
         Answer solved = MakeAnswer("cat", Outcome::Solved, 3);
@@ -49,10 +51,10 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
         solved.secondsLeft = 17;
         solved.familiar = true;
         EXPECT_TRUE(store.Record(game, solved));
-        EXPECT_EQ(test.id, test.id);
+        EXPECT_EQ(test.id, first);  // the second answer joins the round of the first
         EXPECT_NE(test.id, dictation.id);
     }
-    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_EQ(QueryFile(path, "PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM study_round").toInt(), 3);
 
@@ -117,7 +119,7 @@ TEST_F(ProgressStoreTest, AVersion0FileIsUpgradedWithItsRecordsKept) {
     });
     ProgressStore store(path);
     ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
-    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_FALSE(QueryFile(path, "SELECT COUNT(*) FROM answers").isValid());
     const auto rows = store.Answers();
     ASSERT_EQ(rows.size(), 4u);
