@@ -218,13 +218,16 @@ void FormMain::ShowPanel(QWidget* panel) {
     panel->setVisible(true);
 }
 
-// A panel not made yet is hidden already.
+// A panel not made yet is hidden already. A hidden panel keeps no keyboard focus: Qt leaves
+// it on a hidden control when nothing else can take it, and gives it back when the window is
+// active again, so a key in the panel in front would answer the hidden one.
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
     if (WordPPK* p = WordPPK1.made()) p->setVisible(false);
     if (WordList* p = WordList1.made()) p->setVisible(false);
     if (WordRRK* p = WordRRK1.made()) p->setVisible(false);
     if (WordWrite* p = WordWrite1.made()) p->setVisible(false);
+    if (QWidget* focus = focusWidget(); focus && MainFrame->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void FormMain::cmdBook_Click() {
