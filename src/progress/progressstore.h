@@ -24,6 +24,7 @@ namespace ws {
 struct ProgressRound {
     RoundKey key;
     std::optional<qint64> id;
+    quint64 serial = 0;  // the recorder's: which round an answer waiting in memory joins
 };
 
 // One row of the report's table: a unit of a pack with any record of the learner. Shares

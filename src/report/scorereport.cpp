@@ -128,6 +128,10 @@ void ScoreReport::SelectUnit(int row) {
     }
 }
 
+void ScoreReport::SetUnreadableText(const QString& text) {
+    if (!store_) lblEmpty->setText(text);
+}
+
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
     if (chooseSavePath) return chooseSavePath(name, filter);
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -27,6 +27,8 @@ public:
                          qint64 learner = 0);
 
     void SelectUnit(int row);
+    // Without a store: why the records cannot be shown, in place of them.
+    void SetUnreadableText(const QString& text);
     void cmdPrint_Click();
     void cmdExport_Click();
 

@@ -14,6 +14,7 @@
 
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "progress/storeproblem.h"
 #include "progresstest.h"
 #include "storetest.h"
 
@@ -147,6 +148,7 @@ struct Unusable {
     const char* name;
     std::function<void(const QString& path)> make;
     bool unprivileged;  // permissions only hold for an ordinary user
+    StoreProblem cause;  // as the message names it
 };
 
 void PrintTo(const Unusable& u, std::ostream* os) { *os << u.name; }
@@ -165,7 +167,10 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
         ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
         recorder.Record(round, MakeAnswer("apple", Outcome::Right));
         recorder.Record(round, MakeAnswer("pear", Outcome::Right));
-        return (!recorder.usable() && notices == 1) ? 0 : 1;
+        const bool named = recorder.problem() == GetParam().cause &&
+                           recorder.UnavailableText().contains(ProblemText(GetParam().cause)) &&
+                           recorder.UnavailableText().contains(path);
+        return (!recorder.usable() && notices == 1 && named) ? 0 : 1;
     };
     if (GetParam().unprivileged) {
         OpenForAll(tmp.path());
@@ -178,11 +183,29 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
     EXPECT_EQ(Digest(path), digest);
 }
 
-void MakeDatabase(const QString& path) {
+void MakeDatabase(const QString& path, int answers = 1) {
     ProgressStore store(path);
     ASSERT_TRUE(store.Open());
     ProgressRound r{{Activity::UnitTest, 1, 1, 3}, {}};
-    ASSERT_TRUE(store.Record(r, MakeAnswer("kept", Outcome::Right)));
+    for (int i = 0; i < answers; ++i)
+        ASSERT_TRUE(store.Record(r, MakeAnswer(QStringLiteral("kept %1 ").arg(i).repeated(8)
+                                                   .trimmed(),
+                                               Outcome::Right, i)));
+}
+
+// An SQLite file of another program, in its own journal mode, at `version`.
+void MakeForeign(const QString& path, int version) {
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("CREATE TABLE contacts (name TEXT, phone TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO contacts VALUES ('Ann', '123')"));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919) % 251);
                      WriteBytes(p, junk);
                  },
-                 false},
+                 false, StoreProblem::Damaged},
         Unusable{"NewerSchema",
                  [](const QString& p) {
                      MakeDatabase(p);
@@ -207,18 +230,34 @@ INSTANTIATE_TEST_SUITE_P(
                      d = QSqlDatabase();
                      QSqlDatabase::removeDatabase("newer");
                  },
-                 false},
+                 false, StoreProblem::Newer},
         Unusable{"ReadOnlyFile",
                  [](const QString& p) {
                      MakeDatabase(p);
                      ::chmod(QFile::encodeName(p).constData(), 0444);
                  },
-                 true},
+                 true, StoreProblem::ReadOnly},
         Unusable{"ReadOnlyFolder",
                  [](const QString& p) {
                      ::chmod(QFile::encodeName(QFileInfo(p).path()).constData(), 0555);
                  },
-                 true}),
+                 true, StoreProblem::ReadOnly},
+        // A valid first page over damaged later ones: said at once, not at the first answer.
+        Unusable{"DamagedPages",
+                 [](const QString& p) {
+                     MakeDatabase(p, 400);
+                     QFile f(p);
+                     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                     ASSERT_GT(f.size(), 6 * 4096);
+                     f.seek(2 * 4096);
+                     f.write(QByteArray(3 * 4096, '\x5a'));
+                 },
+                 false, StoreProblem::Damaged},
+        // Another program's files: not switched to WAL, no table created in them.
+        Unusable{"ForeignAtVersion1",
+                 [](const QString& p) { MakeForeign(p, 1); }, false, StoreProblem::Foreign},
+        Unusable{"ForeignAtVersion0",
+                 [](const QString& p) { MakeForeign(p, 0); }, false, StoreProblem::Foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressStoreTest, AFailedUpgradeLeavesTheVersion0FileAsItWas) {
