@@ -70,6 +70,46 @@ bool ProgressConnection::Open(const QString& packAtUpgrade) {
     return ok;
 }
 
+bool ProgressConnection::OpenReadOnly() {
+    if (open_) return true;
+    problem_ = StoreProblem::None;
+    error_.clear();
+    const QString& path = target_.path;
+    if (target_.driver != StoreDriver::SQLite) return OpenPostgres();
+    const QFileInfo info(path);
+    if (!info.exists()) return Fail(QStringLiteral("there is no progress store at %1").arg(path));
+    if (!info.isFile() || !info.isReadable())
+        return Fail(QStringLiteral("cannot read %1").arg(path));
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    d.setDatabaseName(path);
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    bool ok = d.open();
+    int version = -1;
+    if (ok) {
+        QSqlQuery q(d);
+        ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
+        if (ok) version = q.value(0).toInt();
+    }
+    if (!ok) {
+        Fail(QStringLiteral("%1 is not a progress database").arg(path));
+        problem_ = StoreProblem::Damaged;
+    } else if (version != kSchemaVersion) {
+        ok = false;
+        Fail(version > kSchemaVersion
+                 ? QStringLiteral("%1 was made by a newer release (version %2)").arg(path).arg(version)
+                 : QStringLiteral("%1 is of an older version (%2); starting wordstudy once upgrades it")
+                       .arg(path)
+                       .arg(version));
+        problem_ = version > kSchemaVersion ? StoreProblem::Newer : StoreProblem::Other;
+    } else if (!CheckSqlite(version, false)) {
+        ok = false;
+        error_ = QStringLiteral("%1: %2").arg(path, error_);
+    }
+    if (!ok) Close();
+    open_ = ok;
+    return ok;
+}
+
 // The server's branch: QPSQL, the schema version in a one-row table raised in the same
 // transaction as each step, identity columns and TIMESTAMPTZ in its own schema steps.
 bool ProgressConnection::OpenPostgres() {

@@ -35,6 +35,9 @@ public:
     // file are given to `packAtUpgrade`. False when it cannot be used: a file is then left
     // byte for byte as it was. A busy store (problem() Busy) may be opened again later.
     bool Open(const QString& packAtUpgrade);
+    // For reading only: changes nothing, not even an older version's file, which it refuses
+    // (the program's next start upgrades it).
+    bool OpenReadOnly();
     void Close();
     bool IsOpen() const { return open_; }
     QSqlDatabase db() const;

@@ -3,6 +3,7 @@
 
 #include "progress/answeruid.h"
 #include "progress/learnername.h"
+#include "progress/timetext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,6 +74,19 @@ bool ProgressStore::Open() {
         connection_.Close();
         return false;
     }
+    return true;
+}
+
+bool ProgressStore::OpenReadOnly() {
+    if (IsOpen()) return true;
+    if (!connection_.OpenReadOnly()) return false;
+    QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
+    if (!q.next() || q.value(0).isNull()) {
+        Fail(QStringLiteral("no learner"), &q);
+        connection_.Close();
+        return false;
+    }
+    firstLearner_ = q.value(0).toLongLong();
     return true;
 }
 
@@ -309,31 +323,45 @@ qint64 ProgressStore::AnswerCount() const {
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
-std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& sql,
+std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
                                                    const QVariantList& values) const {
-    std::vector<WordAnswer> answers;
-    if (!IsOpen()) return answers;
-    QSqlQuery q = Select(sql, values);
-    while (q.next())
-        answers.push_back({TimeFromText(q.value(0).toString()),
-                           OutcomeFromCode(q.value(1).toString()).value_or(Outcome::Wrong),
-                           q.value(2).toString(), q.value(3).toString()});
-    return answers;
+    std::vector<WordAnswer> rows;
+    if (!IsOpen()) return rows;
+    QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.uid,"
+                                        " r.learner_id, l.name FROM answer a"
+                                        " JOIN study_round r ON r.id = a.round_id"
+                                        " JOIN learner l ON l.id = r.learner_id") +
+                             where + QStringLiteral(" ORDER BY a.answered_at, a.id"),
+                         values);
+    // Eight outcome codes and a few learners: each read once, not per row.
+    QString lastCode;
+    Outcome lastOutcome = Outcome::Wrong;
+    while (q.next()) {
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        if (!at) continue;
+        const QString code = q.value(2).toString();
+        if (code != lastCode) {
+            lastCode = code;
+            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
+        }
+        rows.push_back({q.value(5).toString(), q.value(1).toString(), *at, lastOutcome,
+                        q.value(4).toLongLong(), q.value(3).toString()});
+    }
+    return rows;
 }
 
 std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString& english) const {
-    return ReadHistory(QStringLiteral("SELECT a.answered_at, a.outcome, a.english, a.uid"
-                                      " FROM answer a JOIN study_round r ON r.id = a.round_id"
-                                      " WHERE r.learner_id = ? AND a.english = ?"
-                                      " ORDER BY a.answered_at, a.id"),
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ? AND a.english = ?"),
                        {LearnerId(learner), english.trimmed()});
 }
 
 std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner) const {
-    return ReadHistory(QStringLiteral("SELECT a.answered_at, a.outcome, a.english, a.uid"
-                                      " FROM answer a JOIN study_round r ON r.id = a.round_id"
-                                      " WHERE r.learner_id = ? ORDER BY a.answered_at, a.id"),
-                       {LearnerId(learner)});
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ?"), {LearnerId(learner)});
+}
+
+std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
+    if (learner.isEmpty()) return ReadHistory({}, {});
+    return ReadHistory(QStringLiteral(" WHERE l.name = ?"), {learner});
 }
 
 std::vector<Learner> ProgressStore::Learners() const {

@@ -59,11 +59,13 @@ struct AnswerRow {
     qint64 learner = 0;
 };
 
-// One answer of a word, as the review scheduler reads a word's history.
+// One answer of a word as the review reads them: whose, which word, when.
 struct WordAnswer {
-    QDateTime time;  // UTC
-    Outcome outcome = Outcome::Wrong;
-    QString english;  // as stored: trimmed, not folded
+    QString learner;   // the learner's name
+    QString english;   // as stored: trimmed, not folded
+    qint64 msecs = 0;  // UTC, milliseconds since the epoch
+    Outcome outcome = Outcome::Right;
+    qint64 learnerId = 0;
     QString uid;
 };
 
@@ -92,6 +94,9 @@ public:
     // read-only place, not a database, damaged, another program's file, a newer schema, an
     // upgrade that failed, busy): the file is then left exactly as it was.
     bool Open();
+    // Opens for reading only, changing nothing, not even a file of an older version: false
+    // (and LastError) when the file is not there, unreadable, or not of this version.
+    bool OpenReadOnly();
     bool IsOpen() const { return connection_.IsOpen(); }
     const QString& LastError() const { return connection_.LastError(); }
     StoreProblem problem() const { return connection_.problem(); }
@@ -117,6 +122,10 @@ public:
     // spellings (case, apostrophes, …) reads LearnerHistory once and groups it itself.
     std::vector<WordAnswer> WordHistory(qint64 learner, const QString& english) const;
     std::vector<WordAnswer> LearnerHistory(qint64 learner) const;
+    // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
+    std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+    // The learner a store from before learners gives its answers to.
+    static QString FirstLearnerName() { return QStringLiteral("我"); }
 
     std::vector<Learner> Learners() const;  // in the order they were added
     qint64 FirstLearner() const;            // the id learner 0 stands for
@@ -134,7 +143,8 @@ private:
     // A read-only query run with `values` bound in order; a failure reads as no rows.
     QSqlQuery Select(const QString& sql, const QVariantList& values = {}) const;
     bool Run(const QString& sql, const QVariantList& values);
-    std::vector<WordAnswer> ReadHistory(const QString& sql, const QVariantList& values) const;
+    // The answers with their learners that `where` (a WHERE clause or nothing) picks.
+    std::vector<WordAnswer> ReadHistory(const QString& where, const QVariantList& values) const;
 
     ProgressConnection connection_;
     QString packAtUpgrade_;

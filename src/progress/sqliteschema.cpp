@@ -164,8 +164,12 @@ QStringList TablesOf(int version) {
 QStringList OldLogTables() { return {QStringLiteral("answers")}; }
 
 bool TablesMatch(const QSqlDatabase& db, int version) {
-    const QStringList tables = UserTables(db);
-    if (version > 0) return tables == TablesOf(version);
+    QStringList tables = UserTables(db);
+    if (version > 0) {
+        // The class's queue of unsent answers lives in the store's file beside its tables.
+        tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sync_")); });
+        return tables == TablesOf(version);
+    }
     if (tables.isEmpty()) return true;
     if (tables != OldLogTables()) return false;
     QStringList columns;

@@ -38,6 +38,8 @@ public:
     std::function<void(const QString& text)> tell;
 
     const ReportContent& content() const { return content_; }
+    // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
+    void ShowSyncMark(std::function<QString()> mark);
 
     QLabel* lblEmpty = nullptr;
     QTableWidget* tblUnits = nullptr;
@@ -47,6 +49,7 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
+    QLabel* lblSync = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
@@ -54,6 +57,7 @@ private:
     const ProgressStore* store_;
     qint64 learner_ = 0;
     ReportContent content_;
+    std::function<QString()> syncMark_;
 };
 
 }  // namespace ws

@@ -95,7 +95,8 @@ TEST_F(LearnersTest, EveryRoundNamesItsLearnerAndPack) {
     ASSERT_EQ(mine.size(), 2u);
     EXPECT_EQ(mine[0].outcome, Outcome::Right);
     EXPECT_EQ(mine[1].outcome, Outcome::Wrong);
-    EXPECT_LT(mine[0].time, mine[1].time);
+    EXPECT_LT(mine[0].msecs, mine[1].msecs);
+    EXPECT_EQ(mine[0].learner, QStringLiteral("我"));
     EXPECT_EQ(store.LearnerHistory(other).size(), 1u);
 }
 
