@@ -25,9 +25,14 @@ namespace {
 const QString kAnswerCaption = QStringLiteral("正确答案：");
 }
 
-WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services,
-                 QWidget* parent)
-    : QWidget(parent), db_(db), sound_(sound), services_(services), round_(*services.random) {
+WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progress,
+                 const Services& services, QWidget* parent)
+    : QWidget(parent),
+      db_(db),
+      sound_(sound),
+      progress_(progress),
+      services_(services),
+      round_(*services.random) {
     setObjectName("WordRRK1");
     resize(TwipsRect(0, 0, 9225, 6495).size());
     SetBackColor(this, colours::kBack);
@@ -81,10 +86,8 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
 }
 
 void WordRRK::StartTest() {
-    round_.Start(db_.UnitWords);
-    if (progress_)
-        progressRound_ = progress_->StartRound(
-            {Activity::UnitTest, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowQuestion();
 }
 
@@ -111,18 +114,8 @@ void WordRRK::ShowQuestion() {
 // Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
     if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    const UnitTestRound::Answer given = round_.Choose(index);
-    if (progress_) {
-        const WordRecord& w = round_.Current();
-        Answer answer;
-        answer.section = w.Section;
-        answer.english = w.English.trimmed();
-        answer.chinese = w.Chinese.trimmed();
-        answer.outcome = given == UnitTestRound::Answer::Right   ? Outcome::Right
-                         : given == UnitTestRound::Answer::Wrong ? Outcome::Wrong
-                                                                 : Outcome::NotKnown;
-        progress_->Record(progressRound_, answer);
-    }
+    round_.Choose(index);
+    progress_.Record(progressRound_, round_.ChosenAnswer());
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
     cmdNext->setEnabled(true);

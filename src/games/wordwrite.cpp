@@ -100,9 +100,8 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
-    round_.Start(db_.UnitWords);
-    progressRound_ = progress_.StartRound(
-        {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowWord();
 }
 
@@ -194,13 +193,7 @@ void WordWrite::cmdDontKnow_Click() {
 void WordWrite::WordDecided() {
     EnableInput(false);
     lblCounts->setText(CountsText());
-    const WordRecord& w = round_.Current();
-    Answer answer;
-    answer.section = w.Section;
-    answer.english = w.English.trimmed();
-    answer.chinese = w.Chinese.trimmed();
-    answer.outcome = round_.LastOutcome();
-    progress_.Record(progressRound_, answer);
+    progress_.Record(progressRound_, round_.FinishedAnswer());
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }
 

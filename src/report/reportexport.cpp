@@ -86,7 +86,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
         const qreal chartH = page.width() * 0.5;
         newPageIfNeeded(line + chartH);
         p.setFont(title);
-        p.drawText(QPointF(0, y + fm.ascent()), UnitName(u.book, u.unit));
+        p.drawText(QPointF(0, y + fm.ascent()), UnitLabel(u));
         p.setFont(body);
         y += line * 1.5;
         PaintScoreChart(p, QRectF(0, y, page.width(), chartH), content.history);
@@ -114,7 +114,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
 }
 
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers) {
-    QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉\r\n");
+    QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉,词库\r\n");
     for (const AnswerRow& r : answers) {
         const Answer& a = r.answer;
         QStringList cells{r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
@@ -128,7 +128,8 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers)
                           a.secondsLeft ? QString::number(*a.secondsLeft) : QString(),
                           r.activity == Activity::Game ? (a.familiar ? QStringLiteral("是")
                                                                      : QStringLiteral("否"))
-                                                       : QString()};
+                                                       : QString(),
+                          r.pack.isEmpty() ? QStringLiteral("示例词库") : r.pack};
         for (QString& c : cells) c = CsvField(c);
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

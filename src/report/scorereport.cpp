@@ -41,8 +41,8 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
-    : QDialog(parent), store_(store) {
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner)
+    : QDialog(parent), store_(store), learner_(learner) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -51,7 +51,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) content_.units = store_->Units();
+    if (store_) content_.units = store_->Units(learner_);
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");
@@ -123,15 +123,19 @@ void ScoreReport::SelectUnit(int row) {
     if (content_.chosen == row) return;
     content_.chosen = row;
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
-    content_.history = store_->History(u.book, u.unit);
-    content_.practise = store_->WordsToPractise(u.book, u.unit);
-    lblChartTitle->setText(UnitName(u.book, u.unit) + QStringLiteral("：每次的正确率"));
+    content_.history = store_->History(u.book, u.unit, u.pack, learner_);
+    content_.practise = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
     for (size_t i = 0; i < content_.practise.size(); ++i) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
     }
+}
+
+void ScoreReport::SetUnreadableText(const QString& text) {
+    if (!store_) lblEmpty->setText(text);
 }
 
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
@@ -151,7 +155,11 @@ void ScoreReport::cmdPrint_Click() {
 void ScoreReport::cmdExport_Click() {
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
-    if (!WriteAnswersCsv(path, store_->Answers()) && tell)
+    // The answers of the learner whose report this is.
+    std::vector<AnswerRow> rows = store_->Answers();
+    const qint64 learner = learner_ > 0 ? learner_ : store_->FirstLearner();
+    std::erase_if(rows, [learner](const AnswerRow& r) { return r.learner != learner; });
+    if (!WriteAnswersCsv(path, rows) && tell)
         tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
 }
 

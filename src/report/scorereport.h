@@ -21,10 +21,14 @@ class ScoreChart;
 class ScoreReport : public QDialog {
     Q_OBJECT
 public:
-    // `store` may be null (no store this run): the report then has no records.
-    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr);
+    // `store` may be null (no store this run): the report then has no records. Only
+    // `learner`'s records are shown (0: the store's first learner).
+    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr,
+                         qint64 learner = 0);
 
     void SelectUnit(int row);
+    // Without a store: why the records cannot be shown, in place of them.
+    void SetUnreadableText(const QString& text);
     void cmdPrint_Click();
     void cmdExport_Click();
 
@@ -51,6 +55,7 @@ private:
     QString AskPath(const QString& name, const QString& filter);
 
     const ProgressStore* store_;
+    qint64 learner_ = 0;
     ReportContent content_;
     std::function<QString()> syncMark_;
 };

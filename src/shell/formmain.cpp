@@ -166,17 +166,15 @@ WordList* FormMain::MakeWordList() {
 
 WordPPK* FormMain::MakeWordPPK() {
     auto* panel = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
-                              deps_.services, MainFrame);
+                              *deps_.progress, deps_.services, MainFrame);
     panel->setObjectName("WordPPK1");
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
 
 WordRRK* FormMain::MakeWordRRK() {
-    auto* panel = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
+    auto* panel = new WordRRK(deps_.db, deps_.sound, *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
@@ -290,7 +288,8 @@ void FormMain::cmdWrite_Click() {
 
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this);
+    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
+    report.SetUnreadableText(deps_.progress->UnreadableText());
     if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
     report.tell = [this](const QString& text) {
         deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,

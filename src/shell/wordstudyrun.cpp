@@ -97,7 +97,11 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     modTransEffects effects(clock, pump, random);
 
     // The child's results: per user, beside the per-user content copy, never content.
-    ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
+    // Answers name the pack they were given in: its name, empty for the sample pack (the
+    // answers of a store from before packs were named go to the pack open at the upgrade).
+    ProgressRecorder progress(
+        std::make_unique<ProgressStore>(ProgressStore::DefaultPath(), start.name), {}, &timers);
+    progress.SetPack(start.name);
     bool closeRequested = false;
     FormMain* shown = nullptr;
     const auto closeAsTheCloseBox = [&shown, &closeRequested] {

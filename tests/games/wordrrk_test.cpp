@@ -35,7 +35,7 @@ protected:
                         false, true);
         rig.db->OpenWordStore();
         rig.services.random = &random;  // real draws: the choices must be distinct words
-        panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+        panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, *recorder, rig.services);
         panel->show();
         panel->StartTest();
     }
@@ -53,6 +53,7 @@ protected:
 
     StoreRig rig;
     ClockRandom random;
+    std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
     std::unique_ptr<WordRRK> panel;
 };
 
@@ -142,7 +143,7 @@ TEST_F(WordRRKTest, LoudspeakerSpeaksTheWordAsTheQuestionDid) {
     mdu_MyCrypto::ScrambleFile(plain);
     QFile::rename(plain, rig.Path("voice/" + english + ".abw"));
     rig.db->OpenWordStore();
-    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, *recorder, rig.services);
     panel->show();
     panel->StartTest();
     ASSERT_EQ(rig.audio.played.size(), 1);
@@ -171,9 +172,9 @@ namespace {
 
 TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
     QTemporaryDir tmp;
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    recorder = std::make_unique<ProgressRecorder>(
+        std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
     Load(3);
-    panel->SetProgress(&recorder);
     panel->StartTest();
     std::vector<QString> asked;
     for (int q = 0; q < 3; ++q) {
@@ -181,7 +182,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         Choose(q == 0 ? PlaceOf(true) : q == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
         QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
     }
-    const auto rows = recorder.store()->Answers();
+    const auto rows = recorder->store()->Answers();
     ASSERT_EQ(rows.size(), 3u);
     const Outcome want[] = {Outcome::Right, Outcome::Wrong, Outcome::NotKnown};
     for (size_t i = 0; i < 3; ++i) {
@@ -189,7 +190,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         EXPECT_EQ(rows[i].answer.english, asked[i]);
         EXPECT_EQ(rows[i].answer.outcome, want[i]);
     }
-    EXPECT_DOUBLE_EQ(*recorder.store()->Units().front().latestTest, 1.0 / 3);
+    EXPECT_DOUBLE_EQ(*recorder->store()->Units().front().latestTest, 1.0 / 3);
 }
 
 }  // namespace
