@@ -4,13 +4,14 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
-#include "shell/startpack.h"
+#include "packs/packcatalog.h"
+#include "packs/startpack.h"
 #include "shell/fatalstop.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
 #include "shell/formmain.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
@@ -102,13 +103,13 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     };
-    PackChooser packChooser(packs, installed, start.name, db, services,
-                            [&](const QString& name) {
-                                *switchTo = name;
-                                // Leaves the chooser's caller first; then the window closes
-                                // as the close box would close it.
-                                QTimer::singleShot(0, &app, closeAsTheCloseBox);
-                            });
+    const PackCatalog catalog(packs, installed);
+    ChooserFlow packChooser(db, services, &catalog, start.name, [&](const QString& name) {
+        *switchTo = name;
+        // Leaves the chooser's caller first; then the window closes as the close box would
+        // close it.
+        QTimer::singleShot(0, &app, closeAsTheCloseBox);
+    });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     FormMain window(deps);
