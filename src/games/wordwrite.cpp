@@ -145,8 +145,9 @@ void WordWrite::hideEvent(QHideEvent* event) {
     nextTimer_->setEnabled(false);
 }
 
+// Only what the child does on the panel in front counts.
 void WordWrite::cmdCheck_Click() {
-    if (!round_.HasWord()) return;
+    if (!isVisible() || !round_.HasWord()) return;
     if (round_.Finished()) {
         cmdNext_Click();  // Enter on a decided word: the next one, without waiting
         return;
@@ -181,7 +182,7 @@ void WordWrite::cmdCheck_Click() {
 }
 
 void WordWrite::cmdDontKnow_Click() {
-    if (round_.GiveUp() != DictationRound::Step::Missed) return;
+    if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
     lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();

@@ -49,6 +49,8 @@ struct FormMainDeps {
     // The chooser over every pack, when the user may have packs of their own; without it,
     // the window's own chooser lists the open pack alone.
     ChooserFlow* packs = nullptr;
+    // The class server's mark for the report; unset on a computer in no class.
+    std::function<QString()> syncMark = nullptr;
 };
 
 class FormMain : public QWidget {
