@@ -183,6 +183,16 @@ int RunWordStudy(int argc, char** argv) {
         } catch (const UnitWithoutWords&) {
             FatalStop::CleanUp();
             if (!fallback) return 1;
+        } catch (const AlreadyRunning& e) {
+            // Another copy of the program works on the pack: nothing went wrong here.
+            FatalStop::CleanUp();
+            if (!fallback) {
+                ShowMessageBox(e.message(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                               PromptIcon::Information);
+                return 1;
+            }
+            ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
+                           QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         } catch (const StoreError& e) {
             if (!fallback) FatalStop::Stop(e.message());
             ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
