@@ -5,6 +5,7 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "packs/packcatalog.h"
+#include "packs/packsweep.h"
 #include "packs/startpack.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
@@ -171,6 +172,8 @@ int RunWordStudy(int argc, char** argv) {
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
                               PackLocations::DefaultUserConfigHome());
+    // What a killed install or run left beside and in the user's packs.
+    PackSweep::Run(packs);
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {

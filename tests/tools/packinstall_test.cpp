@@ -160,6 +160,26 @@ TEST_F(PackInstall, ListsAPackTheProgramHasOpen) {
     EXPECT_EQ(TreeOf(packs.PackPath("open")), before);
 }
 
+// A pack in packs/ may be a link the user made to a pack elsewhere: it is listed and read as
+// any pack, and replacing it replaces the link, never the folder it leads to.
+TEST_F(PackInstall, APackThatIsALinkIsListedAndReplacingItLeavesItsFolder) {
+    const Tree a = TreeOf(first.path()), b = TreeOf(second.path());
+    QDir().mkpath(packs.PacksRoot());
+    ASSERT_EQ(::symlink(QFile::encodeName(first.path()).constData(),
+                        QFile::encodeName(packs.PackPath("linked")).constData()),
+              0);
+    EXPECT_EQ(packs.PackNames(), QStringList{"linked"});
+    const CommandRun list = Command("list", {});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.startsWith("linked\n  Book 0: Unit 1 (25 words)")) << list.out.toStdString();
+
+    ASSERT_EQ(Command("install", {second.path(), "--name", "linked", "--replace"}).code, 0);
+    EXPECT_FALSE(QFileInfo(packs.PackPath("linked")).isSymLink());
+    EXPECT_EQ(TreeOf(packs.PackPath("linked")), b);
+    EXPECT_EQ(TreeOf(first.path()), a);
+    EXPECT_TRUE(Hidden().isEmpty());
+}
+
 // The child is killed just before its n-th change on disk; returns whether it was.
 bool KilledInstall(const PackLocations& packs, const QString& source, bool replace, int n) {
     const pid_t pid = ::fork();
