@@ -16,12 +16,11 @@
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
 #include "shell/formhelp.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/ppkhelp.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
-#include "study/unitchooser.h"
 #include "study/wordlist.h"
 
 #include <QCloseEvent>
@@ -140,7 +139,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     MainFrame->setGeometry(TwipsRect(2280, 1200, 10000, 6735));
 
     help_ = std::make_unique<PpkHelp>(deps_.folder, *deps_.services.modal, this);
-    chooser_ = std::make_unique<UnitChooser>(deps_.db, deps_.services);
+    chooser_ = std::make_unique<ChooserFlow>(deps_.db, deps_.services);
     ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
                              deps_.services, MainFrame);
     ReadWord1->setObjectName("ReadWord1");
@@ -231,8 +230,7 @@ void FormMain::HideAllPanels() {
 }
 
 void FormMain::cmdBook_Click() {
-    const bool stored = deps_.packs && deps_.packs->Offered() ? deps_.packs->ChooseAndStore(this)
-                                                              : chooser_->ChooseAndStore(this);
+    const bool stored = (deps_.packs ? *deps_.packs : *chooser_).ChooseAndStore(this);
     if (stored) cmdReadWord_Click();
 }
 

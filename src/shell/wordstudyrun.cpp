@@ -4,7 +4,9 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
-#include "shell/startpack.h"
+#include "packs/packcatalog.h"
+#include "packs/packsweep.h"
+#include "packs/startpack.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -13,7 +15,7 @@
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
 #include "shell/formmain.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
@@ -110,13 +112,13 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     };
-    PackChooser packChooser(packs, installed, start.name, db, services,
-                            [&](const QString& name) {
-                                *switchTo = name;
-                                // Leaves the chooser's caller first; then the window closes
-                                // as the close box would close it.
-                                QTimer::singleShot(0, &app, closeAsTheCloseBox);
-                            });
+    const PackCatalog catalog(packs, installed);
+    ChooserFlow packChooser(db, services, &catalog, start.name, [&](const QString& name) {
+        *switchTo = name;
+        // Leaves the chooser's caller first; then the window closes as the close box would
+        // close it.
+        QTimer::singleShot(0, &app, closeAsTheCloseBox);
+    });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     const ClassSync* classSync = nullptr;
@@ -174,6 +176,8 @@ int RunWordStudy(int argc, char** argv) {
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
                               PackLocations::DefaultUserConfigHome());
+    // What a killed install or run left beside and in the user's packs.
+    PackSweep::Run(packs);
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {
@@ -186,6 +190,16 @@ int RunWordStudy(int argc, char** argv) {
         } catch (const UnitWithoutWords&) {
             FatalStop::CleanUp();
             if (!fallback) return 1;
+        } catch (const AlreadyRunning& e) {
+            // Another copy of the program works on the pack: nothing went wrong here.
+            FatalStop::CleanUp();
+            if (!fallback) {
+                ShowMessageBox(e.message(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                               PromptIcon::Information);
+                return 1;
+            }
+            ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
+                           QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         } catch (const StoreError& e) {
             if (!fallback) FatalStop::Stop(e.message());
             ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
