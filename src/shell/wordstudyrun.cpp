@@ -19,6 +19,7 @@
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/soundwait.h"
 #include "shell/stylepixmaps.h"
 #include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
@@ -85,6 +86,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     QtEventPump pump(clock);
     QtModalShower modal;
     SdlAudioOutput audio;
+    SoundWait soundWait;
+    audio.SetWait(&soundWait);
     Services services{&clock, &sleeper, &random, &prompter, &urls,
                       &timers, &pump,    &modal,  &audio};
 
