@@ -11,6 +11,7 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/reportfigures.h"
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
@@ -18,13 +19,17 @@
 #include "shell/formhelp.h"
 #include "shell/packchooser.h"
 #include "shell/ppkhelp.h"
+#include "shell/startpack.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
 #include "study/unitchooser.h"
 #include "study/wordlist.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -261,9 +266,22 @@ void FormMain::imgCommand_Click(int index) {
 
 void FormMain::cmdReadWord_Click() {
     PlacePanel(ReadWord1);
-    ReadWord1->InitUserControl();
+    ReadWord1->InitUserControl();  // loads the stored unit, also after the chooser
+    ShowBookUnit();
     HideAllPanels();
     ReadWord1->setVisible(true);
+}
+
+// With packs of one's own a child or teacher must see what is open, not the design's caption.
+void FormMain::ShowBookUnit() {
+    const QString pack =
+        deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+    const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
+    // A long name gives way; the unit is always read whole.
+    const QFontMetrics fm = lblBookUnit->fontMetrics();
+    const int room = std::max(0, lblBookUnit->width() - fm.horizontalAdvance(unit));
+    lblBookUnit->setText(fm.elidedText(pack, Qt::ElideRight, room) + unit);
+    lblBookUnit->setToolTip(pack + unit);
 }
 
 void FormMain::cmdWordList_Click() {

@@ -49,6 +49,8 @@ struct FormMainDeps {
     ProgressRecorder* progress = nullptr;
     // The chooser over every pack, when the user may have packs of their own.
     PackChooser* packs = nullptr;
+    // The open pack's name as the chooser shows it; empty: the sample pack.
+    QString packName;
 };
 
 class FormMain : public QWidget {
@@ -100,6 +102,7 @@ private:
     void MakePanelsAfterFirstPaint();
     void PlacePanel(QWidget* panel);
     void ShowPanel(QWidget* panel);
+    void ShowBookUnit();
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;

@@ -111,6 +111,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                             });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.packName = start.name;
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
