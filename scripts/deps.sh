@@ -17,6 +17,7 @@ pkgs=(
   fontconfig libfontconfig-dev
   libqt6sql6-sqlite qt6-translations-l10n
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
+  qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   lintian help2man poppler-utils fonttools
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)

@@ -6,6 +6,7 @@
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
 #include "shell/fatalstop.h"
+#include "shell/wordstudycommands.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
@@ -34,6 +35,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QDir>
+#include <QTextStream>
 
 #include <memory>
 #include <optional>
@@ -141,6 +143,18 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    // The command line first: --help and the commands need no display.
+    const CommandLine commands = WordStudyCommands();
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Invocation invocation = commands.Parse(args);
+    if (!invocation.startWindow) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (!invocation.command) return commands.Execute(invocation, out, err);
+        const QCoreApplication core(argc, argv);
+        return commands.Execute(invocation, out, err);
+    }
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
     fontWarmup.Finish();
@@ -148,7 +162,8 @@ int RunWordStudy(int argc, char** argv) {
     PreloadStylePixmaps();
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
-    const PackLocations packs(PackLocations::DefaultUserDataHome());
+    const PackLocations packs(PackLocations::DefaultUserDataHome(),
+                              PackLocations::DefaultUserConfigHome());
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {
