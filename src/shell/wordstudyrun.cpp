@@ -4,6 +4,7 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
+#include "shell/qttranslations.h"
 #include "shell/startpack.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
@@ -160,6 +161,7 @@ int RunWordStudy(int argc, char** argv) {
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
+    const QtTranslations qtTranslations;
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
