@@ -273,9 +273,12 @@ void FormMain::cmdReadWord_Click() {
 }
 
 // With packs of one's own a child or teacher must see what is open, not the design's caption.
+QString FormMain::PackName() const {
+    return deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+}
+
 void FormMain::ShowBookUnit() {
-    const QString pack =
-        deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+    const QString pack = PackName();
     const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
     // A long name gives way; the unit is always read whole.
     const QFontMetrics fm = lblBookUnit->fontMetrics();
@@ -309,9 +312,14 @@ void FormMain::cmdWrite_Click() {
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
     ScoreReport report(deps_.progress->store(), this);
+    report.SetPackName(PackName());
     report.tell = [this](const QString& text) {
         deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                      PromptIcon::Warning);
+    };
+    report.inform = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Information);
     };
     deps_.services.modal->ShowModal(&report);
 }

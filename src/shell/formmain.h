@@ -103,6 +103,7 @@ private:
     void PlacePanel(QWidget* panel);
     void ShowPanel(QWidget* panel);
     void ShowBookUnit();
+    QString PackName() const;
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
