@@ -42,6 +42,8 @@ public:
     std::function<void(const QString& text)> inform;
 
     const ReportContent& content() const { return content_; }
+    // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
+    void ShowSyncMark(std::function<QString()> mark);
 
     QLabel* lblEmpty = nullptr;
     QTableWidget* tblUnits = nullptr;
@@ -52,6 +54,7 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
+    QLabel* lblSync = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
@@ -60,6 +63,7 @@ private:
 
     const ProgressStore* store_;
     ReportContent content_;
+    std::function<QString()> syncMark_;
 };
 
 }  // namespace ws

@@ -313,6 +313,7 @@ void FormMain::cmdScore_Click() {
     deps_.progress->Open();
     ScoreReport report(deps_.progress->store(), this);
     report.SetPackName(PackName());
+    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
     report.tell = [this](const QString& text) {
         deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                      PromptIcon::Warning);

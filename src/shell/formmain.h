@@ -51,6 +51,8 @@ struct FormMainDeps {
     PackChooser* packs = nullptr;
     // The open pack's name as the chooser shows it; empty: the sample pack.
     QString packName;
+    // The class server's mark for the report; unset on a computer in no class.
+    std::function<QString()> syncMark = nullptr;
 };
 
 class FormMain : public QWidget {

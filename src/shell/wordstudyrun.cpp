@@ -6,6 +6,8 @@
 #include "platform/qtservices.h"
 #include "shell/qttranslations.h"
 #include "shell/startpack.h"
+#include "shell/exportcommand.h"
+#include "shell/classsync.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
 #include "shell/firstpaintprobe.h"
@@ -115,10 +117,14 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     deps.packName = start.name;
+    const ClassSync* classSync = nullptr;
+    deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
+    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
+    classSync = &sync;
     SetMainWindow(&window);
     // A signal, or the main window destroyed from outside, closes the program as the
     // close box would: the running transition ends, open dialogs close, every event loop
@@ -144,6 +150,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
     // The command line first: --help and the commands need no display.
     const CommandLine commands = WordStudyCommands();
     QStringList args;
