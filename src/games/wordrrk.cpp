@@ -64,11 +64,9 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     optAns[5]->setGeometry(TwipsRect(5520, 2760, 1815, 255));
     optAns[5]->setChecked(true);
     optAns[5]->hide();
-    // Locked after a choice, the choices stay readable: the child reads what was chosen.
-    QPalette locked = Frame1->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        locked.setColor(QPalette::Disabled, role, locked.color(QPalette::Active, role));
-    Frame1->setPalette(locked);
+    // Locked after a choice, the choices stay readable: the child reads what was chosen. A
+    // style sheet, since the main window's sheet would override a palette.
+    Frame1->setStyleSheet(QStringLiteral("QRadioButton:disabled { color: black; }"));
     lblVerdict = MakeLabel<QLabel>(this, "lblVerdict", QString(),
                                    DesignFont(QStringLiteral("Arial"), 15.75), QRect(0, 0, 32, 24),
                                    QColor(), Qt::AlignCenter);

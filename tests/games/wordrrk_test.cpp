@@ -90,6 +90,15 @@ TEST_F(WordRRKTest, AsksEveryWordOfTheUnitOnceAndCountsTheAnswers) {
     for (const auto& m : panel->round().ToPractise()) EXPECT_TRUE(resultsText.contains(m.english));
 }
 
+// The caption drawn in near-black, not the grey of a disabled control.
+int DarkPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 60;
+    return dark;
+}
+
 // Before 下一个 the child sees which question this is and whether the choice was right,
 // beside the choice, which stays readable.
 TEST_F(WordRRKTest, CountsTheQuestionsAndJudgesEachChoiceBesideIt) {
@@ -119,9 +128,7 @@ TEST_F(WordRRKTest, CountsTheQuestionsAndJudgesEachChoiceBesideIt) {
         EXPECT_TRUE(chosen.contains(panel->lblVerdict->geometry().center())) << "beside its choice";
         EXPECT_EQ(panel->lblAns->text(),
                   QStringLiteral("正确答案是： ") + panel->round().Current().Chinese);
-        const QPalette& p = panel->optAns[option]->palette();
-        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::WindowText),
-                  p.color(QPalette::Active, QPalette::WindowText));
+        EXPECT_GT(DarkPixels(panel->optAns[option]), 20) << "the locked choice is readable";
         QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
         ++number;
     }
@@ -168,6 +175,10 @@ TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
 TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
     Load(2);
     EXPECT_EQ(panel->lblTestWord->font().families(), DesignFamilies(QStringLiteral("Verdana")));
+    for (QRadioButton* option : panel->optAns) {
+        EXPECT_EQ(option->font().families(), DesignFamilies(QStringLiteral("宋体")));
+        EXPECT_DOUBLE_EQ(option->font().pointSizeF(), 12);
+    }
     EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
 }
 
