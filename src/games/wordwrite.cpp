@@ -49,6 +49,8 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
+                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
@@ -124,8 +126,10 @@ void WordWrite::ShowWord() {
     EnableInput(round_.HasWord());
     if (!round_.HasWord()) {
         lblChinese->clear();
+        lblNumber->clear();
         return;
     }
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
     lblChinese->setText(round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
@@ -166,13 +170,18 @@ void WordWrite::cmdCheck_Click() {
         nextTimer_->setEnabled(true);
         return;
     case DictationRound::Step::TryAgain:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        // Where it is wrong, not how it is right: the spelling waits for the second miss.
+        lblMark->setText(TypedMarksHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
         txtAnswer->setFocus();
+        if (isVisible()) repaint();
+        sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        lblMark->setText(AlignmentHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
     ShowHint();

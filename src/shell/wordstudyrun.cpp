@@ -7,6 +7,7 @@
 #include "packs/packcatalog.h"
 #include "packs/packsweep.h"
 #include "packs/startpack.h"
+#include "shell/qttranslations.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -124,6 +125,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.packName = start.name;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
@@ -175,6 +177,7 @@ int RunWordStudy(int argc, char** argv) {
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
+    const QtTranslations qtTranslations;
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
