@@ -70,7 +70,11 @@ void CaptionFit::SetText(QLabel* label, const QString& text) {
         designed = label->font();
         label->setProperty(kDesignedFont, designed);
     }
-    const Shown shown = Fit(text, designed.value<QFont>(), label->contentsRect().size());
+    const QSize box = label->contentsRect().size();
+    // Marked-up text is never cut: its marks would be lost with the cut part.
+    const Shown shown = label->textFormat() == Qt::RichText
+                            ? Shown{Font(text, designed.value<QFont>(), box, true), text}
+                            : Fit(text, designed.value<QFont>(), box);
     if (shown.font != label->font()) label->setFont(shown.font);
     label->setProperty(kWholeText, text);
     label->setToolTip(shown.cut ? text : QString());

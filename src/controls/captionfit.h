@@ -29,8 +29,8 @@ struct CaptionFit {
     };
     static Shown Fit(const QString& text, const QFont& designed, QSize box);
 
-    // Sets `text` on a word-wrapping plain-text `label` in the fitting font; a text cut even
-    // at the floor has its whole self as the tooltip. The label's font at its first call is
+    // Sets `text` on a word-wrapping `label` in the fitting font; a plain text cut even at the
+    // floor has its whole self as the tooltip (rich text is fitted, never cut). The label's font at its first call is
     // taken as the designed one.
     static void SetText(QLabel* label, const QString& text);
     // The text last given to SetText, whole.

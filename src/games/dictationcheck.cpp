@@ -79,7 +79,8 @@ QString AlignmentHtml(const SpellingAlignment& alignment) {
     auto line = [](const std::vector<MarkedChar>& chars) {
         QString html;
         for (const MarkedChar& c : chars) {
-            const QString ch = c.ch == QLatin1Char(' ') ? QStringLiteral("&nbsp;")
+            // A marked blank must show; a plain one lets a long phrase wrap between its words.
+            const QString ch = c.ch == QLatin1Char(' ') ? (c.differs ? QStringLiteral("&nbsp;") : QStringLiteral(" "))
                                                         : QString(c.ch).toHtmlEscaped();
             html += c.differs ? QStringLiteral("<span style=\"color:#e00000\"><u>%1</u></span>")
                                     .arg(ch)
