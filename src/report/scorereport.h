@@ -34,6 +34,8 @@ public:
     std::function<void(const QString& text)> tell;
 
     const ReportContent& content() const { return content_; }
+    // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
+    void ShowSyncMark(std::function<QString()> mark);
 
     QLabel* lblEmpty = nullptr;
     QTableWidget* tblUnits = nullptr;
@@ -43,12 +45,14 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
+    QLabel* lblSync = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
 
     const ProgressStore* store_;
     ReportContent content_;
+    std::function<QString()> syncMark_;
 };
 
 }  // namespace ws

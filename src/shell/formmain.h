@@ -49,6 +49,8 @@ struct FormMainDeps {
     ProgressRecorder* progress = nullptr;
     // The chooser over every pack, when the user may have packs of their own.
     PackChooser* packs = nullptr;
+    // The class server's mark for the report; unset on a computer in no class.
+    std::function<QString()> syncMark = nullptr;
 };
 
 class FormMain : public QWidget {

@@ -6,6 +6,7 @@
 #include "packer/progressreporter.h"
 
 #include "platform/services.h"
+#include "platform/version.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
@@ -34,7 +35,7 @@ class StreamPrompter : public Prompter {
 public:
     explicit StreamPrompter(QTextStream* err) : err_(err) {}
     PromptAnswer Ask(const QString& text, const QString&, PromptButtons, PromptIcon) override {
-        if (err_) *err_ << text << Qt::endl;
+        if (err_) *err_ << "wordpack: " << text << Qt::endl;
         return PromptAnswer::Ok;
     }
 
@@ -110,6 +111,13 @@ QString WordpackCli::Usage() {
         QCoreApplication::translate("wordpack",
         "  wordpack --help\n"
         "      Prints this text.\n"
+        "  wordpack --version\n"
+        "      Prints the version.\n"
+        "  --quiet (or -q), with any command\n"
+        "      No progress, notes or summary: only warnings and errors, for scripts.\n"
+        "\n"
+        "Exit status: 0 done, 1 failed (the reason on standard error, each line starting\n"
+        "with \"wordpack:\"), 2 bad usage.\n"
         "\n"
         "The word list is a table saved from a spreadsheet (tab-separated text, comma-separated\n"
         "text in UTF-8 or GBK, or the spreadsheet file itself). Its first line names the columns,\n"
@@ -130,11 +138,34 @@ int WordpackCli::BadUsage(const QString& why) {
     return 2;
 }
 
-int WordpackCli::Run(const QStringList& args) {
+QTextStream& WordpackCli::Error() {
+    err_ << "wordpack: ";
+    return err_;
+}
+
+int WordpackCli::Run(const QStringList& given) {
+    QStringList args = given;
+    // A password or a folder may be called -q: only what precedes a command's values counts,
+    // so the switch is taken wherever it stands but never as an option's value.
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--password") || args[i] == QLatin1String("--voice") ||
+            args[i] == QLatin1String("--fit") || args[i] == QLatin1String("--name") ||
+            args[i] == QLatin1String("--book") || args[i] == QLatin1String("--unit")) {
+            ++i;
+        } else if (args[i] == QLatin1String("--quiet") || args[i] == QLatin1String("-q")) {
+            quiet_ = true;
+            args.removeAt(i--);
+        }
+    }
     if (args.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "no command given"));
     const QString command = args.front();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         out_ << Usage();
+        out_.flush();
+        return 0;
+    }
+    if (command == QLatin1String("--version") || command == QLatin1String("-V")) {
+        out_ << "wordpack " << ProgramVersion() << '\n';
         out_.flush();
         return 0;
     }
@@ -147,7 +178,11 @@ int WordpackCli::Run(const QStringList& args) {
     else if (command == QLatin1String("show"))
         code = Show(rest);
     else if (command == QLatin1String("install") || command == QLatin1String("list")) {
-        PackCommands packs(out_, err_, PackLocations(PackLocations::DefaultUserDataHome()));
+        QString discarded;
+        QTextStream none(&discarded);
+        // `list` prints its result also when quiet; `install` only says where the pack went.
+        QTextStream& out = quiet_ && command == QLatin1String("install") ? none : out_;
+        PackCommands packs(out, err_, PackLocations(PackLocations::DefaultUserDataHome()));
         QString why;
         code = command == QLatin1String("install") ? packs.Install(rest, &why) : packs.List(rest, &why);
         if (code == 2) return BadUsage(why);
@@ -200,22 +235,26 @@ int WordpackCli::Build(const QStringList& args) {
         }
     }
     if (positional.size() != 2) return BadUsage(QCoreApplication::translate("wordpack", "build needs SRC and OUT"));
-    ProgressReporter progress(err_, progressOnTerminal_);
+    QString discarded;
+    QTextStream none(&discarded);
+    ProgressReporter progress(quiet_ ? none : err_, progressOnTerminal_);
     options.onProgress = [&](const MediaProgress& p) { progress.Show(p); };
     const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], options);
     progress.Finish();
-    for (const QString& line : PackReport::Lines(r.notes, r.warnings, r.lists, PackReport::kConsoleLines))
+    for (const QString& line :
+         PackReport::Lines(quiet_ ? QStringList{} : r.notes, r.warnings, r.lists, PackReport::kConsoleLines))
         err_ << line << '\n';
-    for (const QString& e : r.errors) err_ << QCoreApplication::translate("wordpack", "error: %1").arg(e) << '\n';
+    for (const QString& e : r.errors) Error() << QCoreApplication::translate("wordpack", "error: %1").arg(e) << '\n';
     if (!r.ok()) {
         err_ << QCoreApplication::translate("wordpack", "Nothing was written.") << '\n';
         return 1;
     }
-    err_ << QCoreApplication::translate("wordpack", "The whole report: %1")
+    if (!quiet_)
+        err_ << QCoreApplication::translate("wordpack", "The whole report: %1")
                 .arg(QDir::toNativeSeparators(QDir(positional[1]).filePath(QLatin1String(PackReport::kFileName))))
          << '\n';
     err_.flush();  // the warnings before the summary, also when both go to one terminal
-    out_ << Summary(r, positional[1]);
+    if (!quiet_) out_ << Summary(r, positional[1]);
     return 0;
 }
 
@@ -253,7 +292,7 @@ int WordpackCli::Select(const QStringList& args) {
         store.emplace(folder, nullptr);
         // A unit without words would stop the program at its start.
         if (!store->db.LoadUnitWords(static_cast<int16_t>(*b), static_cast<int16_t>(*u))) {
-            err_ << "error: book " << *b << " unit " << *u << " has no words in " << QDir::toNativeSeparators(folder)
+            Error() << "error: book " << *b << " unit " << *u << " has no words in " << QDir::toNativeSeparators(folder)
                  << "; nothing was changed.\n";
             return 1;
         }
@@ -262,7 +301,7 @@ int WordpackCli::Select(const QStringList& args) {
                               static_cast<int16_t>(*b), static_cast<int16_t>(*u));
     } catch (const StoreError& e) {
         if (store) store->crypto.ScrambleAllLeftPlain();
-        err_ << "error: " << e.message() << '\n';
+        Error() << "error: " << e.message() << '\n';
         return 1;
     }
     return 0;
@@ -287,7 +326,7 @@ int WordpackCli::Show(const QStringList& args) {
     } catch (const StoreError& e) {
         if (store) store->crypto.ScrambleAllLeftPlain();
         out_.flush();
-        err_ << "error: " << e.message() << '\n';
+        Error() << "error: " << e.message() << '\n';
         return 1;
     }
     return 0;
