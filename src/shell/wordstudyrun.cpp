@@ -5,6 +5,7 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
+#include "shell/classreportrun.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
@@ -151,6 +152,9 @@ int RunWordStudy(int argc, char** argv) {
     const CommandLine commands = WordStudyCommands();
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--class-report") &&
+        (args.size() == 1 || args[1].startsWith(QLatin1Char('-'))))
+        return RunClassReport(argc, argv);
     const CommandLine::Invocation invocation = commands.Parse(args);
     if (!invocation.startWindow) {
         QTextStream out(stdout);
