@@ -21,8 +21,6 @@ bool IsFinalMark(QChar c) {
 
 }  // namespace
 
-QString FoldForCheck(const QString& text) { return Tidy(text).toCaseFolded(); }
-
 DictationVerdict CheckSpelling(const QString& typed, const QString& spelling, bool isPhrase) {
     QString t = FoldForCheck(typed);
     if (t.isEmpty()) return DictationVerdict::Empty;

@@ -5,6 +5,8 @@
 // forms from an input method do not count; a phrase's final . ? ! may be left out.
 // Letters, apostrophes, hyphens and inner blanks count.
 
+#include "review/wordkey.h"
+
 #include <QString>
 
 #include <vector>
@@ -16,10 +18,6 @@ enum class DictationVerdict { Empty, Right, Wrong };
 // `isPhrase`: the word is a phrase or sentence (more than one word, or not a single word
 // in the unit's list), so its final mark is optional.
 DictationVerdict CheckSpelling(const QString& typed, const QString& spelling, bool isPhrase);
-
-// The form in which two texts are compared: NFKC, one kind of apostrophe, blanks trimmed
-// and collapsed, lower case.
-QString FoldForCheck(const QString& text);
 
 struct MarkedChar {
     QChar ch;

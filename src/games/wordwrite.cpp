@@ -14,6 +14,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "store/wordmedia.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -240,20 +241,17 @@ void WordWrite::imgSound_Click() {
     if (round_.HasWord()) sound_.PlayWordSound(round_.Current().English);
 }
 
-// The word's own picture, from its scrambled file; no picture, no hint.
+// The word's own picture, from its scrambled file; no picture (a link in its place is
+// none), no hint.
 void WordWrite::ShowHint() {
-    const QString word = round_.CurrentEnglish();
-    const QString name = word + QStringLiteral(".jpg");
-    if (!AppFolder::IsSafeName(name)) return;
-    crypto_.PictureToPlain(word);
+    WordMedia media(folder_, crypto_, ContentKind::Picture, round_.CurrentEnglish());
     QImage picture;
-    const QString path = folder_.Path(QStringLiteral("Pics/") + name);
-    if (QFileInfo::exists(path)) {
-        QImageReader reader(path);
+    if (media.exists()) {
+        QImageReader reader(media.path());
         reader.setDecideFormatFromContent(true);
         picture = reader.read();
     }
-    crypto_.PictureToScrambled(word);
+    media.Scramble();
     if (picture.isNull()) return;
     imgHint->setPixmap(QPixmap::fromImage(
         picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/progressstore.h"
 
+#include "progress/timetext.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -130,6 +132,36 @@ bool ProgressStore::Open() {
         updateRound_.reset();
         d.close();
         return Fail(QStringLiteral("cannot prepare the statements"));
+    }
+    open_ = true;
+    return true;
+}
+
+bool ProgressStore::OpenReadOnly() {
+    if (open_) return true;
+    const QFileInfo info(path_);
+    if (!info.exists()) return Fail(QStringLiteral("there is no progress store at %1").arg(path_));
+    if (!info.isFile() || !info.isReadable())
+        return Fail(QStringLiteral("cannot read %1").arg(path_));
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    d.setDatabaseName(path_);
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!d.open()) return Fail(QStringLiteral("cannot open %1").arg(path_));
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+        Fail(QStringLiteral("%1 is not a progress database").arg(path_), &q);
+        q = QSqlQuery();
+        d.close();
+        return false;
+    }
+    const int version = q.value(0).toInt();
+    q = QSqlQuery();
+    if (version != kSchemaVersion) {
+        d.close();
+        return Fail(version > kSchemaVersion
+                        ? QStringLiteral("%1 was made by a newer release (version %2)").arg(path_).arg(version)
+                        : QStringLiteral("%1 is of an older version (%2); starting wordstudy once upgrades it")
+                              .arg(path_).arg(version));
     }
     open_ = true;
     return true;
@@ -386,6 +418,28 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
         if (!q.value(8).isNull()) row.answer.secondsLeft = q.value(8).toInt();
         row.answer.familiar = q.value(9).toInt() != 0;
         rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
+    std::vector<WordAnswer> rows;
+    if (!open_ || (!learner.isEmpty() && learner != FirstLearnerName())) return rows;
+    QSqlQuery q = Select(QStringLiteral("SELECT answered_at, english, outcome FROM answer"
+                                        " ORDER BY answered_at, id"));
+    // Eight outcome codes: each read once, not per row.
+    QString lastCode;
+    Outcome lastOutcome = Outcome::Wrong;
+    const QString who = FirstLearnerName();
+    while (q.next()) {
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        if (!at) continue;
+        const QString code = q.value(2).toString();
+        if (code != lastCode) {
+            lastCode = code;
+            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
+        }
+        rows.push_back({who, q.value(1).toString(), *at, lastOutcome});
     }
     return rows;
 }

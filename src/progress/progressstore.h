@@ -55,6 +55,14 @@ struct AnswerRow {
     Answer answer;
 };
 
+// One answer as the review reads them: whose, which word, when (ms since the epoch, UTC).
+struct WordAnswer {
+    QString learner;
+    QString english;
+    qint64 msecs = 0;
+    Outcome outcome = Outcome::Right;
+};
+
 class ProgressStore {
 public:
     static constexpr int kSchemaVersion = 1;
@@ -71,6 +79,9 @@ public:
     // read-only place, not a database, a newer schema, an upgrade that failed): the file
     // is then left exactly as it was.
     bool Open();
+    // Opens for reading only, changing nothing, not even a file of an older version: false
+    // (and LastError) when the file is not there, unreadable, or not of this version.
+    bool OpenReadOnly();
     bool IsOpen() const { return open_; }
     const QString& LastError() const { return error_; }
     const QString& path() const { return path_; }
@@ -84,6 +95,11 @@ public:
     std::vector<PractiseWord> WordsToPractise(int book, int unit) const;
     std::vector<AnswerRow> Answers() const;  // oldest first
     qint64 AnswerCount() const;
+    // Every answer of every unit, oldest first; `learner` empty for all of them.
+    std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+
+    // Until learners are kept apart, every answer is the one child's.
+    static QString FirstLearnerName() { return QStringLiteral("我"); }
 
 private:
     bool Fail(const QString& what, const QSqlQuery* query = nullptr);

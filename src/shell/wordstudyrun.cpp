@@ -6,6 +6,7 @@
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
 #include "shell/classreportrun.h"
+#include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
@@ -148,6 +149,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
+    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
     // The command line first: --help and the commands need no display.
     const CommandLine commands = WordStudyCommands();
     QStringList args;

@@ -361,7 +361,8 @@ TEST_P(PackingCommandLine, StreamsAndExitStatus) {
         if (line.contains("error")) {
             EXPECT_TRUE(line.startsWith("wordpack: ")) << line.toStdString();
         }
-        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ")) {
+        // A warning's list of words follows it one word to an indented line.
+        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ") && !line.startsWith("  ")) {
             ADD_FAILURE() << "not a warning: " << line.toStdString();
         }
     }

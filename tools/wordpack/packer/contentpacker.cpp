@@ -3,11 +3,12 @@
 
 #include "packer/mediafinder.h"
 #include "packer/speechsynthesizer.h"
-#include "packer/stagingfolder.h"
 #include "packer/passwordgenerator.h"
 #include "packer/settingsfile.h"
 #include "packer/wordlistreader.h"
 
+#include "files/durablewrite.h"
+#include "files/stagingfolder.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -18,9 +19,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -28,7 +29,7 @@ namespace ws {
 
 namespace {
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+using files::Native;
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
@@ -37,11 +38,7 @@ QByteArray ReadAll(const QString& path) {
     return f.readAll();
 }
 
-void WriteAll(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw StoreError(QCoreApplication::translate("wordpack", "cannot write %1: %2").arg(Native(path), f.errorString()));
-}
+void WriteAll(const QString& path, const QByteArray& data) { files::WriteSynced(path, data); }
 
 void MakeDir(const QString& path) {
     if (!QDir().mkpath(path)) throw StoreError(QCoreApplication::translate("wordpack", "cannot create the folder %1").arg(Native(path)));
@@ -165,12 +162,14 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         result.errors << QCoreApplication::translate("wordpack", "cannot create the folder %1").arg(Native(parent));
         return result;
     }
-    StagingFolder staging(parent);
-    if (!staging.isValid()) {
-        result.errors << QCoreApplication::translate("wordpack", "cannot write in %1: %2").arg(Native(parent), staging.errorString());
+    std::optional<files::StagingFolder> staging;
+    try {
+        staging.emplace(parent, QLatin1String(kStagingPrefix));
+    } catch (const StoreError& e) {
+        result.errors << QCoreApplication::translate("wordpack", "cannot write in %1: %2").arg(Native(parent), e.message());
         return result;
     }
-    const QString root = staging.path();
+    const QString root = staging->path();
     try {
         MakeDir(root + QStringLiteral("/voice"));
         MakeDir(root + QStringLiteral("/Pics"));
@@ -209,8 +208,8 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
             throw StoreError(QCoreApplication::translate("wordpack", "cannot replace the empty folder %1").arg(Native(out)));
         if (!QDir().rename(root, outInfo.absoluteFilePath()))
             throw StoreError(QCoreApplication::translate("wordpack", "cannot create %1").arg(Native(out)));
-        staging.Keep();
-        // QTemporaryDir made the folder private; content is for everyone who runs the program.
+        staging->Keep();
+        // mkdtemp made the folder private; content is for everyone who runs the program.
         QFile::setPermissions(outInfo.absoluteFilePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |

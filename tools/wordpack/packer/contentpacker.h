@@ -39,6 +39,9 @@ struct PackOptions {
 
 class ContentPacker {
 public:
+    // The hidden folders a build fills before it renames one into place.
+    static constexpr const char* kStagingPrefix = ".wordpack-";
+
     // The word list's names, in the order they are looked for; a source has exactly one.
     static QStringList WordListNames();
     static constexpr const char* kWordDatabaseName = "ljyword";
