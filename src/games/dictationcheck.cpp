@@ -91,7 +91,9 @@ QString Red(const QString& html) {
 }
 
 QString CharHtml(const MarkedChar& c) {
-    const QString ch = c.ch == QLatin1Char(' ') ? QStringLiteral("&nbsp;") : QString(c.ch).toHtmlEscaped();
+    // A marked blank must show; a plain one lets a long phrase wrap between its words.
+    const QString ch = c.ch == QLatin1Char(' ') ? (c.differs ? QStringLiteral("&nbsp;") : QStringLiteral(" "))
+                                                : QString(c.ch).toHtmlEscaped();
     return c.differs ? Red(ch) : ch;
 }
 

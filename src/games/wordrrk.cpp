@@ -132,11 +132,11 @@ void WordRRK::ShowQuestion() {
 // Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
     if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    const bool right = round_.Choose(index) == UnitTestRound::Answer::Right;
+    const UnitTestRound::Answer given = round_.Choose(index);
     progress_.Record(progressRound_, round_.ChosenAnswer());
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
-    ShowVerdict(index, right);
+    ShowVerdict(index, given == UnitTestRound::Answer::Right);
     cmdNext->setEnabled(true);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
@@ -54,6 +56,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
+    lblChinese->setWordWrap(true);
     imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
@@ -73,6 +76,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                 TwipsRect(840, 2280, 5055, 1095), QColor(),
                                 Qt::AlignLeft | Qt::AlignTop);
     lblMark->setTextFormat(Qt::RichText);
+    lblMark->setWordWrap(true);
     imgHint = MakeLabel<QLabel>(this, "imgHint", QString(), font(),
                                 TwipsRect(6000, 2280, 2535, 2295), QColor(), Qt::AlignCenter);
     imgHint->hide();
@@ -130,7 +134,7 @@ void WordWrite::ShowWord() {
         return;
     }
     lblNumber->setText(NumberText(round_.Number(), round_.Total()));
-    lblChinese->setText(round_.Current().Chinese.trimmed());
+    CaptionFit::SetText(lblChinese, round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
     if (isVisible()) repaint();
@@ -171,7 +175,7 @@ void WordWrite::cmdCheck_Click() {
         return;
     case DictationRound::Step::TryAgain:
         // Where it is wrong, not how it is right: the spelling waits for the second miss.
-        lblMark->setText(TypedMarksHtml(
+        CaptionFit::SetText(lblMark, TypedMarksHtml(
             AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
@@ -180,7 +184,7 @@ void WordWrite::cmdCheck_Click() {
         sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        lblMark->setText(AlignmentHtml(
+        CaptionFit::SetText(lblMark, AlignmentHtml(
             AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
@@ -191,7 +195,7 @@ void WordWrite::cmdCheck_Click() {
 
 void WordWrite::cmdDontKnow_Click() {
     if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
-    lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
+    CaptionFit::SetText(lblMark, QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();
     if (isVisible()) repaint();
