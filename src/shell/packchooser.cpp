@@ -10,6 +10,7 @@
 #include "store/unitcatalog.h"
 #include "study/bookchooser.h"
 #include "study/formbook.h"
+#include "study/unitprintdialog.h"
 #include "study/unitchooser.h"
 
 #include <QPointer>
@@ -105,6 +106,21 @@ bool PackChooser::ChooseAndStore(QWidget* parentWindow) {
     BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
     {
         QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+        form->SetPrint([&](const UnitPlace& place) {
+            const QString name = names[place.Pack];
+            const int16_t book = chooser.BookAt(place).Book, unit = chooser.UnitAt(place).Unit;
+            if (name == open_) {
+                UnitPrintDialog::PrintUnit(db_, book, unit, Title(name), services_, form);
+                return;
+            }
+            try {
+                PackStore pack(FolderOf(name), PackStore::Hold::Locked);
+                UnitPrintDialog::PrintUnit(pack.db, book, unit, Title(name), services_, form);
+            } catch (const StoreError& e) {
+                services_.prompter->Ask(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(Title(name), e.message()),
+                                        QString::fromUtf16(kTitle), PromptButtons::Ok, PromptIcon::Critical);
+            }
+        });
         services_.modal->ShowModal(form);
         delete form.data();
     }

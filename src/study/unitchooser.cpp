@@ -9,6 +9,7 @@
 #include "store/unitcatalog.h"
 #include "study/bookchooser.h"
 #include "study/formbook.h"
+#include "study/unitprintdialog.h"
 
 #include <QPointer>
 
@@ -35,6 +36,10 @@ bool UnitChooser::ChooseAndStore(QWidget* parentWindow) {
                         db_.CurrentUnit);
     {
         QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+        form->SetPrint([&](const UnitPlace& place) {
+            UnitPrintDialog::PrintUnit(db_, chooser.BookAt(place).Book, chooser.UnitAt(place).Unit, QString(),
+                                       services_, form);
+        });
         services_.modal->ShowModal(form);
         // Null when the parent window went away while the chooser was open.
         delete form.data();
