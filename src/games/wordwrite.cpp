@@ -51,6 +51,8 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
+                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
@@ -104,9 +106,8 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
-    round_.Start(db_.UnitWords);
-    progressRound_ = progress_.StartRound(
-        {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowWord();
 }
 
@@ -129,8 +130,10 @@ void WordWrite::ShowWord() {
     EnableInput(round_.HasWord());
     if (!round_.HasWord()) {
         lblChinese->clear();
+        lblNumber->clear();
         return;
     }
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
     CaptionFit::SetText(lblChinese, round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
@@ -171,13 +174,18 @@ void WordWrite::cmdCheck_Click() {
         nextTimer_->setEnabled(true);
         return;
     case DictationRound::Step::TryAgain:
-        CaptionFit::SetText(lblMark, AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        // Where it is wrong, not how it is right: the spelling waits for the second miss.
+        CaptionFit::SetText(lblMark, TypedMarksHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
         txtAnswer->setFocus();
+        if (isVisible()) repaint();
+        sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        CaptionFit::SetText(lblMark, AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        CaptionFit::SetText(lblMark, AlignmentHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
     ShowHint();
@@ -198,13 +206,7 @@ void WordWrite::cmdDontKnow_Click() {
 void WordWrite::WordDecided() {
     EnableInput(false);
     lblCounts->setText(CountsText());
-    const WordRecord& w = round_.Current();
-    Answer answer;
-    answer.section = w.Section;
-    answer.english = w.English.trimmed();
-    answer.chinese = w.Chinese.trimmed();
-    answer.outcome = round_.LastOutcome();
-    progress_.Record(progressRound_, answer);
+    progress_.Record(progressRound_, round_.FinishedAnswer());
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }
 

@@ -55,7 +55,7 @@ protected:
     void Start() {
         rig.db->OpenWordStore();
         panel = std::make_unique<WordPPK>(*rig.db, *rig.sound, *rig.folder, *rig.crypto, help,
-                                          rig.services);
+                                          *recorder, rig.services);
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         panel->InitGamePPK();
@@ -135,6 +135,7 @@ protected:
 
     StoreRig rig;
     FakeHelp help;
+    std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
     std::unique_ptr<WordPPK> panel;
 };
 
@@ -506,16 +507,16 @@ namespace {
 
 TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     Words({"apple", "cat"});
-    Start();
     QTemporaryDir tmp;
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
-    panel->SetProgress(&recorder);
+    recorder = std::make_unique<ProgressRecorder>(
+        std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    Start();
     panel->InitGamePPK();
     rig.timeline.Advance(1000);  // 10 s of 40 used
     Solve();                     // apple, alone
     QTest::mouseClick(Label("cmdTip"), Qt::LeftButton);
     Solve();                     // cat, after "我认输啦"
-    const auto rows = recorder.store()->Answers();
+    const auto rows = recorder->store()->Answers();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].activity, Activity::Game);
     EXPECT_EQ(rows[0].answer.english, "apple");
@@ -525,7 +526,7 @@ TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     EXPECT_EQ(rows[1].answer.english, "cat");
     EXPECT_EQ(rows[1].answer.outcome, Outcome::SolvedWithHint);
     EXPECT_FALSE(rows[1].answer.familiar);
-    EXPECT_EQ(recorder.store()->Units().front().gameWords, 2);
+    EXPECT_EQ(recorder->store()->Units().front().gameWords, 2);
 }
 
 }  // namespace
