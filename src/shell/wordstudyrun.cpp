@@ -8,6 +8,7 @@
 #include "packs/packsweep.h"
 #include "packs/startpack.h"
 #include "shell/qttranslations.h"
+#include "shell/classreportrun.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -164,6 +165,9 @@ int RunWordStudy(int argc, char** argv) {
     const CommandLine commands = WordStudyCommands();
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--class-report") &&
+        (args.size() == 1 || args[1].startsWith(QLatin1Char('-'))))
+        return RunClassReport(argc, argv);
     const CommandLine::Invocation invocation = commands.Parse(args);
     if (!invocation.startWindow) {
         QTextStream out(stdout);
