@@ -21,6 +21,17 @@ void DictationRound::Start(const std::vector<WordRecord>& words) {
     missed_.clear();
 }
 
+void DictationRound::StartInOrder(const std::vector<WordRecord>& words) {
+    words_ = words;
+    order_.clear();
+    for (size_t i = 0; i < words_.size(); ++i) order_.push_back(i);
+    position_ = 0;
+    tries_ = 0;
+    finished_ = false;
+    rightFirst_ = rightSecond_ = 0;
+    missed_.clear();
+}
+
 DictationRound::Step DictationRound::Check(const QString& typed) {
     if (!HasWord() || finished_) return Step::Empty;
     const WordRecord& w = Current();

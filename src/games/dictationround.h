@@ -24,8 +24,11 @@ public:
     explicit DictationRound(RandomSource& random) : random_(random) {}
 
     void Start(const std::vector<WordRecord>& words);
+    // The words in the order given (today's review: the most overdue first).
+    void StartInOrder(const std::vector<WordRecord>& words);
     bool HasWord() const { return position_ < order_.size(); }
     const WordRecord& Current() const { return words_[order_[position_]]; }
+    size_t CurrentIndex() const { return order_[position_]; }  // into the words given
     QString CurrentEnglish() const { return Current().English.trimmed(); }
     int Tries() const { return tries_; }
     bool Finished() const { return finished_; }  // the current word is decided

@@ -10,6 +10,7 @@
 #include "games/unittestresults.h"
 #include "platform/services.h"
 #include "progress/progressrecorder.h"
+#include "review/todaysreview.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -90,6 +91,12 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     connect(Command1, &QPushButton::clicked, this, &WordWrite::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &WordWrite::Command2_Click);
 
+    // Above the row of buttons, which has no room for a sixth.
+    cmdReview = MakeButton(this, "cmdReview", QStringLiteral("今日复习"),
+                           TwipsRect(7560, 240, 1575, 495));
+    cmdReview->hide();
+    connect(cmdReview, &QPushButton::clicked, this, &WordWrite::cmdReview_Click);
+
     nextTimer_ = services.timers->CreateTimer();
     nextTimer_->setInterval(kNextWordDelayMs);
     nextTimer_->onTick = [this] { NextTimer_Timer(); };
@@ -99,9 +106,49 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
+    reviewing_ = false;
+    UpdateReviewButton();
     round_.Start(db_.UnitWords);
     progressRound_ = progress_.StartRound(
         {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    ShowWord();
+}
+
+void WordWrite::SetReview(TodaysReview* review) {
+    review_ = review;
+    cmdReview->setVisible(review_ != nullptr);
+}
+
+void WordWrite::UpdateReviewButton() {
+    if (!review_) return;
+    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(review_->Refresh().DueCount()));
+}
+
+void WordWrite::StartReview() {
+    if (!review_) return;
+    nextTimer_->setEnabled(false);
+    const ReviewPlan& plan = review_->Refresh();
+    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(plan.DueCount()));
+    if (plan.DueCount() == 0) {
+        services_.prompter->Ask(plan.NothingDueText(), QStringLiteral("今日复习"), PromptButtons::Ok,
+                                PromptIcon::Information);
+        return;
+    }
+    std::vector<WordRecord> words;
+    reviewUnits_.clear();
+    reviewRounds_.clear();
+    for (const ReviewPlan::Entry& e : plan.Due(review_->sessionWords())) {
+        WordRecord w;
+        w.English = e.word->english;
+        w.Chinese = e.word->chinese;
+        w.Section = static_cast<int16_t>(e.word->section);
+        // A phrase's final mark may be left out, as in the unit's own dictation.
+        w.Composition = e.word->english.contains(QLatin1Char(' ')) ? 1 : 0;
+        words.push_back(w);
+        reviewUnits_.push_back({e.word->book, e.word->unit});
+    }
+    reviewing_ = true;
+    round_.StartInOrder(words);
     ShowWord();
 }
 
@@ -198,7 +245,18 @@ void WordWrite::WordDecided() {
     answer.english = w.English.trimmed();
     answer.chinese = w.Chinese.trimmed();
     answer.outcome = round_.LastOutcome();
-    progress_.Record(progressRound_, answer);
+    if (reviewing_) {
+        const std::pair<int, int> unit = reviewUnits_[round_.CurrentIndex()];
+        auto it = reviewRounds_.find(unit);
+        if (it == reviewRounds_.end())
+            it = reviewRounds_
+                     .emplace(unit, progress_.StartRound({Activity::Review, unit.first, unit.second,
+                                                          round_.Total()}))
+                     .first;
+        progress_.Record(it->second, answer);
+    } else {
+        progress_.Record(progressRound_, answer);
+    }
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }
 
@@ -217,6 +275,7 @@ void WordWrite::cmdNext_Click() {
         ShowWord();
     } else {
         ShowWord();  // locks the input: the round is over
+        if (reviewing_) UpdateReviewButton();
         Command1_Click();
     }
 }

@@ -53,6 +53,8 @@ const char* const kSchema1[] = {
 };
 
 const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
+// Codes added within a schema version: a file of that version gets them when opened.
+const Activity kLaterActivities[] = {Activity::Review};
 const Outcome kOutcomes[] = {Outcome::Right,       Outcome::Wrong,       Outcome::NotKnown,
                              Outcome::RightFirst,  Outcome::RightSecond, Outcome::Missed,
                              Outcome::Solved,      Outcome::SolvedWithHint};
@@ -188,6 +190,14 @@ bool ProgressStore::Configure() {
     // The upgrade runs before the switch to WAL, which rewrites the header: a failed one
     // leaves the file byte for byte as it was.
     if (!Migrate(version)) return false;
+    for (Activity a : kLaterActivities) {
+        QSqlQuery add(db());
+        add.prepare(QStringLiteral("INSERT INTO activity (code) SELECT ? WHERE NOT EXISTS"
+                                   " (SELECT 1 FROM activity WHERE code = ?)"));
+        add.addBindValue(ActivityCode(a));
+        add.addBindValue(ActivityCode(a));
+        if (!add.exec()) return Fail(QStringLiteral("activity"), &add);
+    }
     if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
         q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return Fail(QStringLiteral("no WAL journal"), &q);
@@ -425,8 +435,9 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
 std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
     std::vector<WordAnswer> rows;
     if (!open_ || (!learner.isEmpty() && learner != FirstLearnerName())) return rows;
-    QSqlQuery q = Select(QStringLiteral("SELECT answered_at, english, outcome FROM answer"
-                                        " ORDER BY answered_at, id"));
+    QSqlQuery q = Select(QStringLiteral(
+        "SELECT a.answered_at, a.english, a.outcome, a.chinese, r.book, r.unit, a.section"
+        " FROM answer a JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
     // Eight outcome codes: each read once, not per row.
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
@@ -439,7 +450,8 @@ std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back({who, q.value(1).toString(), *at, lastOutcome});
+        rows.push_back({who, q.value(1).toString(), q.value(3).toString(), *at, lastOutcome,
+                        q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()});
     }
     return rows;
 }

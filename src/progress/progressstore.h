@@ -58,9 +58,10 @@ struct AnswerRow {
 // One answer as the review reads them: whose, which word, when (ms since the epoch, UTC).
 struct WordAnswer {
     QString learner;
-    QString english;
+    QString english, chinese;
     qint64 msecs = 0;
     Outcome outcome = Outcome::Right;
+    int book = 0, unit = 0, section = 0;
 };
 
 class ProgressStore {

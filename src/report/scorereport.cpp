@@ -4,10 +4,14 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/twips.h"
+#include "report/duechart.h"
 #include "report/reportfigures.h"
+#include "review/reviewplan.h"
+#include "review/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +21,9 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
 
 namespace ws {
 
@@ -40,8 +47,8 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
-    : QDialog(parent), store_(store) {
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const ReviewPlan* review)
+    : QDialog(parent), store_(store), review_(review) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -63,6 +70,23 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     for (size_t i = 0; i < content_.units.size(); ++i)
         FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
     layout->addWidget(tblUnits, 3);
+
+    auto* reviewRow = new QHBoxLayout;
+    lblReview = new QLabel(this);
+    lblReview->setObjectName("lblReview");
+    lblReview->setWordWrap(true);
+    chtDue = new DueChart(this);
+    cmdReview = new QPushButton(QStringLiteral("复习这些单词"), this);
+    cmdReview->setObjectName("cmdReview");
+    cmdReview->setMinimumSize(TwipsRect(0, 0, 1575, 495).size());
+    reviewRow->addWidget(lblReview, 2);
+    reviewRow->addWidget(chtDue, 3);
+    reviewRow->addWidget(cmdReview);
+    layout->addLayout(reviewRow, 1);
+    connect(cmdReview, &QPushButton::clicked, this, [this] {
+        accept();
+        if (onReview) onReview();
+    });
 
     lblChartTitle = new QLabel(this);
     lblChartTitle->setObjectName("lblChartTitle");
@@ -93,12 +117,15 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     connect(tblUnits, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { SelectUnit(row); });
 
+    ShowReview();
     const bool empty = content_.units.empty();
     if (!store_) lblEmpty->setText(QStringLiteral("成绩记录无法打开，这次不能显示成绩。"));
     lblEmpty->setVisible(empty);
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})
         w->setVisible(!empty);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
+        w->setVisible(!empty && review_);
     if (empty) {
         resize(520, 160);
         return;
@@ -119,6 +146,17 @@ void ScoreReport::SelectUnit(int row) {
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
     content_.history = store_->History(u.book, u.unit);
     content_.practise = store_->WordsToPractise(u.book, u.unit);
+    if (review_) {
+        // The words most likely forgotten first.
+        QHash<QString, double> chance;
+        for (const ReviewPlan::Entry& e : review_->Weakest(INT_MAX))
+            chance.insert(WordKey(e.word->english), e.retrievability);
+        std::stable_sort(content_.practise.begin(), content_.practise.end(),
+                         [&](const PractiseWord& a, const PractiseWord& b) {
+                             return chance.value(WordKey(a.english), 1.0) <
+                                    chance.value(WordKey(b.english), 1.0);
+                         });
+    }
     lblChartTitle->setText(UnitName(u.book, u.unit) + QStringLiteral("：每次的正确率"));
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
@@ -126,6 +164,18 @@ void ScoreReport::SelectUnit(int row) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
     }
+}
+
+void ScoreReport::ShowReview() {
+    if (!review_) return;
+    const int today = review_->DueCount();
+    QString text = QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。")
+                       .arg(today)
+                       .arg(review_->DueWithin(7));
+    if (today == 0) text += QLatin1Char('\n') + review_->NothingDueText();
+    lblReview->setText(text);
+    chtDue->SetCounts(review_->DuePerDay());
+    cmdReview->setEnabled(today > 0);
 }
 
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {

@@ -16,13 +16,18 @@ class QTableWidget;
 
 namespace ws {
 
+class DueChart;
 class ScoreChart;
+class ReviewPlan;
 
 class ScoreReport : public QDialog {
     Q_OBJECT
 public:
     // `store` may be null (no store this run): the report then has no records.
-    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr);
+    // `review`: the learner's review as of today (absent: no review figures). It must outlive
+    // the window.
+    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr,
+                         const ReviewPlan* review = nullptr);
 
     void SelectUnit(int row);
     void cmdPrint_Click();
@@ -30,6 +35,8 @@ public:
 
     // Asks where to save; empty for cancelled. Tests answer it themselves.
     std::function<QString(const QString& suggested, const QString& filter)> chooseSavePath;
+    // "复习这些单词": the window closes and the review starts.
+    std::function<void()> onReview;
     // Tells the user a file could not be written.
     std::function<void(const QString& text)> tell;
 
@@ -43,11 +50,17 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
+    QLabel* lblReview = nullptr;
+    DueChart* chtDue = nullptr;
+    QPushButton* cmdReview = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
 
+    void ShowReview();
+
     const ProgressStore* store_;
+    const ReviewPlan* review_;
     ReportContent content_;
 };
 

@@ -22,10 +22,14 @@ std::vector<LearnerWord> LearnerWords(const std::vector<WordAnswer>& answers, Lo
         auto it = index.constFind(id);
         if (it == index.cend()) {
             it = index.insert(id, words.size());
-            words.push_back({a.learner, a.english, {}});
+            words.push_back({a.learner, a.english, {}, 0, 0, 0, {}});
         }
         LearnerWord& w = words[*it];
         w.english = a.english.trimmed();
+        if (!a.chinese.trimmed().isEmpty()) w.chinese = a.chinese.trimmed();
+        w.book = a.book;
+        w.unit = a.unit;
+        w.section = a.section;
         w.memory.Add(RatingOf(a.outcome), QDateTime::fromMSecsSinceEpoch(a.msecs, Qt::UTC),
                      days.DayOfMSecs(a.msecs));
     }

@@ -15,7 +15,9 @@ namespace ws {
 
 struct LearnerWord {
     QString learner;
-    QString english;  // as last answered
+    QString english;  // as last answered, with the meaning, unit and section of that answer
+    QString chinese;
+    int book = 0, unit = 0, section = 0;
     WordMemory memory;
 };
 

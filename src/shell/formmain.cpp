@@ -12,6 +12,7 @@
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
 #include "report/scorereport.h"
+#include "review/todaysreview.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
@@ -185,6 +186,7 @@ WordWrite* FormMain::MakeWordWrite() {
     auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
                                 *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->SetReview(deps_.review);
     panel->hide();
     return panel;
 }
@@ -285,14 +287,26 @@ void FormMain::cmdWrite_Click() {
     WordWrite1->StartDictation();
 }
 
+void FormMain::cmdReviewWords_Click() {
+    ShowPanel(WordWrite1);
+    WordWrite1->StartReview();
+}
+
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this);
-    report.tell = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Warning);
-    };
-    deps_.services.modal->ShowModal(&report);
+    bool review = false;
+    {
+        ScoreReport report(deps_.progress->store(), this,
+                           deps_.review ? &deps_.review->Refresh() : nullptr);
+        report.tell = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Warning);
+        };
+        report.onReview = [&review] { review = true; };
+        deps_.services.modal->ShowModal(&report);
+    }
+    // After the window is gone: the review reads the plan anew, which the report pointed into.
+    if (review) cmdReviewWords_Click();
 }
 
 void FormMain::TimerRegister_Timer() {

@@ -31,6 +31,7 @@ class WordList;
 class WordPPK;
 class WordRRK;
 class WordWrite;
+class TodaysReview;
 class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
@@ -49,6 +50,9 @@ struct FormMainDeps {
     ProgressRecorder* progress = nullptr;
     // The chooser over every pack, when the user may have packs of their own.
     PackChooser* packs = nullptr;
+    // Today's review, over `progress`; without one, neither the dictation panel nor the report
+    // offers it.
+    TodaysReview* review = nullptr;
 };
 
 class FormMain : public QWidget {
@@ -71,6 +75,7 @@ public:
     void cmdTest_Click();
     void cmdWrite_Click();
     void cmdScore_Click();  // the score report, a modal window
+    void cmdReviewWords_Click();  // today's review, on the dictation panel
     void HideAllPanels();
     void TimerRegister_Timer();
     void lblAD_MouseMove();

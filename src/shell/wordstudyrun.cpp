@@ -14,6 +14,7 @@
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
+#include "review/todaysreview.h"
 #include "shell/signalcloser.h"
 #include "shell/stylepixmaps.h"
 #include "shell/warmingsleeper.h"
@@ -110,8 +111,10 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                                 // as the close box would close it.
                                 QTimer::singleShot(0, &app, closeAsTheCloseBox);
                             });
+    TodaysReview review(progress, {}, packs.ReviewSessionWords(kReviewSessionWords));
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.review = &review;
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;

@@ -60,6 +60,13 @@ QString PackLocations::LastChosen() const {
     return IsValidName(name) ? name : QString();
 }
 
+int PackLocations::ReviewSessionWords(int fallback) const {
+    const QSettings settings(home_ + '/' + QLatin1String(kSettingsFile), QSettings::IniFormat);
+    bool ok = false;
+    const int n = settings.value(QStringLiteral("review_words")).toInt(&ok);
+    return ok && n >= 1 && n <= 200 ? n : fallback;
+}
+
 void PackLocations::SetLastChosen(const QString& name) const {
     QDir().mkpath(home_);
     QSettings settings(home_ + '/' + QLatin1String(kSettingsFile), QSettings::IniFormat);

@@ -3,8 +3,11 @@
 // the PDF (checked with pdfinfo) and the CSV.
 #include "report/scorereport.h"
 
+#include "report/duechart.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
+#include "review/reviewplan.h"
+#include "review/wordkey.h"
 
 #include <QFile>
 #include <QLabel>
@@ -110,6 +113,41 @@ TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
     report.tblUnits->setCurrentCell(1, 0);
     EXPECT_EQ(report.chtScores->points().size(), 1u);
     EXPECT_EQ(report.tblPractise->rowCount(), 0);
+}
+
+// The learner's review beside the units: today's and this week's counts, the chart of the
+// next 14 days, the words to practise the likeliest forgotten first, and the way to the review.
+TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
+    LocalDays days(QTimeZone("Asia/Shanghai"));
+    const std::vector<LearnerWord> words = LearnerWords(store.WordAnswers(), days);
+    ASSERT_EQ(words.size(), 5u);
+    const ReviewPlan plan(words, QDate(2026, 11, 8));
+    ScoreReport report(&store, nullptr, &plan);
+    bool reviewAsked = false;
+    report.onReview = [&] { reviewAsked = true; };
+    report.show();
+    ASSERT_TRUE(report.lblReview->isVisible());
+    EXPECT_TRUE(report.lblReview->text().startsWith(
+        QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。").arg(plan.DueCount()).arg(plan.DueWithin(7))))
+        << report.lblReview->text().toStdString();
+    EXPECT_GT(plan.DueCount(), 0);
+    int charted = 0;
+    for (int n : report.chtDue->counts()) charted += n;
+    EXPECT_EQ(charted, plan.DueWithin(14));
+    EXPECT_EQ(report.chtDue->counts()[0], plan.DueCount());
+
+    // Unit 2's three words last answered wrong, in rising chance of recall.
+    QHash<QString, double> chance;
+    for (const ReviewPlan::Entry& e : plan.Weakest(100)) chance.insert(WordKey(e.word->english), e.retrievability);
+    ASSERT_EQ(report.tblPractise->rowCount(), 3);
+    for (int row = 1; row < 3; ++row)
+        EXPECT_LE(chance.value(report.tblPractise->item(row - 1, 0)->text()),
+                  chance.value(report.tblPractise->item(row, 0)->text()));
+
+    ASSERT_TRUE(report.cmdReview->isEnabled());
+    QTest::mouseClick(report.cmdReview, Qt::LeftButton);
+    EXPECT_TRUE(reviewAsked);
+    EXPECT_FALSE(report.isVisible());
 }
 
 TEST_F(ScoreReportTest, PrintMakesAValidA4Pdf) {
