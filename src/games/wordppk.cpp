@@ -231,7 +231,7 @@ void WordPPK::ShowWord(const QString& word) {
 // --- tiles ------------------------------------------------------------------------------
 
 void WordPPK::picChar_MouseDown(int16_t index, Qt::MouseButton, float x, float y) {
-    if (round_.Over()) return;
+    if (!isVisible() || round_.Over()) return;
     if (board_.Carrying && board_.HasTile(board_.CarriedTile))
         tiles_[static_cast<size_t>(board_.CarriedTile - 1)]->unsetCursor();
     board_.Carrying = !board_.Carrying;
@@ -327,7 +327,7 @@ void WordPPK::paintEvent(QPaintEvent*) {
 }
 
 void WordPPK::cmdTip_Click() {
-    if (!cmdTip_->isEnabled()) return;
+    if (!isVisible() || !cmdTip_->isEnabled()) return;  // a hint counts against the word
     sound_.PlayWordSound(round_.Word());
     timerRemain_->setEnabled(false);
     {

@@ -108,8 +108,9 @@ void WordRRK::ShowQuestion() {
     sound_.PlayWordSound(word.English);
 }
 
+// Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
-    if (index == 5 || !round_.HasQuestion() || round_.Answered()) return;
+    if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
     const UnitTestRound::Answer given = round_.Choose(index);
     if (progress_) {
         const WordRecord& w = round_.Current();
@@ -128,7 +129,7 @@ void WordRRK::optAns_Click(int index) {
 }
 
 void WordRRK::cmdNext_Click() {
-    if (!round_.Answered()) return;
+    if (!isVisible() || !round_.Answered()) return;
     const bool more = round_.Next();
     ShowQuestion();  // after the last word it locks the choices: the test is over
     if (!more) Command1_Click();

@@ -15,6 +15,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
+#include "store/wordmedia.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -191,8 +192,9 @@ void WordWrite::hideEvent(QHideEvent* event) {
     nextTimer_->setEnabled(false);
 }
 
+// Only what the child does on the panel in front counts.
 void WordWrite::cmdCheck_Click() {
-    if (!round_.HasWord()) return;
+    if (!isVisible() || !round_.HasWord()) return;
     if (round_.Finished()) {
         cmdNext_Click();  // Enter on a decided word: the next one, without waiting
         return;
@@ -227,7 +229,7 @@ void WordWrite::cmdCheck_Click() {
 }
 
 void WordWrite::cmdDontKnow_Click() {
-    if (round_.GiveUp() != DictationRound::Step::Missed) return;
+    if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
     lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();
@@ -298,20 +300,17 @@ void WordWrite::imgSound_Click() {
     if (round_.HasWord()) sound_.PlayWordSound(round_.Current().English);
 }
 
-// The word's own picture, from its scrambled file; no picture, no hint.
+// The word's own picture, from its scrambled file; no picture (a link in its place is
+// none), no hint.
 void WordWrite::ShowHint() {
-    const QString word = round_.CurrentEnglish();
-    const QString name = word + QStringLiteral(".jpg");
-    if (!AppFolder::IsSafeName(name)) return;
-    crypto_.PictureToPlain(word);
+    WordMedia media(folder_, crypto_, ContentKind::Picture, round_.CurrentEnglish());
     QImage picture;
-    const QString path = folder_.Path(QStringLiteral("Pics/") + name);
-    if (QFileInfo::exists(path)) {
-        QImageReader reader(path);
+    if (media.exists()) {
+        QImageReader reader(media.path());
         reader.setDecideFormatFromContent(true);
         picture = reader.read();
     }
-    crypto_.PictureToScrambled(word);
+    media.Scramble();
     if (picture.isNull()) return;
     imgHint->setPixmap(QPixmap::fromImage(
         picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -2,6 +2,7 @@
 #include "report/reportexport.h"
 
 #include "controls/designfont.h"
+#include "files/durablewrite.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 
@@ -10,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace ws {
 
@@ -114,8 +114,6 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
 }
 
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉\r\n");
     for (const AnswerRow& r : answers) {
         const Answer& a = r.answer;
@@ -136,8 +134,12 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers)
     }
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += text.toUtf8();
-    if (file.write(bytes) != bytes.size()) return false;
-    return file.commit();
+    try {
+        files::WriteReplace(path, bytes);
+    } catch (const StoreError&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ws

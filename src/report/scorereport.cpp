@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -99,6 +100,11 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const Revi
     layout->addWidget(tblPractise, 2);
 
     auto* buttons = new QHBoxLayout;
+    // The class server's quiet mark, shown only on a computer that is in a class.
+    lblSync = new QLabel(this);
+    lblSync->setObjectName("lblSync");
+    lblSync->setVisible(false);
+    buttons->addWidget(lblSync);
     buttons->addStretch();
     cmdPrint = new QPushButton(QStringLiteral("打印"), this);
     cmdPrint->setObjectName("cmdPrint");
@@ -197,6 +203,16 @@ void ScoreReport::cmdExport_Click() {
     if (path.isEmpty() || !store_) return;
     if (!WriteAnswersCsv(path, store_->Answers()) && tell)
         tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void ScoreReport::ShowSyncMark(std::function<QString()> mark) {
+    syncMark_ = std::move(mark);
+    if (!syncMark_) return;
+    lblSync->setText(syncMark_());
+    lblSync->setVisible(true);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { lblSync->setText(syncMark_()); });
+    timer->start(1000);
 }
 
 }  // namespace ws

@@ -41,6 +41,8 @@ public:
     std::function<void(const QString& text)> tell;
 
     const ReportContent& content() const { return content_; }
+    // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
+    void ShowSyncMark(std::function<QString()> mark);
 
     QLabel* lblEmpty = nullptr;
     QTableWidget* tblUnits = nullptr;
@@ -53,6 +55,7 @@ public:
     QLabel* lblReview = nullptr;
     DueChart* chtDue = nullptr;
     QPushButton* cmdReview = nullptr;
+    QLabel* lblSync = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
@@ -62,6 +65,7 @@ private:
     const ProgressStore* store_;
     const ReviewPlan* review_;
     ReportContent content_;
+    std::function<QString()> syncMark_;
 };
 
 }  // namespace ws

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/contentlocation.h"
 
+#include "files/foldercopy.h"
+#include "files/renames.h"
 #include "store/appfolder.h"
-#include "store/foldercopy.h"
+#include "store/contentkind.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/settingswriter.h"
@@ -15,21 +17,20 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace ws {
 
 namespace {
-// The folders whose entries the conversions rename.
-const char* const kConvertedFolders[] = {"", "Pics", "voice"};
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+using files::Native;
+using files::RemoveTree;
+
+files::Hook Hook() {
+    return [](const char* operation, const QString& path) {
+        FolderCopy::BeforeChange(operation, path);
+    };
+}
 
 // Files of the copy that are the program's own bookkeeping, or that the program itself
 // rewrites (the settings database holds the chosen unit, which the refresh carries over).
@@ -47,24 +48,12 @@ bool IsOwnFile(const QString& rel) {
 // A plain content file as the pack holds it: its scrambled name and bytes. A run that was
 // killed while a word was shown leaves such a file; it is no file of the user's.
 bool ToScrambledForm(QString& rel, QByteArray& bytes) {
-    const QString folder = rel.section('/', 0, -2);
-    const QString base = rel.section('/', -1).section('.', 0, -2);
-    const QString suffix = rel.section('.', -1).toLower();
-    const char* scrambled = nullptr;
-    if (folder.isEmpty() && suffix == QLatin1String("mdb"))
-        scrambled = ".dae";
-    else if (folder.compare(QLatin1String("voice"), Qt::CaseInsensitive) == 0 &&
-             suffix == QLatin1String("wav"))
-        scrambled = ".abw";
-    else if (folder.compare(QLatin1String("Pics"), Qt::CaseInsensitive) == 0 &&
-             suffix == QLatin1String("jpg") &&
-             base.compare(QLatin1String(ModuleDB2::kDefaultPicture), Qt::CaseInsensitive) != 0)
-        scrambled = ".pet";
-    if (!scrambled) return false;
-    rel = (folder.isEmpty() ? QString() : folder + '/') + base + QLatin1String(scrambled);
-    const qsizetype n = std::min<qsizetype>(bytes.size(), mdu_MyCrypto::kPrefixLength);
-    for (qsizetype i = 0; i < n; ++i)
-        bytes[i] = static_cast<char>(mdu_MyCrypto::ReverseBits(static_cast<unsigned char>(bytes[i])));
+    const ContentKindFacts* kind = KindOf(rel, false);
+    if (!kind) return false;
+    const QString name = rel.chopped(qstrlen(kind->plainExtension));
+    if (kind->KeepsPlain(name.section('/', -1))) return false;
+    rel = name + QLatin1String(kind->scrambledExtension);
+    mdu_MyCrypto::ScrambleInMemory(bytes);
     return true;
 }
 
@@ -73,15 +62,6 @@ QByteArray ManifestText(const FolderCopy::Digests& digests) {
     for (auto it = digests.begin(); it != digests.end(); ++it)
         if (!IsOwnFile(it.key())) text += it.value().toHex() + ' ' + it.key().toUtf8() + '\n';
     return text;
-}
-
-// A link is removed itself, never what it leads to.
-void RemoveTree(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        QFile::remove(path);
-    else if (info.isDir())
-        QDir(path).removeRecursively();
 }
 
 // A name beside the copy that no folder has yet: "content-20261218-183000".
@@ -94,29 +74,7 @@ QString DatedName(const QString& userDataHome) {
     return name;
 }
 
-void Rename(const QString& from, const QString& to) {
-    FolderCopy::BeforeChange("rename", from);
-    if (::rename(Encoded(from).constData(), Encoded(to).constData()) != 0)
-        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
-                             .arg(Native(from), Native(to), Reason(errno)));
-}
-
-// Puts `fresh` in the place of `copy` in one step where the file system can; the old copy
-// ends up under `fresh`'s name.
-void Exchange(const QString& fresh, const QString& copy) {
-    FolderCopy::BeforeChange("rename", fresh);
-    if (::renameat2(AT_FDCWD, Encoded(fresh).constData(), AT_FDCWD, Encoded(copy).constData(),
-                    RENAME_EXCHANGE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw StoreError(QStringLiteral("无法将 %1 改名为 %2：%3")
-                             .arg(Native(fresh), Native(copy), Reason(errno)));
-    const QString aside = fresh + QStringLiteral(".old");
-    RemoveTree(aside);
-    Rename(copy, aside);
-    Rename(fresh, copy);
-    Rename(aside, fresh);
-}
+void Rename(const QString& from, const QString& to) { files::Rename(from, to, Hook()); }
 
 FolderCopy::Digests ReadManifest(const QString& copy, bool* found) {
     FolderCopy::Digests digests;
@@ -134,7 +92,9 @@ FolderCopy::Digests ReadManifest(const QString& copy, bool* found) {
 }  // namespace
 
 bool ContentLocation::IsWritablePack(const QString& folder) {
-    for (const char* sub : kConvertedFolders) {
+    // The folders whose entries the conversions rename.
+    for (const ContentKindFacts& kind : ContentKinds()) {
+        const char* sub = kind.folder;
         const QString dir = *sub ? AppFolder::MatchEntry(folder, sub) : folder;
         if (QFileInfo(dir).isDir() && ::access(QFile::encodeName(dir).constData(), W_OK) != 0)
             return false;
@@ -170,9 +130,7 @@ bool ContentLocation::HoldsUserFiles(const QString& copy) {
             QString name = rel;
             QFile f(copy + '/' + rel);
             QByteArray bytes;
-            if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive) ||
-                name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) ||
-                name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive)) {
+            if (KindOf(name, false)) {
                 if (!f.open(QIODevice::ReadOnly)) return true;
                 bytes = f.readAll();
                 if (ToScrambledForm(name, bytes)) {
@@ -246,7 +204,7 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
             Rename(copy, result.keptCopy);
             Rename(fresh, copy);
         } else if (hadCopy) {
-            Exchange(fresh, copy);
+            files::Exchange(fresh, copy, Hook());
             RemoveTree(fresh);
         } else {
             Rename(fresh, copy);

@@ -222,13 +222,16 @@ void FormMain::ShowPanel(QWidget* panel) {
     panel->setVisible(true);
 }
 
-// A panel not made yet is hidden already.
+// A panel not made yet is hidden already. A hidden panel keeps no keyboard focus: Qt leaves
+// it on a hidden control when nothing else can take it, and gives it back when the window is
+// active again, so a key in the panel in front would answer the hidden one.
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
     if (WordPPK* p = WordPPK1.made()) p->setVisible(false);
     if (WordList* p = WordList1.made()) p->setVisible(false);
     if (WordRRK* p = WordRRK1.made()) p->setVisible(false);
     if (WordWrite* p = WordWrite1.made()) p->setVisible(false);
+    if (QWidget* focus = focusWidget(); focus && MainFrame->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void FormMain::cmdBook_Click() {
@@ -298,6 +301,7 @@ void FormMain::cmdScore_Click() {
     {
         ScoreReport report(deps_.progress->store(), this,
                            deps_.review ? &deps_.review->Refresh() : nullptr);
+        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
         report.tell = [this](const QString& text) {
             deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                          PromptIcon::Warning);

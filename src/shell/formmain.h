@@ -53,6 +53,8 @@ struct FormMainDeps {
     // Today's review, over `progress`; without one, neither the dictation panel nor the report
     // offers it.
     TodaysReview* review = nullptr;
+    // The class server's mark for the report; unset on a computer in no class.
+    std::function<QString()> syncMark = nullptr;
 };
 
 class FormMain : public QWidget {

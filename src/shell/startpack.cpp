@@ -10,7 +10,7 @@
 namespace ws {
 
 QString StartPack::GoneNotice(const QString& name) {
-    return QStringLiteral("上次选择的词库“%1”已不在了，现在打开%2。").arg(name, QLatin1String(kSampleName));
+    return QStringLiteral("上次选择的词库“%1”已不在了，现在打开%2。").arg(name, QString::fromUtf8(kSampleName));
 }
 
 StartPack StartPack::Sample(const QString& installedPack, const PackLocations& packs) {

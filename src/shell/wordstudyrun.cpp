@@ -5,8 +5,9 @@
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
 #include "shell/startpack.h"
-#include "shell/exportcommand.h"
+#include "shell/classsync.h"
 #include "shell/fatalstop.h"
+#include "shell/wordstudycommands.h"
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
@@ -36,6 +37,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QDir>
+#include <QTextStream>
 
 #include <memory>
 #include <optional>
@@ -115,10 +117,14 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     deps.review = &review;
+    const ClassSync* classSync = nullptr;
+    deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
+    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
+    classSync = &sync;
     SetMainWindow(&window);
     // A signal, or the main window destroyed from outside, closes the program as the
     // close box would: the running transition ends, open dialogs close, every event loop
@@ -144,7 +150,18 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
-    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
+    // The command line first: --help and the commands need no display.
+    const CommandLine commands = WordStudyCommands();
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const CommandLine::Invocation invocation = commands.Parse(args);
+    if (!invocation.startWindow) {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        if (!invocation.command) return commands.Execute(invocation, out, err);
+        const QCoreApplication core(argc, argv);
+        return commands.Execute(invocation, out, err);
+    }
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
     fontWarmup.Finish();
@@ -152,7 +169,8 @@ int RunWordStudy(int argc, char** argv) {
     PreloadStylePixmaps();
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
-    const PackLocations packs(PackLocations::DefaultUserDataHome());
+    const PackLocations packs(PackLocations::DefaultUserDataHome(),
+                              PackLocations::DefaultUserConfigHome());
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {

@@ -7,6 +7,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -19,11 +20,32 @@ namespace {
 const char* const kChosenKey = "Pack";
 }
 
-PackLocations::PackLocations(QString userDataHome) : home_(std::move(userDataHome)) {}
+PackLocations::PackLocations(QString userDataHome, QString userConfigHome)
+    : home_(std::move(userDataHome)), configHome_(std::move(userConfigHome)) {
+    if (configHome_.isEmpty()) configHome_ = home_;
+}
 
 QString PackLocations::DefaultUserDataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
            QStringLiteral("/wordstudy");
+}
+
+QString PackLocations::DefaultUserConfigHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/wordstudy");
+}
+
+QString PackLocations::SettingsPath() const {
+    return configHome_ + '/' + QLatin1String(kSettingsFile);
+}
+
+QString PackLocations::SettingsToRead() const {
+    const QString path = SettingsPath();
+    const QString old = home_ + '/' + QLatin1String(kSettingsFile);
+    if (old == path || QFileInfo::exists(path) || !QFileInfo::exists(old)) return path;
+    // A rename, so the choice is in one place or the other, never in both or neither.
+    if (QDir().mkpath(configHome_) && QFile::rename(old, path)) return path;
+    return old;
 }
 
 QString PackLocations::PacksRoot() const { return home_ + '/' + QLatin1String(kPacksFolder); }
@@ -55,21 +77,23 @@ QStringList PackLocations::PackNames() const {
 }
 
 QString PackLocations::LastChosen() const {
-    const QSettings settings(home_ + '/' + QLatin1String(kSettingsFile), QSettings::IniFormat);
+    const QSettings settings(SettingsToRead(), QSettings::IniFormat);
     const QString name = settings.value(QLatin1String(kChosenKey)).toString();
     return IsValidName(name) ? name : QString();
 }
 
 int PackLocations::ReviewSessionWords(int fallback) const {
-    const QSettings settings(home_ + '/' + QLatin1String(kSettingsFile), QSettings::IniFormat);
+    const QSettings settings(SettingsToRead(), QSettings::IniFormat);
     bool ok = false;
     const int n = settings.value(QStringLiteral("review_words")).toInt(&ok);
     return ok && n >= 1 && n <= 200 ? n : fallback;
 }
 
 void PackLocations::SetLastChosen(const QString& name) const {
-    QDir().mkpath(home_);
-    QSettings settings(home_ + '/' + QLatin1String(kSettingsFile), QSettings::IniFormat);
+    // Moved first, so the file keeps whatever else a later release stores in it.
+    SettingsToRead();
+    QDir().mkpath(configHome_);
+    QSettings settings(SettingsPath(), QSettings::IniFormat);
     if (name.isEmpty())
         settings.remove(QLatin1String(kChosenKey));
     else

@@ -2,8 +2,9 @@
 #pragma once
 // A user's own word packs: one whole content folder each in
 // $XDG_DATA_HOME/wordstudy/packs/NAME/, which the program never refreshes, replaces or
-// deletes, and the pack chosen last, kept in a small per-user settings file beside them
-// (never in a pack).
+// deletes, and the pack chosen last, kept in a small per-user settings file in
+// $XDG_CONFIG_HOME/wordstudy/ (never in a pack). Earlier releases kept that file in the data
+// folder; it is moved once.
 
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,14 @@ public:
     static constexpr const char* kPacksFolder = "packs";
     static constexpr const char* kSettingsFile = "wordstudy.conf";
 
-    // `userDataHome`: the per-user data folder (XDG data home + "/wordstudy").
-    explicit PackLocations(QString userDataHome);
+    // `userDataHome`: the per-user data folder (XDG data home + "/wordstudy");
+    // `userConfigHome`: the per-user config folder (XDG config home + "/wordstudy"), the data
+    // folder when empty.
+    explicit PackLocations(QString userDataHome, QString userConfigHome = {});
     // The per-user data folder of this user (~/.local/share/wordstudy when XDG_DATA_HOME is unset).
     static QString DefaultUserDataHome();
+    // The per-user config folder (~/.config/wordstudy when XDG_CONFIG_HOME is unset).
+    static QString DefaultUserConfigHome();
 
     const QString& userDataHome() const { return home_; }
     QString PacksRoot() const;
@@ -31,6 +36,9 @@ public:
     // A pack name: one plain path component, not hidden.
     static bool IsValidName(const QString& name);
 
+    // The settings file: in the config folder, where the file of the data folder is moved
+    // the first time it is read.
+    QString SettingsPath() const;
     // The pack chosen last; empty for the sample pack (also when none was chosen).
     QString LastChosen() const;
     // `review_words` in the same file: at most so many words a review session (1 to 200);
@@ -40,7 +48,12 @@ public:
     void SetLastChosen(const QString& name) const;
 
 private:
+    // The settings file to read: the config folder's, after moving the data folder's there
+    // when only that one exists; the old one where it cannot be moved.
+    QString SettingsToRead() const;
+
     QString home_;
+    QString configHome_;
 };
 
 }  // namespace ws

@@ -5,6 +5,7 @@
 #include "controls/colours.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
+#include "store/wordmedia.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "study/effects/modtranseffects.h"
@@ -131,14 +132,6 @@ void ReadWord::LoadWord() {
     LabelChinese->setVisible(chkChinese->isChecked());
 }
 
-QString ReadWord::PicturePath(const QString& english) const {
-    const QString file = english + QStringLiteral(".jpg");
-    const QString relative = QStringLiteral("Pics/") + file;
-    if (AppFolder::IsSafeName(file) && folder_.IsContentFile(relative))
-        return folder_.Path(relative);
-    return DefaultPicturePath();
-}
-
 // A link in place of the default picture is missing too: an empty path loads nothing.
 QString ReadWord::DefaultPicturePath() const {
     return folder_.IsContentFile(kDefaultPictureFile) ? folder_.Path(kDefaultPictureFile)
@@ -147,19 +140,23 @@ QString ReadWord::DefaultPicturePath() const {
 
 void ReadWord::LoadPic() {
     if (db_.PreviousEnglish.isEmpty()) db_.PreviousEnglish = db_.CurrentEnglish;
-    // A load nested in the transition below changes the current and previous word; the
-    // pictures made plain here are scrambled again by these names, or one would stay plain.
-    const QString current = db_.CurrentEnglish;
-    const QString previous = db_.PreviousEnglish;
-    mdu_MyCrypto& crypto = db_.crypto();
-    crypto.PictureToPlain(current);
-    crypto.PictureToPlain(previous);
-    const QString currentPath = PicturePath(current);
-    const QString previousPath = PicturePath(previous);
-    // Each file is decoded once, also where both boxes show the same picture.
-    const QImage currentPicture(currentPath);
-    if (chkEffect->isChecked()) {
-        Picture1->SetPicture(previousPath == currentPath ? currentPicture : QImage(previousPath));
+    // Both pictures are decoded (each file once, also where both boxes show the same one)
+    // and scrambled again before the transition runs: a load nested in it changes the words.
+    const bool effect = chkEffect->isChecked();
+    QImage currentPicture, previousPicture;
+    {
+        WordMedia current(folder_, db_.crypto(), ContentKind::Picture, db_.CurrentEnglish);
+        WordMedia previous(folder_, db_.crypto(), ContentKind::Picture, db_.PreviousEnglish);
+        const QString currentPath = current.exists() ? current.path() : DefaultPicturePath();
+        const QString previousPath = previous.exists() ? previous.path() : DefaultPicturePath();
+        currentPicture = QImage(currentPath);
+        if (effect)
+            previousPicture = previousPath == currentPath ? currentPicture : QImage(previousPath);
+        previous.Scramble();
+        current.Scramble();
+    }
+    if (effect) {
+        Picture1->SetPicture(previousPicture);
         Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
         RunPicTransition();
@@ -168,9 +165,6 @@ void ReadWord::LoadPic() {
         Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
     }
-    const QString defaultName = QString::fromLatin1(ModuleDB2::kDefaultPicture);
-    if (current != defaultName) crypto.PictureToScrambled(current);
-    if (previous != defaultName) crypto.PictureToScrambled(previous);
 }
 
 void ReadWord::RunPicTransition() {

@@ -30,7 +30,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 user() {
   env -i PATH=/usr/bin:/bin HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" \
-    QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy WORDSTUDY_BENCH_FIRST_PAINT=1 \
+    XDG_CONFIG_HOME="$tmp/home/.config" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy WORDSTUDY_BENCH_FIRST_PAINT=1 \
     "${as_user[@]}" "$@"
 }
 start() {  # one run of the program up to its first paint
@@ -40,6 +40,12 @@ start() {  # one run of the program up to its first paint
   case "$out" in first-paint*) ;; *) echo "$1 run: no window ($out)"; exit 1 ;; esac
 }
 user "$tmp/usr/bin/wordpack" --help >/dev/null || { echo "wordpack --help failed"; exit 1; }
+# The command line needs no display: no X, no Qt platform named.
+bare() { env -i PATH=/usr/bin:/bin HOME="$tmp/home" "${as_user[@]}" "$@"; }
+bare "$tmp/usr/bin/wordstudy" --help | grep -q '^Usage: wordstudy' || { echo "wordstudy --help failed"; exit 1; }
+version=$(bare "$tmp/usr/bin/wordstudy" --version) || { echo "wordstudy --version failed"; exit 1; }
+[ "$(bare "$tmp/usr/bin/wordpack" --version)" = "wordpack ${version#wordstudy }" ] &&
+  [[ $version =~ ^wordstudy\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "versions: $version"; exit 1; }
 
 for round in first second; do start $round; done
 data="$tmp/home/.local/share/wordstudy"
@@ -56,6 +62,7 @@ list=$(user "$tmp/usr/bin/wordpack" list) || { echo "wordpack list failed"; exit
 grep -q "^班级单词$" <<<"$list" && grep -q "Book 1: Unit 1 (" <<<"$list" || { echo "wordpack list: $list"; exit 1; }
 pack_before=$(snapshot "$pack")
 copy_before=$(snapshot "$copy")
+# Chosen as the previous release kept the choice: in the data folder, moved once to the config folder.
 user sh -c "printf '[General]\nPack=%s\n' 班级单词 > '$data/wordstudy.conf'"
 # The databases are renamed to their plain names and back in the folder the program opens.
 pack_time=$(stat -c %y "$pack"); copy_time=$(stat -c %y "$copy")
@@ -64,4 +71,6 @@ start "chosen pack"
 [ "$(stat -c %y "$copy")" = "$copy_time" ] || { echo "the sample copy was opened"; exit 1; }
 [ "$(snapshot "$pack")" = "$pack_before" ] || { echo "the pack was left changed"; exit 1; }
 [ "$(snapshot "$copy")" = "$copy_before" ] || { echo "the sample copy changed"; exit 1; }
+[ ! -e "$data/wordstudy.conf" ] && grep -q '^Pack=班级单词$' "$tmp/home/.config/wordstudy/wordstudy.conf" ||
+  { echo "the settings were not moved to the config folder"; exit 1; }
 echo "ok: installed program ran twice on its per-user copy and once on a user's pack; installed folder untouched"

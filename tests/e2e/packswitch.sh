@@ -15,7 +15,7 @@ if ! inside_xvfb; then
   copy_app "$exe"
   cp -a "$(dirname "$exe")" "$work/mine"
   rm -f "$work/mine/wordstudy"
-  export XDG_DATA_HOME=$work/share
+  export XDG_DATA_HOME=$work/share XDG_CONFIG_HOME=$work/config
   "$wordpack" install "$work/mine" --name 班级单词 >/dev/null
   rerun_under_xvfb 1280x1024x24 "$@"
   exit $?
@@ -54,7 +54,7 @@ import -window root "$shots/switched_pack.png"
 held "$pack" || { echo "the user's pack is not open"; exit 1; }
 held "$work/app" && { echo "the sample pack is still locked"; exit 1; }
 [ "$(snapshot "$work/app")" = "$sample_before" ] || { echo "the sample pack was not left scrambled"; exit 1; }
-grep -q '^Pack=班级单词$' "$XDG_DATA_HOME/wordstudy/wordstudy.conf" || { echo "the pack was not remembered"; exit 1; }
+grep -q '^Pack=班级单词$' "$XDG_CONFIG_HOME/wordstudy/wordstudy.conf" || { echo "the pack was not remembered"; exit 1; }
 kill -TERM $pid
 wait $pid || { echo "program exited with $?"; exit 1; }
 trap - EXIT

@@ -7,9 +7,11 @@
 #include "controls/clickablelabel.h"
 #include "games/unittestresults.h"
 #include "progress/progressrecorder.h"
+#include "filebytes.h"
 #include "storerig.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -124,6 +126,23 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
     }
     EXPECT_EQ(rows[0].answer.section,
               rows[0].answer.english == "apple" ? 1 : rows[0].answer.english == "T-shirt" ? 2 : 3);
+}
+
+// A link in place of a word's picture is no picture, as in every other panel: the miss
+// shows no hint, and the link and what it leads to stay as they are.
+TEST_F(WordWriteTest, ALinkInPlaceOfThePictureShowsNoHint) {
+    const QString outside = rig.PictureLinkTargets(0xFFCC2222).front();
+    const QByteArray before = ReadBytes(outside);
+    rig.LinkPicture("ice cream", outside);
+    while (panel->round().CurrentEnglish() != "ice cream") {
+        Type(panel->round().CurrentEnglish());
+        rig.timeline.Advance(WordWrite::kNextWordDelayMs);
+    }
+    Type("icecream");
+    EXPECT_FALSE(panel->txtAnswer->isReadOnly());  // a first miss
+    EXPECT_FALSE(panel->imgHint->isVisible());
+    EXPECT_TRUE(QFileInfo(rig.Path("Pics/ice cream.jpg")).isSymLink());
+    EXPECT_EQ(ReadBytes(outside), before);
 }
 
 TEST_F(WordWriteTest, DontKnowShowsTheSpellingAndResultsOpenAtAnyTime) {

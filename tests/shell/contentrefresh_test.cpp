@@ -7,7 +7,7 @@
 #include "packer/worddatabases.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
-#include "store/foldercopy.h"
+#include "files/foldercopy.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"

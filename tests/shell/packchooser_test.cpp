@@ -9,7 +9,7 @@
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/contentlock.h"
-#include "store/foldercopy.h"
+#include "files/foldercopy.h"
 #include "store/packlocations.h"
 #include "programrig.h"
 #include "storerig.h"

@@ -48,6 +48,9 @@ TEST(StartPack, OpensTheChosenPackOrTheSample) {
         ASSERT_EQ(start.notices.size(), c.notices);
         if (c.notices) {
             EXPECT_EQ(start.notices[0], StartPack::GoneNotice(c.chosen));
+            // As written: the sample pack's name was once read as Latin-1.
+            EXPECT_EQ(start.notices[0], QStringLiteral("上次选择的词库“%1”已不在了，现在打开示例词库。")
+                                            .arg(c.chosen));
             EXPECT_FALSE(start.notices[0].contains('\n'));
             // Said once: the sample pack is the choice now.
             EXPECT_TRUE(StartPack::Choose(sample, packs).notices.isEmpty());

@@ -4,6 +4,7 @@
 
 #include "packer/contentpacker.h"
 #include "packer/wordpackcli.h"
+#include "platform/version.h"
 
 #include "storerig.h"
 #include "tempcontent.h"
@@ -110,7 +111,7 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
     EXPECT_EQ(Entries(out_), (QStringList{"AppPics", "AppPics/Background1.jpg", "AppPics/ppkhelp.txt", "Pics",
                                           "Pics/apple.pet", "Pics/ljy.jpg", "appvoice", "appvoice/success.wav",
                                           "daradiraz.dae", "ljyword.dae", "voice", "voice/apple.abw",
-                                          "voice/cat.abw", "wordstudy.ini"}));
+                                          "voice/cat.abw", "wordpack-report.txt", "wordstudy.ini"}));
     const QDir scratch(dir_.path());
     EXPECT_EQ(Unscrambled(out_ + "/Pics/apple.pet", scratch), Bytes(src_ + "/apple.jpg"));
     EXPECT_NE(Bytes(out_ + "/Pics/apple.pet"), Bytes(src_ + "/apple.jpg"));
@@ -141,7 +142,12 @@ TEST_F(Packing, MatchesMediaWithoutRegardToCaseAndSharesThemBetweenSpellings) {
     EXPECT_EQ(QDir(out_ + "/Pics").entryList(QDir::Files, QDir::Name), (QStringList{"Apple.pet", "Cat.pet", "ljy.jpg"}));
     EXPECT_EQ(QDir(out_ + "/voice").entryList(QDir::Files), QStringList{"Apple.abw"});
     EXPECT_EQ(Unscrambled(out_ + "/Pics/Apple.pet", QDir(dir_.path())), Bytes(src_ + "/APPLE.JPG"));
-    EXPECT_EQ(r.warnings, QStringList{"1 word(s) without a sound: Cat"});
+    ASSERT_EQ(r.warnings.size(), 1);
+    EXPECT_TRUE(r.warnings[0].endsWith("/words.tsv:3: \"apple\" is also in book 1 unit 1 section 1, on line 2; "
+                                       "both show one picture and play one sound"))
+        << r.warnings[0].toStdString();
+    EXPECT_EQ(r.lists.back().what, "word(s) without a sound");
+    EXPECT_EQ(r.lists.back().words, QStringList{"Cat"});
 }
 
 TEST_F(Packing, WarnsAboutFilesThatDifferOnlyInLetterCase) {
@@ -321,6 +327,61 @@ TEST(WordpackCli, HelpAndReadmeAgreeOnTheColumnValues) {
         EXPECT_TRUE(help.captured(1).contains(range.section(' ', 0, 0))) << column;
     }
 }
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// SRC and OUT stand for the fixture's folders.
+struct CliRow {
+    const char* name;
+    QStringList args;
+    int code;
+    QString out;     // stdout contains it; empty: stdout stays empty
+    QString errHas;  // stderr contains it; empty: nothing but warnings there
+};
+
+void PrintTo(const CliRow& row, std::ostream* os) { *os << row.name; }
+
+class PackingCommandLine : public Packing, public ::testing::WithParamInterface<CliRow> {};
+
+// Scripts read the results on stdout and find every error line by the program's name.
+TEST_P(PackingCommandLine, StreamsAndExitStatus) {
+    const CliRow& row = GetParam();
+    Words(WordsTsv({{1, 1, 1, 0, "apple", "a"}}));
+    QStringList args;
+    for (const QString& a : row.args) args << (a == "SRC" ? src_ : a == "OUT" ? out_ : a);
+    QString out, err;
+    EXPECT_EQ(Cli(args, &out, &err), row.code) << err.toStdString();
+    EXPECT_TRUE(row.out.isEmpty() ? out.isEmpty() : out.contains(row.out)) << out.toStdString();
+    EXPECT_TRUE(err.contains(row.errHas)) << err.toStdString();
+    for (const QString& line : err.split('\n', Qt::SkipEmptyParts)) {
+        if (line.contains("error")) {
+            EXPECT_TRUE(line.startsWith("wordpack: ")) << line.toStdString();
+        }
+        // A warning's list of words follows it one word to an indented line.
+        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ") && !line.startsWith("  ")) {
+            ADD_FAILURE() << "not a warning: " << line.toStdString();
+        }
+    }
+}
+
+const QString kWordpackVersion = QStringLiteral("wordpack ") + QString::fromLatin1(ProgramVersion()) + '\n';
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, PackingCommandLine,
+    ::testing::Values(
+        CliRow{"Version", {"--version"}, 0, kWordpackVersion, {}},
+        CliRow{"QuietBuildKeepsOnlyTheWarnings", {"build", "SRC", "OUT", "--no-speak", "--quiet"}, 0, {}, "warning: "},
+        CliRow{"QuietBeforeTheCommand", {"-q", "build", "SRC", "OUT", "--no-speak"}, 0, {}, {}},
+        CliRow{"APasswordCalledQIsNoSwitch", {"build", "SRC", "OUT", "--password", "-q", "--no-speak"}, 0, "Packed 1 word(s)", {}},
+        CliRow{"QuietInstallSaysNothing", {"install", "OUT", "--quiet"}, 1, {}, "wordpack: error: "},
+        CliRow{"ShowOfAMissingFolder", {"show", "OUT"}, 1, {}, "wordpack: error: "},
+        CliRow{"SelectOfAMissingFolder", {"select", "OUT", "--book", "1", "--unit", "1"}, 1, {}, "wordpack: error: "},
+        CliRow{"BuildFailing", {"build", "SRC", "SRC", "--no-speak"}, 1, {}, "wordpack: error: "}),
+    [](const ::testing::TestParamInfo<CliRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ws::test

@@ -149,6 +149,7 @@ TEST_F(MediaPacking, PicturesOfEveryKindAreFittedToThePictureBox) {
     if (gif) words << "gif";
     PackOptions options;
     options.speakMissing = false;
+    options.fit = PictureConverter::Fit::Cover;
     const PackResult r = Pack(words, options);
     ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
     if (gif) {
@@ -260,8 +261,8 @@ TEST_F(SoundPacking, SoundsOfEveryKindAreTrimmedNormalisedAndPlayed) {
     EXPECT_EQ(r.synthesised, (QStringList{"broken", "elephant"}));
     EXPECT_EQ(r.media.soundsConverted, int(cases.size()) - 2);
     EXPECT_EQ(r.media.soundsSynthesised, 2);
-    EXPECT_FALSE(r.warnings.filter("2 word(s) spoken by the packer; add recordings for them later: broken, elephant").isEmpty())
-        << r.warnings.join('\n').toStdString();
+    EXPECT_EQ(r.lists.at(1).what, "word(s) spoken by the packer; add recordings for them later");
+    EXPECT_EQ(r.lists.at(1).words, (QStringList{"broken", "elephant"}));
 
     AppFolder folder(out_);
     mdu_MyCrypto crypto(folder);
@@ -304,7 +305,8 @@ TEST_F(SoundPacking, WithoutSpeakingAWordWithoutARecordingStaysSilent) {
     EXPECT_EQ(QDir(out_ + "/voice").entryList(QDir::Files), QStringList{"cat.abw"});
     EXPECT_TRUE(r.synthesised.isEmpty());
     EXPECT_EQ(r.media.soundsMissing, 2);
-    EXPECT_FALSE(r.warnings.filter("2 word(s) without a sound: dog, fish").isEmpty());
+    EXPECT_EQ(r.lists.back().what, "word(s) without a sound");
+    EXPECT_EQ(r.lists.back().words, (QStringList{"dog", "fish"}));
 }
 
 TEST_F(SoundPacking, AnUnknownVoiceStopsThePackBeforeAnythingIsWritten) {

@@ -6,7 +6,7 @@
 #include "packer/packinstaller.h"
 
 #include "store/contentlock.h"
-#include "store/foldercopy.h"
+#include "files/foldercopy.h"
 #include "store/packlocations.h"
 #include "filebytes.h"
 #include "tempcontent.h"

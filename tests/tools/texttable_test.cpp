@@ -139,13 +139,16 @@ TEST(WholeListChecks, AUnitOverTheProgramsCountIsAnErrorAndNothingIsWritten) {
 TEST(WholeListChecks, DuplicateWordsInOneSectionAreWarnedNamingBothLines) {
     const QByteArray tsv = "Book\tUnit\tSection\tComposition\tEnglish\tChinese\n"
                            "1\t1\t1\t0\tapple\ta\n"
-                           "1\t1\t2\t0\tapple\ta\n"   // another section: fine
+                           "1\t1\t2\t0\tapple\ta\n"   // another section: packed, sharing the files
                            "1\t1\t1\t0\t Apple\tb\n"  // the same word, as its files see it
-                           "2\t1\t1\t0\tapple\ta\n";
+                           "2\t1\t1\t0\tapple\ta\n";   // another book: the same
     const ParsedWordList list = WordListReader::Parse(tsv, "words.tsv");
     EXPECT_TRUE(list.errors.isEmpty());
     EXPECT_EQ(list.words.size(), 4u);
-    EXPECT_EQ(list.warnings, QStringList{"words.tsv:4: \"Apple\" is already in book 1 unit 1 section 1, on line 2"});
+    const QString shared = "\"apple\" is also in book 1 unit 1 section 1, on line 2; both show one picture and play one sound";
+    EXPECT_EQ(list.warnings, (QStringList{"words.tsv:3: " + shared,
+                                          "words.tsv:4: \"Apple\" is already in book 1 unit 1 section 1, on line 2",
+                                          "words.tsv:5: " + shared}));
 }
 
 class Spreadsheets : public ::testing::TestWithParam<const char*> {};

@@ -40,7 +40,7 @@ struct MediaProgress {
 class MediaBatch {
 public:
     struct Options {
-        PictureConverter::Fit fit = PictureConverter::Fit::Cover;
+        PictureConverter::Fit fit = PictureConverter::Fit::Auto;
         bool speakMissing = true;  // SpeechSynthesizer::Start has been called
     };
     // Throws StoreError when a file cannot be written.

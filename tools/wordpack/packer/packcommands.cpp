@@ -47,7 +47,7 @@ int PackCommands::Install(const QStringList& args, QString* why) {
             err_ << "warning: " << s << " is no plain file and was not copied\n";
         out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
     } catch (const StoreError& e) {
-        err_ << "error: " << e.message() << '\n';
+        err_ << "wordpack: error: " << e.message() << '\n';
         return 1;
     }
     return 0;
@@ -77,7 +77,7 @@ int PackCommands::List(const QStringList& args, QString* why) {
             }
         } catch (const StoreError& e) {
             out_.flush();
-            err_ << "error: " << name << ": " << e.message() << '\n';
+            err_ << "wordpack: error: " << name << ": " << e.message() << '\n';
             err_.flush();
             code = 1;
         }

@@ -27,8 +27,8 @@ public:
     // wrong; nothing is left behind then but what the next install removes.
     Result Install(const QString& pack, QString name, bool replace) const;
 
-    // Removes staging folders no running install holds.
-    void RemoveStaleStaging() const;
+    // Removes staging folders no running install holds; returns how many.
+    int RemoveStaleStaging() const;
 
 private:
     PackLocations locations_;

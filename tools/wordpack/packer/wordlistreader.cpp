@@ -6,6 +6,7 @@
 
 #include "store/appfolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -46,7 +47,7 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
     list.encoding = table.encoding;
     list.errors << table.errors;
     if (table.headerLine == 0) {
-        if (list.errors.isEmpty()) error(1, QStringLiteral("the file is empty; the first line must name the columns"));
+        if (list.errors.isEmpty()) error(1, QCoreApplication::translate("wordpack", "the file is empty; the first line must name the columns"));
         return list;
     }
     const int headerLine = table.headerLine;
@@ -57,25 +58,30 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
         for (int f = 0; f < kFieldCount; ++f) {
             if (header[i].trimmed().compare(QLatin1String(kNames[f]), Qt::CaseInsensitive) != 0) continue;
             if (at[f] >= 0)
-                error(headerLine, QStringLiteral("column %1 appears twice").arg(QLatin1String(kNames[f])));
+                error(headerLine, QCoreApplication::translate("wordpack", "column %1 appears twice").arg(QLatin1String(kNames[f])));
             else
                 at[f] = i;
         }
     }
     int needed = 0;
     for (int f = 0; f < kFieldCount; ++f) {
-        if (at[f] < 0) error(headerLine, QStringLiteral("missing column %1").arg(QLatin1String(kNames[f])));
+        if (at[f] < 0) error(headerLine, QCoreApplication::translate("wordpack", "missing column %1").arg(QLatin1String(kNames[f])));
         needed = std::max(needed, at[f] + 1);
     }
     if (!list.errors.isEmpty()) return list;
 
     std::map<std::pair<int16_t, int16_t>, int> unitSizes;
     QHash<QString, int> firstLine;  // book, unit, section and folded English -> line
+    struct Place {
+        int16_t book, unit, section;
+        int line;
+    };
+    QHash<QString, Place> firstPlace;  // folded English -> where it first stands
     for (const TextTable::Row& row : table.rows) {
         const QStringList& fields = row.cells;
         const int lineNo = row.line;
         if (fields.size() < needed) {
-            error(lineNo, QStringLiteral("%1 fields, but the columns need %2").arg(fields.size()).arg(needed));
+            error(lineNo, QCoreApplication::translate("wordpack", "%1 fields, but the columns need %2").arg(fields.size()).arg(needed));
             continue;
         }
         WordEntry w;
@@ -83,7 +89,7 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
         auto number = [&](Field f, int low, int high, int16_t& into) {
             const auto v = Number(fields[at[f]], low, high);
             if (!v) {
-                error(lineNo, QStringLiteral("%1 \"%2\" is not a whole number from %3 to %4")
+                error(lineNo, QCoreApplication::translate("wordpack", "%1 \"%2\" is not a whole number from %3 to %4")
                                   .arg(QLatin1String(kNames[f]), fields[at[f]])
                                   .arg(low)
                                   .arg(high));
@@ -100,29 +106,29 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
         w.Chinese = fields[at[kChinese]];
         // The trimmed English names the word's picture and sound files.
         if (!AppFolder::IsSafeName(w.English.trimmed())) {
-            error(lineNo, QStringLiteral("English \"%1\" cannot be a file name (it must not be empty, "
+            error(lineNo, QCoreApplication::translate("wordpack", "English \"%1\" cannot be a file name (it must not be empty, "
                                          "\".\" or \"..\", nor contain / or \\)")
                               .arg(w.English));
             ok = false;
         } else if (w.English.size() > kMaxText) {
-            error(lineNo, QStringLiteral("English is longer than %1 characters").arg(kMaxText));
+            error(lineNo, QCoreApplication::translate("wordpack", "English is longer than %1 characters").arg(kMaxText));
             ok = false;
         }
         if (w.Chinese.size() > kMaxText) {
-            error(lineNo, QStringLiteral("Chinese is longer than %1 characters").arg(kMaxText));
+            error(lineNo, QCoreApplication::translate("wordpack", "Chinese is longer than %1 characters").arg(kMaxText));
             ok = false;
         }
         if (!ok) continue;
         // The program counts a unit's words in 16 bits and refuses a bigger unit.
         if (++unitSizes[{w.Book, w.Unit}] == kMaxUnitWords + 1)
-            error(lineNo, QStringLiteral("book %1 unit %2 has more than %3 words; the program cannot show it")
+            error(lineNo, QCoreApplication::translate("wordpack", "book %1 unit %2 has more than %3 words; the program cannot show it")
                               .arg(w.Book)
                               .arg(w.Unit)
                               .arg(kMaxUnitWords));
         const QString key = QStringLiteral("%1 %2 %3 ").arg(w.Book).arg(w.Unit).arg(w.Section) +
                             w.English.trimmed().toLower();
         if (const auto it = firstLine.constFind(key); it != firstLine.constEnd())
-            list.warnings << QStringLiteral("%1:%2: \"%3\" is already in book %4 unit %5 section %6, on line %7")
+            list.warnings << QCoreApplication::translate("wordpack", "%1:%2: \"%3\" is already in book %4 unit %5 section %6, on line %7")
                                  .arg(displayName)
                                  .arg(lineNo)
                                  .arg(w.English.trimmed())
@@ -132,10 +138,24 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
                                  .arg(*it);
         else
             firstLine.insert(key, lineNo);
+        // Files are named by the English alone, so a second unit or section shares them.
+        const QString name = w.English.trimmed().toLower();
+        if (const auto it = firstPlace.constFind(name); it == firstPlace.constEnd())
+            firstPlace.insert(name, {w.Book, w.Unit, w.Section, lineNo});
+        else if (it->book != w.Book || it->unit != w.Unit || it->section != w.Section)
+            list.warnings << QCoreApplication::translate("wordpack", "%1:%2: \"%3\" is also in book %4 unit %5 section %6, on line %7; "
+                                            "both show one picture and play one sound")
+                                 .arg(displayName)
+                                 .arg(lineNo)
+                                 .arg(w.English.trimmed())
+                                 .arg(it->book)
+                                 .arg(it->unit)
+                                 .arg(it->section)
+                                 .arg(it->line);
         list.words.push_back(std::move(w));
     }
     if (list.words.empty() && list.errors.isEmpty())
-        error(headerLine, QStringLiteral("the list has no words"));
+        error(headerLine, QCoreApplication::translate("wordpack", "the list has no words"));
     return list;
 }
 
@@ -152,7 +172,7 @@ ParsedWordList WordListReader::Read(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        list.errors << QStringLiteral("%1:0: cannot read the file: %2").arg(path, file.errorString());
+        list.errors << QCoreApplication::translate("wordpack", "%1:0: cannot read the file: %2").arg(path, file.errorString());
         return list;
     }
     return Parse(file.readAll(), path);

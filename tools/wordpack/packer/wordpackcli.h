@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The wordpack command line: build, select, show and --help.
+// The wordpack command line: build, select, show, install, list, --help and --version.
 
 #include "packer/contentpacker.h"
 
@@ -30,11 +30,14 @@ private:
     int Select(const QStringList& args);
     int Show(const QStringList& args);
     int BadUsage(const QString& why);
+    // The error stream after the program's name, which every error line starts with.
+    QTextStream& Error();
 
     QTextStream& out_;
     QTextStream& err_;
     QString sampleAppContent_;
     bool progressOnTerminal_;
+    bool quiet_ = false;
 };
 
 }  // namespace ws

@@ -43,6 +43,14 @@ public:
     // The same, one name at a time without copying it.
     void ForEachEntry(const std::function<void(const char* name, size_t length)>& visit) const;
 
+    enum class Access { Read, ReadWrite };
+    // The entry itself opened (never a link's target, never blocking on a fifo): a
+    // descriptor, or -1 with errno set (ELOOP for a link).
+    int OpenEntry(const QByteArray& name, Access access) const;
+    // Renames an entry of this folder over another (a link there is replaced, never
+    // followed): 0, or the errno.
+    int RenameEntry(const QByteArray& from, const QByteArray& to) const;
+
 private:
     Folder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     int fd_ = -1;
@@ -56,6 +64,10 @@ struct Entry {
 };
 // The entry itself, a link not followed.
 Entry Inspect(const Folder& folder, const QByteArray& name);
+
+// A file opened for reading by its path, a link in its place refused (-1, errno ELOOP) and
+// reported as ReportLink does.
+int OpenFile(const QString& path);
 
 // Writes one line to the error stream the first time a path is reported in this process:
 // the link is left as it is and stands for a missing file.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -99,6 +100,25 @@ QByteArray Folder::Match(const QString& name) const {
     for (const QByteArray& entry : Entries())
         if (QFile::decodeName(entry).compare(name, Qt::CaseInsensitive) == 0) return entry;
     return exact;
+}
+
+int Folder::OpenEntry(const QByteArray& name, Access access) const {
+    const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
+    return ::openat(fd_, name.constData(), mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+int Folder::RenameEntry(const QByteArray& from, const QByteArray& to) const {
+    return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
+}
+
+int OpenFile(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ELOOP) {
+        ReportLink(path);
+        errno = ELOOP;
+    }
+    return fd;
 }
 
 Entry Inspect(const Folder& folder, const QByteArray& name) {

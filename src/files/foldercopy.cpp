@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/foldercopy.h"
+#include "files/foldercopy.h"
 
-#include "store/storeerror.h"
-#include "store/uniquefd.h"
+#include "files/durablewrite.h"
+#include "files/fileerror.h"
+#include "files/nofollow.h"
+#include "files/uniquefd.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,9 +24,8 @@ namespace ws {
 
 namespace {
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
-QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
+using files::Encoded;
+using files::Fail;
 
 FolderCopy::FileOperationHook& Hook() {
     static FolderCopy::FileOperationHook hook;
@@ -42,9 +43,7 @@ struct Entry {
 // The entries of a folder, sorted, without following links.
 std::vector<Entry> ReadFolder(const QString& path) {
     DIR* dir = ::opendir(Encoded(path).constData());
-    if (!dir)
-        throw StoreError(
-            QStringLiteral("Cannot read folder \"%1\": %2").arg(Native(path), Reason(errno)));
+    if (!dir) Fail("Cannot read folder", path, errno);
     std::vector<Entry> entries;
     while (const dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
@@ -59,56 +58,31 @@ std::vector<Entry> ReadFolder(const QString& path) {
     return entries;
 }
 
-// Writes every byte, `path` naming the file in the error.
-void WriteAll(int fd, const char* data, qsizetype size, const QString& path) {
-    for (qsizetype done = 0; done < size;) {
-        const ssize_t w = ::write(fd, data + done, size - done);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0)
-            throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
-                                 .arg(Native(path), Reason(w < 0 ? errno : EIO)));
-        done += w;
-    }
-}
-
-// Only a file on the disk and closed without error counts as written.
-void SyncAndClose(Fd& out, const QString& path) {
-    if (::fsync(out.get()) != 0 || out.Close() != 0)
-        throw StoreError(
-            QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
-}
-
 QByteArray CopyFile(const QString& from, const QString& to) {
-    Fd in(::open(Encoded(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (in.get() < 0)
-        throw StoreError(
-            QStringLiteral("Cannot open \"%1\": %2").arg(Native(from), Reason(errno)));
+    Fd in(nofollow::OpenFile(from));
+    if (in.get() < 0) Fail("Cannot open", from, errno);
     FolderCopy::BeforeChange("write", to);
     Fd out(::open(Encoded(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (out.get() < 0)
-        throw StoreError(
-            QStringLiteral("Cannot create \"%1\": %2").arg(Native(to), Reason(errno)));
+    if (out.get() < 0) Fail("Cannot create", to, errno);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw StoreError(
-                QStringLiteral("Cannot read \"%1\": %2").arg(Native(from), Reason(errno)));
+        if (n < 0) Fail("Cannot read", from, errno);
         if (n == 0) break;
         hash.addData(QByteArrayView(buffer.data(), n));
-        WriteAll(out.get(), buffer.data(), n, to);
+        if (!files::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n)))
+            Fail("Cannot write", to, errno);
     }
-    SyncAndClose(out, to);
+    // close() reports delayed write errors (NFS, quota) that write() did not.
+    if (::fsync(out.get()) != 0 || out.Close() != 0) Fail("Cannot write", to, errno);
     return hash.result();
 }
 
 void MakeFolder(const QString& path) {
     FolderCopy::BeforeChange("mkdir", path);
-    if (::mkdir(Encoded(path).constData(), 0755) != 0)
-        throw StoreError(
-            QStringLiteral("Cannot create folder \"%1\": %2").arg(Native(path), Reason(errno)));
+    if (::mkdir(Encoded(path).constData(), 0755) != 0) Fail("Cannot create folder", path, errno);
 }
 
 void CopyBelow(const QString& from, const QString& to, const QString& prefix,
@@ -131,7 +105,7 @@ QByteArray DigestFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw StoreError(
-            QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), f.errorString()));
+            QStringLiteral("Cannot open \"%1\": %2").arg(files::Native(path), f.errorString()));
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(&f);
     return hash.result();
@@ -169,22 +143,9 @@ FolderCopy::Digests FolderCopy::DigestTree(const QString& root) {
 }
 
 void FolderCopy::WriteSynced(const QString& path, const QByteArray& bytes) {
-    BeforeChange("write", path);
-    Fd out(::open(Encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                  0644));
-    if (out.get() < 0)
-        throw StoreError(
-            QStringLiteral("Cannot create \"%1\": %2").arg(Native(path), Reason(errno)));
-    WriteAll(out.get(), bytes.constData(), bytes.size(), path);
-    SyncAndClose(out, path);
+    files::WriteSynced(path, bytes, Hook());
 }
 
-void FolderCopy::SyncFolder(const QString& path) {
-    BeforeChange("sync", path);
-    Fd dir(::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0)
-        throw StoreError(
-            QStringLiteral("Cannot flush folder \"%1\": %2").arg(Native(path), Reason(errno)));
-}
+void FolderCopy::SyncFolder(const QString& path) { files::SyncFolder(path, Hook()); }
 
 }  // namespace ws

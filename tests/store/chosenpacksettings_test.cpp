@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pack chosen last lives in the config folder; the file earlier releases kept in the data
+// folder is moved there once, and no choice is lost on the way.
+#include "store/packlocations.h"
+#include "store/storeerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+void Put(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Row {
+    const char* name;
+    QByteArray oldFile;     // in the data folder; empty: none
+    QByteArray configFile;  // in the config folder; empty: none
+    bool configBlocked;     // the config folder cannot be made (a file stands in its way)
+    QString chosen;         // what LastChosen() gives
+    bool oldRemains;
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+class ChosenPackSettings : public ::testing::TestWithParam<Row> {
+protected:
+    QTemporaryDir dir_;
+    QString data_ = dir_.path() + "/share/wordstudy";
+    QString config_ = dir_.path() + "/config/wordstudy";
+    QString old_ = data_ + "/wordstudy.conf";
+    QString moved_ = config_ + "/wordstudy.conf";
+};
+
+TEST_P(ChosenPackSettings, ReadsTheChoiceMovingTheOldFileOnce) {
+    const Row& r = GetParam();
+    if (!r.oldFile.isEmpty()) Put(old_, r.oldFile);
+    if (!r.configFile.isEmpty()) Put(moved_, r.configFile);
+    if (r.configBlocked) Put(dir_.path() + "/config", "not a folder");
+    const PackLocations packs(data_, config_);
+    EXPECT_EQ(packs.LastChosen(), r.chosen);
+    EXPECT_EQ(QFileInfo::exists(old_), r.oldRemains);
+    if (!r.configBlocked && !r.oldFile.isEmpty() && r.configFile.isEmpty()) {
+        EXPECT_EQ(Read(moved_), r.oldFile);  // moved whole
+    }
+    EXPECT_EQ(packs.LastChosen(), r.chosen) << "a second read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Move, ChosenPackSettings,
+    ::testing::Values(
+        Row{"NoFileIsTheSamplePack", {}, {}, false, {}, false},
+        Row{"TheOldFileIsMoved", "[General]\nPack=class 3\n", {}, false, "class 3", false},
+        Row{"TheConfigFileWinsAndTheOldOneIsLeft", "[General]\nPack=old\n", "[General]\nPack=new\n", false, "new", true},
+        Row{"AnUnmovableOldFileIsStillRead", "[General]\nPack=class 3\n", {}, true, "class 3", true}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+TEST(ChosenPackSettingsWrite, AChoiceGoesToTheConfigFolderKeepingTheMovedFilesOtherKeys) {
+    QTemporaryDir dir;
+    const QString data = dir.path() + "/share/wordstudy", config = dir.path() + "/config/wordstudy";
+    Put(data + "/wordstudy.conf", "[General]\nPack=a\nOther=kept\n");
+    const PackLocations packs(data, config);
+    packs.SetLastChosen("b");
+    EXPECT_FALSE(QFileInfo::exists(data + "/wordstudy.conf"));
+    const QSettings written(config + "/wordstudy.conf", QSettings::IniFormat);
+    EXPECT_EQ(written.value("Pack").toString(), "b");
+    EXPECT_EQ(written.value("Other").toString(), "kept");
+    EXPECT_EQ(packs.LastChosen(), "b");
+}
+
+TEST(ChosenPackSettingsWrite, AConfigFolderThatCannotBeWrittenIsAnErrorNotASilentLoss) {
+    QTemporaryDir dir;
+    Put(dir.path() + "/config", "not a folder");
+    const PackLocations packs(dir.path() + "/share/wordstudy", dir.path() + "/config/wordstudy");
+    EXPECT_THROW(packs.SetLastChosen("b"), StoreError);
+}
+
+}  // namespace
+}  // namespace ws::test
