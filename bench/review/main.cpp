@@ -93,12 +93,43 @@ void Measure(const char* shape, int perRound) {
     Fill(path, perRound);
     std::printf("%s:\n", shape);
 
+    std::vector<double> readRows, built, cold;
+    for (int i = 0; i < 5; ++i) {
+        ProgressStore store(path);
+        store.OpenReadOnly();
+        QElapsedTimer t;
+        t.start();
+        const auto rows = store.WordAnswers(ProgressStore::FirstLearnerName());
+        readRows.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        LocalDays days;
+        const auto words = LearnerWords(rows, days);
+        built.push_back(t.nsecsElapsed() / 1e6);
+        ProgressRecorder fresh(std::make_unique<ProgressStore>(path));
+        fresh.Open();
+        TodaysReview first(fresh);
+        t.restart();
+        first.Refresh();
+        cold.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  first read of every answer (as the preload does, off the window's thread): median of 5"
+                " %.1f ms (rows read %.1f ms, memories built %.1f ms)\n",
+                Median(cold), Median(readRows), Median(built));
+
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();
     TodaysReview review(recorder);
+    review.Refresh();
     std::vector<double> due;
     int dueCount = 0;
+    ProgressRound answered = recorder.StartRound({Activity::Review, 1, 1, 9});
     for (int i = 0; i < 9; ++i) {
+        // As after a review's answer: one new answer to read.
+        Answer a;
+        a.english = QStringLiteral("word%1").arg(i);
+        a.chinese = QStringLiteral("词");
+        a.outcome = Outcome::RightFirst;
+        recorder.Record(answered, a);
         QElapsedTimer t;
         t.start();
         const ReviewPlan& plan = review.Refresh();
@@ -106,8 +137,21 @@ void Measure(const char* shape, int perRound) {
         due.push_back(t.nsecsElapsed() / 1e6);
         dueCount = plan.DueCount();
     }
-    std::printf("  due list (read, planned, 20 picked): median %.2f ms (%d due)\n", Median(due), dueCount);
+    std::printf("  due list after an answer (new answers read, planned, 20 picked): median %.2f ms (%d due)\n", Median(due), dueCount);
 
+    {
+        const ProgressStore* store = recorder.store();
+        QElapsedTimer t;
+        t.start();
+        const auto units = store->Units();
+        const double u = t.nsecsElapsed() / 1e6;
+        const auto history = store->History(units.front().book, units.front().unit);
+        const double h = t.nsecsElapsed() / 1e6;
+        const auto words = store->WordsToPractise(units.front().book, units.front().unit);
+        const double w = t.nsecsElapsed() / 1e6;
+        std::printf("  report reads: %zu units %.2f ms, chart %.2f ms, words to practise %.2f ms\n",
+                    units.size(), u, h - u, w - h);
+    }
     std::vector<double> report;
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;

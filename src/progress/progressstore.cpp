@@ -190,6 +190,11 @@ bool ProgressStore::Configure() {
     // The upgrade runs before the switch to WAL, which rewrites the header: a failed one
     // leaves the file byte for byte as it was.
     if (!Migrate(version)) return false;
+    // The report's latest round of each activity per unit, read from the index alone; an
+    // index changes nothing an older release reads.
+    if (!Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS study_round_latest"
+                             " ON study_round (book, unit, activity, last_at)")))
+        return false;
     for (Activity a : kLaterActivities) {
         QSqlQuery add(db());
         add.prepare(QStringLiteral("INSERT INTO activity (code) SELECT ? WHERE NOT EXISTS"
@@ -333,9 +338,15 @@ std::vector<UnitProgress> ProgressStore::Units() const {
     std::map<std::pair<int, int>, UnitProgress> byUnit;
     // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
     std::map<std::pair<int, int>, QString> latest;
-    QSqlQuery q = Select(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts,"
-                                        " word_count FROM study_round"
-                                        " ORDER BY book, unit, last_at, id"));
+    // Each unit's latest round of each activity, grouped by the database: a store of many
+    // one-answer rounds sends a few hundred rows, not one per round. Rounds ending at the same
+    // time come in id order, so the last one read is the latest.
+    QSqlQuery q = Select(QStringLiteral(
+        "SELECT r.book, r.unit, r.activity, r.last_at, r.answered, r.firsts, r.word_count"
+        " FROM study_round r JOIN (SELECT book, unit, activity, MAX(last_at) AS last_at"
+        " FROM study_round GROUP BY book, unit, activity) m"
+        " ON m.book = r.book AND m.unit = r.unit AND m.activity = r.activity"
+        " AND m.last_at = r.last_at ORDER BY r.book, r.unit, r.id"));
     while (q.next()) {
         UnitProgress& u = byUnit[{q.value(0).toInt(), q.value(1).toInt()}];
         u.book = q.value(0).toInt();
@@ -348,12 +359,19 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
-            u.bestTest = std::max(u.bestTest.value_or(0.0), share);
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
         } else if (activity == Activity::Game) {
             u.gameWords = q.value(6).toInt();
         }
+    }
+    q = Select(QStringLiteral("SELECT book, unit, MAX(CASE WHEN answered > 0 THEN"
+                              " CAST(firsts AS REAL) / answered ELSE 0 END) FROM study_round"
+                              " WHERE activity = ? GROUP BY book, unit"),
+               {ActivityCode(Activity::UnitTest)});
+    while (q.next()) {
+        auto it = byUnit.find({q.value(0).toInt(), q.value(1).toInt()});
+        if (it != byUnit.end()) it->second.bestTest = q.value(2).toDouble();
     }
     q.exec(QStringLiteral("SELECT r.book, r.unit, COUNT(DISTINCT a.english) FROM answer a"
                           " JOIN study_round r ON r.id = a.round_id WHERE a.familiar = 1"
@@ -432,28 +450,36 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
     return rows;
 }
 
-std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
+std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner, qint64 afterId) const {
     std::vector<WordAnswer> rows;
     if (!open_ || (!learner.isEmpty() && learner != FirstLearnerName())) return rows;
     QSqlQuery q = Select(QStringLiteral(
-        "SELECT a.answered_at, a.english, a.outcome, a.chinese, r.book, r.unit, a.section"
-        " FROM answer a JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
+        "SELECT a.id, a.answered_at, a.english, a.outcome, a.chinese, r.book, r.unit, a.section"
+        " FROM answer a JOIN study_round r ON r.id = a.round_id WHERE a.id > ?"
+        " ORDER BY a.answered_at, a.id"), {afterId});
     // Eight outcome codes: each read once, not per row.
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
     const QString who = FirstLearnerName();
+    qint64 lastAt = 0;
     while (q.next()) {
-        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
-        if (!at) continue;
-        const QString code = q.value(2).toString();
+        // A time the program did not write takes the one before it: the answer still counts.
+        lastAt = UtcMSecsFromText(q.value(1).toString()).value_or(lastAt);
+        const QString code = q.value(3).toString();
         if (code != lastCode) {
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back({who, q.value(1).toString(), q.value(3).toString(), *at, lastOutcome,
-                        q.value(4).toInt(), q.value(5).toInt(), q.value(6).toInt()});
+        rows.push_back({q.value(0).toLongLong(), who, q.value(2).toString(), q.value(4).toString(),
+                        lastAt, lastOutcome, q.value(5).toInt(), q.value(6).toInt(),
+                        q.value(7).toInt()});
     }
     return rows;
+}
+
+qint64 ProgressStore::WordAnswerCount(const QString& learner) const {
+    if (!learner.isEmpty() && learner != FirstLearnerName()) return 0;
+    return AnswerCount();
 }
 
 qint64 ProgressStore::AnswerCount() const {

@@ -57,6 +57,7 @@ struct AnswerRow {
 
 // One answer as the review reads them: whose, which word, when (ms since the epoch, UTC).
 struct WordAnswer {
+    qint64 id = 0;  // grows with every answer written
     QString learner;
     QString english, chinese;
     qint64 msecs = 0;
@@ -96,8 +97,10 @@ public:
     std::vector<PractiseWord> WordsToPractise(int book, int unit) const;
     std::vector<AnswerRow> Answers() const;  // oldest first
     qint64 AnswerCount() const;
-    // Every answer of every unit, oldest first; `learner` empty for all of them.
-    std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+    // Every answer of every unit, oldest first; `learner` empty for all of them. `afterId`:
+    // only the answers written after that one.
+    std::vector<WordAnswer> WordAnswers(const QString& learner = {}, qint64 afterId = 0) const;
+    qint64 WordAnswerCount(const QString& learner) const;
 
     // Until learners are kept apart, every answer is the one child's.
     static QString FirstLearnerName() { return QStringLiteral("我"); }

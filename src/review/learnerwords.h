@@ -6,9 +6,9 @@
 #include "review/localdays.h"
 #include "review/wordmemory.h"
 
+#include <QHash>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace ws {
@@ -19,6 +19,22 @@ struct LearnerWord {
     QString chinese;
     int book = 0, unit = 0, section = 0;
     WordMemory memory;
+};
+
+// The words as answers are added, one word per learner and word key. The answers come oldest
+// first; later reads add only what was written since.
+class WordBook {
+public:
+    void Add(const WordAnswer& answer, LocalDays& days);
+    void Clear();
+    const std::vector<LearnerWord>& words() const { return words_; }  // in first-answer order
+    std::vector<LearnerWord> Sorted() const;                         // by learner, then word
+
+private:
+    std::vector<LearnerWord> words_;
+    QHash<QString, size_t> index_;  // learner + '\n' + word key
+    // The same spelling comes back thousands of times: its key is folded once.
+    QHash<QString, QString> keys_;
 };
 
 // Ordered by learner, then word. `answers` oldest first, as the store reads them.

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "今日复习": the chosen learner's plan as of today, read from the progress store when asked.
-// The dictation panel and the report share one, so both show the same count.
+// "今日复习": the chosen learner's plan as of today. The dictation panel and the report share
+// one, so both show the same count. The words' memory is read from the progress store once
+// (on a thread of its own when Preload is called after the window's first paint); every
+// Refresh after that reads only the answers written since, so opening a panel or the report
+// costs a few milliseconds whatever the number of answers kept.
 
 #include "review/reviewplan.h"
 
 #include <QDateTime>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace ws {
@@ -21,20 +25,28 @@ public:
                           int sessionWords = kReviewSessionWords);
     ~TodaysReview();
 
-    // Reads the learner's answers again (after a round, on opening a panel).
+    // Starts the first read of the store at `storePath` on its own thread.
+    void Preload(const QString& storePath);
+    // The plan as of now, with every answer written so far.
     const ReviewPlan& Refresh();
     const ReviewPlan& plan() const { return *plan_; }
     int sessionWords() const { return sessionWords_; }
-    void SetLearner(const QString& name) { learner_ = name; }
     const QString& learner() const { return learner_; }
 
 private:
+    struct Read {
+        WordBook book;
+        qint64 lastId = 0, count = 0;
+    };
+    static void ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days);
+
     ProgressRecorder& progress_;
     std::function<QDateTime()> now_;
     int sessionWords_;
     QString learner_;
     LocalDays days_;
-    std::vector<LearnerWord> words_;
+    Read read_;
+    std::future<std::unique_ptr<Read>> preload_;
     std::unique_ptr<ReviewPlan> plan_;
 };
 

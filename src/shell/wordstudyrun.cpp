@@ -4,6 +4,7 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
+#include "shell/afterfirstpaint.h"
 #include "shell/startpack.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -123,6 +124,10 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
+    // The review's first read of every answer, on its own thread once the window is up.
+    new AfterFirstPaint(&window, {[&progress, &review] {
+                            if (progress.Open()) review.Preload(progress.store()->path());
+                        }});
     const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
     classSync = &sync;
     SetMainWindow(&window);
