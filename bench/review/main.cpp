@@ -17,6 +17,7 @@
 
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "report/reportexport.h"
 #include "report/scorereport.h"
 #include "review/progressexport.h"
 #include "review/todaysreview.h"
@@ -173,6 +174,15 @@ void Measure(const char* shape, int perRound) {
         exported.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("  export of every learner's words: median of 5 %.1f ms\n", Median(exported));
+
+    std::vector<double> csv;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (!ExportAnswersCsv(path, tmp.path() + "/answers.csv")) qFatal("report export failed");
+        csv.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the report's CSV of every answer (its own thread): median of 5 %.1f ms\n", Median(csv));
 
     std::vector<double> record;
     ProgressRound round = recorder.StartRound({Activity::Review, 1, 1, 20});

@@ -434,7 +434,9 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
         " JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
     while (q.next()) {
         AnswerRow row;
-        row.time = TimeFromText(q.value(0).toString());
+        // By the text's fixed places: QDateTime::fromString costs microseconds a row.
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        row.time = at ? QDateTime::fromMSecsSinceEpoch(*at, Qt::UTC) : QDateTime();
         row.book = q.value(1).toInt();
         row.unit = q.value(2).toInt();
         row.activity = ActivityFromCode(q.value(3).toString()).value_or(Activity::UnitTest);

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 #include <vector>
 
 namespace ws {
@@ -20,6 +22,12 @@ struct ReportContent {
 };
 
 bool WriteReportPdf(const QString& path, const ReportContent& content);
-bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers);
+// `percent`, when given, follows the writing (0..100); another thread may read it.
+bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
+                     std::atomic<int>* percent = nullptr);
+// Reads the store at `storePath` through a read-only connection of the calling thread, so the
+// window's thread can run this on another and stay responsive.
+bool ExportAnswersCsv(const QString& storePath, const QString& csvPath,
+                      std::atomic<int>* percent = nullptr);
 
 }  // namespace ws

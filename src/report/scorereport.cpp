@@ -18,12 +18,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QEventLoop>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <climits>
 
 namespace ws {
@@ -112,6 +116,11 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const Revi
     cmdExport->setObjectName("cmdExport");
     cmdClose = new QPushButton(QStringLiteral("关闭"), this);
     cmdClose->setObjectName("cmdClose");
+    barExport = new QProgressBar(this);
+    barExport->setObjectName("barExport");
+    barExport->setRange(0, 100);
+    barExport->hide();
+    buttons->addWidget(barExport);
     for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) {
         b->setMinimumSize(TwipsRect(0, 0, 1335, 495).size());  // the panels' buttons
         buttons->addWidget(b);
@@ -198,11 +207,39 @@ void ScoreReport::cmdPrint_Click() {
         tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
 }
 
+// The export reads and writes on a thread of its own; the window stays responsive and shows
+// how far it is, and this returns when the file is written.
 void ScoreReport::cmdExport_Click() {
+    if (exporting_) return;
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
-    if (!WriteAnswersCsv(path, store_->Answers()) && tell)
-        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    exporting_ = true;
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview}) b->setEnabled(false);
+    barExport->setValue(0);
+    barExport->show();
+    std::atomic<int> percent{0};
+    std::future<bool> job = std::async(std::launch::async, [&percent, store = store_->path(), path] {
+        return ExportAnswersCsv(store, path, &percent);
+    });
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        barExport->setValue(percent.load());
+        if (job.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+    });
+    poll.start(30);
+    loop.exec();
+    const bool written = job.get();
+    barExport->hide();
+    exporting_ = false;
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) b->setEnabled(true);
+    cmdReview->setEnabled(review_ && review_->DueCount() > 0);
+    if (!written && tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+// Closing waits for a running export: its thread writes into the chosen file.
+void ScoreReport::reject() {
+    if (!exporting_) QDialog::reject();
 }
 
 void ScoreReport::ShowSyncMark(std::function<QString()> mark) {

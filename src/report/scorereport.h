@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -56,6 +57,10 @@ public:
     DueChart* chtDue = nullptr;
     QPushButton* cmdReview = nullptr;
     QLabel* lblSync = nullptr;
+    QProgressBar* barExport = nullptr;  // while the CSV is written
+
+    // Escape: closes, except while an export runs.
+    void reject() override;
 
 private:
     QString AskPath(const QString& name, const QString& filter);
@@ -64,6 +69,7 @@ private:
 
     const ProgressStore* store_;
     const ReviewPlan* review_;
+    bool exporting_ = false;
     ReportContent content_;
     std::function<QString()> syncMark_;
 };

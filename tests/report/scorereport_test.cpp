@@ -12,12 +12,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,29 @@ TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
     QTest::mouseClick(report.cmdReview, Qt::LeftButton);
     EXPECT_TRUE(reviewAsked);
     EXPECT_FALSE(report.isVisible());
+}
+
+// The CSV is written on a thread of its own: the window goes on drawing, shows how far the
+// export is, and cannot be closed under it.
+TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
+    const QString csv = tmp.path() + "/records.csv";
+    ScoreReport report(&store);
+    report.show();
+    report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
+    bool barShown = false, closeLocked = false, stayedOpen = false;
+    QTimer::singleShot(0, &report, [&] {
+        barShown = report.barExport->isVisible();
+        closeLocked = !report.cmdClose->isEnabled();
+        report.reject();  // Escape
+        stayedOpen = report.isVisible();
+    });
+    QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(closeLocked);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(report.barExport->isVisible());
+    EXPECT_TRUE(report.cmdClose->isEnabled());
+    EXPECT_GT(QFile(csv).size(), 100);
 }
 
 TEST_F(ScoreReportTest, PrintMakesAValidA4Pdf) {
