@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Review figures with 100,000 answers over 2,000 words already stored, in the two shapes a
+// Review figures with 100,000 answers of 5 learners over 2,000 words already stored, in the two shapes a
 // store takes: answers in 4,000 rounds of 25 (whole-unit rounds), and 100,000 rounds of one
 // (a child who stops after every word). For each: the due list (read and planned), the score
 // report with its review figures to its first paint, --export-progress's work, and recording
@@ -28,13 +28,22 @@ namespace {
 
 constexpr int kAnswers = 100000;
 constexpr int kWords = 2000;
+constexpr int kLearners = 5;
 
 // Answers spread over two years, every word answered 50 times with a mix of outcomes, so the
 // plan has words due, overdue and not yet due.
 void Fill(const QString& path, int perRound) {
+    std::vector<qint64> learners;
     {
         ProgressStore store(path);
         if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
+        learners.push_back(store.FirstLearner());
+        for (int i = 1; i < kLearners; ++i) {
+            qint64 id = 0;
+            if (store.AddLearner(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
+                qFatal("cannot add a learner");
+            learners.push_back(id);
+        }
     }
     QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "fill");
     d.setDatabaseName(path);
@@ -42,7 +51,7 @@ void Fill(const QString& path, int perRound) {
     d.transaction();
     QSqlQuery round(d), answer(d);
     round.prepare("INSERT INTO study_round (id, activity, book, unit, word_count, started_at,"
-                  " last_at, answered, firsts) VALUES (?, ?, ?, ?, 25, ?, ?, ?, ?)");
+                  " last_at, answered, firsts, learner_id, pack) VALUES (?, ?, ?, ?, 25, ?, ?, ?, ?, ?, '')");
     answer.prepare("INSERT INTO answer (round_id, answered_at, section, english, chinese,"
                    " outcome, seconds_left, familiar) VALUES (?, ?, 1, ?, ?, ?, NULL, 0)");
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-730);
@@ -60,6 +69,7 @@ void Fill(const QString& path, int perRound) {
         round.addBindValue(at);
         round.addBindValue(perRound);
         round.addBindValue(perRound / 2);
+        round.addBindValue(learners[static_cast<size_t>((r * perRound / 25) % kLearners)]);
         if (!round.exec()) qFatal("round insert failed");
         for (int i = 0; i < perRound; ++i) {
             const int n = r * perRound + i;
@@ -92,7 +102,7 @@ void Measure(const char* shape, int perRound) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/progress.sqlite";
     Fill(path, perRound);
-    std::printf("%s:\n", shape);
+    std::printf("%s (%d learners):\n", shape, kLearners);
 
     std::vector<double> readRows, built, cold;
     for (int i = 0; i < 5; ++i) {
@@ -100,7 +110,7 @@ void Measure(const char* shape, int perRound) {
         store.OpenReadOnly();
         QElapsedTimer t;
         t.start();
-        const auto rows = store.WordAnswers(ProgressStore::FirstLearnerName());
+        const auto rows = store.LearnerHistory(store.FirstLearner());
         readRows.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         LocalDays days;
@@ -113,7 +123,7 @@ void Measure(const char* shape, int perRound) {
         first.Refresh();
         cold.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  first read of every answer (as the preload does, off the window's thread): median of 5"
+    std::printf("  first read of one learner's answers (as the preload does, off the window's thread): median of 5"
                 " %.1f ms (rows read %.1f ms, memories built %.1f ms)\n",
                 Median(cold), Median(readRows), Median(built));
 
@@ -157,7 +167,7 @@ void Measure(const char* shape, int perRound) {
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;
         t.start();
-        ScoreReport r(recorder.store(), nullptr, &review.Refresh());
+        ScoreReport r(recorder.store(), nullptr, 0, &review.Refresh());
         r.show();
         QApplication::processEvents();
         report.push_back(t.nsecsElapsed() / 1e6);
@@ -173,16 +183,16 @@ void Measure(const char* shape, int perRound) {
         if (!why.isEmpty()) qFatal("export failed: %s", qPrintable(why));
         exported.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  export of every learner's words: median of 5 %.1f ms\n", Median(exported));
+    std::printf("  --export-progress of every learner's words: median of 5 %.1f ms\n", Median(exported));
 
     std::vector<double> csv;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer t;
         t.start();
-        if (!ExportAnswersCsv(path, tmp.path() + "/answers.csv")) qFatal("report export failed");
+        if (!ExportAnswersCsv(path, 0, tmp.path() + "/answers.csv")) qFatal("report export failed");
         csv.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  the report's CSV of every answer (its own thread): median of 5 %.1f ms\n", Median(csv));
+    std::printf("  the report's CSV of one learner's answers (its own thread): median of 5 %.1f ms\n", Median(csv));
 
     std::vector<double> record;
     ProgressRound round = recorder.StartRound({Activity::Review, 1, 1, 20});

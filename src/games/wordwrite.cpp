@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
@@ -50,9 +52,12 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
+                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
+    lblChinese->setWordWrap(true);
     imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
@@ -72,6 +77,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                 TwipsRect(840, 2280, 5055, 1095), QColor(),
                                 Qt::AlignLeft | Qt::AlignTop);
     lblMark->setTextFormat(Qt::RichText);
+    lblMark->setWordWrap(true);
     imgHint = MakeLabel<QLabel>(this, "imgHint", QString(), font(),
                                 TwipsRect(6000, 2280, 2535, 2295), QColor(), Qt::AlignCenter);
     imgHint->hide();
@@ -109,9 +115,8 @@ void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
     reviewing_ = false;
     UpdateReviewButton();
-    round_.Start(db_.UnitWords);
-    progressRound_ = progress_.StartRound(
-        {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowWord();
 }
 
@@ -139,17 +144,18 @@ void WordWrite::StartReview() {
     reviewUnits_.clear();
     reviewRounds_.clear();
     for (const ReviewPlan::Entry& e : plan.Due(review_->sessionWords())) {
+        const WordPlace place = e.place ? *e.place : WordPlace{};
         WordRecord w;
         w.English = e.word->english;
-        w.Chinese = e.word->chinese;
-        w.Section = static_cast<int16_t>(e.word->section);
+        w.Chinese = place.chinese;
+        w.Section = static_cast<int16_t>(place.section);
         // A phrase's final mark may be left out, as in the unit's own dictation.
         w.Composition = e.word->english.contains(QLatin1Char(' ')) ? 1 : 0;
         words.push_back(w);
-        reviewUnits_.push_back({e.word->book, e.word->unit});
+        reviewUnits_.push_back({place.book, place.unit});
     }
     reviewing_ = true;
-    round_.StartInOrder(words);
+    round_.StartInOrder(words, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     ShowWord();
 }
 
@@ -172,9 +178,11 @@ void WordWrite::ShowWord() {
     EnableInput(round_.HasWord());
     if (!round_.HasWord()) {
         lblChinese->clear();
+        lblNumber->clear();
         return;
     }
-    lblChinese->setText(round_.Current().Chinese.trimmed());
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
+    CaptionFit::SetText(lblChinese, round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
     if (isVisible()) repaint();
@@ -214,13 +222,18 @@ void WordWrite::cmdCheck_Click() {
         nextTimer_->setEnabled(true);
         return;
     case DictationRound::Step::TryAgain:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        // Where it is wrong, not how it is right: the spelling waits for the second miss.
+        CaptionFit::SetText(lblMark, TypedMarksHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
         txtAnswer->setFocus();
+        if (isVisible()) repaint();
+        sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        CaptionFit::SetText(lblMark, AlignmentHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
     ShowHint();
@@ -230,7 +243,7 @@ void WordWrite::cmdCheck_Click() {
 
 void WordWrite::cmdDontKnow_Click() {
     if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
-    lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
+    CaptionFit::SetText(lblMark, QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();
     if (isVisible()) repaint();
@@ -241,23 +254,19 @@ void WordWrite::cmdDontKnow_Click() {
 void WordWrite::WordDecided() {
     EnableInput(false);
     lblCounts->setText(CountsText());
-    const WordRecord& w = round_.Current();
-    Answer answer;
-    answer.section = w.Section;
-    answer.english = w.English.trimmed();
-    answer.chinese = w.Chinese.trimmed();
-    answer.outcome = round_.LastOutcome();
     if (reviewing_) {
+        // Each word's answer goes to a review round of that word's own unit.
         const std::pair<int, int> unit = reviewUnits_[round_.CurrentIndex()];
         auto it = reviewRounds_.find(unit);
-        if (it == reviewRounds_.end())
-            it = reviewRounds_
-                     .emplace(unit, progress_.StartRound({Activity::Review, unit.first, unit.second,
-                                                          round_.Total()}))
-                     .first;
-        progress_.Record(it->second, answer);
+        if (it == reviewRounds_.end()) {
+            RoundKey key = round_.Key();
+            key.book = unit.first;
+            key.unit = unit.second;
+            it = reviewRounds_.emplace(unit, progress_.StartRound(key)).first;
+        }
+        progress_.Record(it->second, round_.FinishedAnswer());
     } else {
-        progress_.Record(progressRound_, answer);
+        progress_.Record(progressRound_, round_.FinishedAnswer());
     }
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }

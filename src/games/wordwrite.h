@@ -62,6 +62,7 @@ public:
     QString CountsText() const;
 
     QLabel* lblPrompt = nullptr;
+    QLabel* lblNumber = nullptr;
     QLabel* lblChinese = nullptr;
     ClickableLabel* imgSound = nullptr;
     QLineEdit* txtAnswer = nullptr;

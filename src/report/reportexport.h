@@ -6,28 +6,41 @@
 
 #include "progress/progressstore.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <atomic>
 
 #include <vector>
 
+class QPrinter;
+
 namespace ws {
 
 struct ReportContent {
+    QString packName;  // the open pack, as the chooser names it
+    QString learner;   // who the figures are of; empty until the program knows its learners
+    QDateTime printed;  // the report's date on paper; the moment of printing when unset
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
     std::vector<PractiseWord> practise;
 };
 
+// Lays the report out on the printer's pages (a printer, a PDF, a preview).
+bool PrintReport(QPrinter& printer, const ReportContent& content);
+// The report as a PDF on A4.
 bool WriteReportPdf(const QString& path, const ReportContent& content);
+// The line under the title: the learner (once known), the pack and the date printed.
+QString ReportHeading(const ReportContent& content);
+// What the report says when no word of the unit needs practising.
+QString NothingToPractiseText();
 // `percent`, when given, follows the writing (0..100); another thread may read it.
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
                      std::atomic<int>* percent = nullptr);
-// Reads the store at `storePath` through a read-only connection of the calling thread, so the
-// window's thread can run this on another and stay responsive.
-bool ExportAnswersCsv(const QString& storePath, const QString& csvPath,
+// `learner`'s answers (0: the first learner), read through a read-only connection of the
+// calling thread, so the window's thread can run this on another and stay responsive.
+bool ExportAnswersCsv(const QString& storePath, qint64 learner, const QString& csvPath,
                       std::atomic<int>* percent = nullptr);
 
 }  // namespace ws

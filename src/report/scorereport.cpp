@@ -19,6 +19,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -52,8 +56,9 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const ReviewPlan* review)
-    : QDialog(parent), store_(store), review_(review) {
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner,
+                         const ReviewPlan* review)
+    : QDialog(parent), store_(store), review_(review), learner_(learner) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -62,7 +67,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const Revi
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) content_.units = store_->Units();
+    if (store_) content_.units = store_->Units(learner_);
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");
@@ -102,6 +107,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const Revi
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);
+    lblNoPractise = new QLabel(NothingToPractiseText(), this);
+    lblNoPractise->setObjectName("lblNoPractise");
+    lblNoPractise->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblNoPractise, 2);
 
     auto* buttons = new QHBoxLayout;
     // The class server's quiet mark, shown only on a computer that is in a class.
@@ -141,6 +150,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, const Revi
         w->setVisible(!empty);
     for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
         w->setVisible(!empty && review_);
+    lblNoPractise->setVisible(false);
     if (empty) {
         resize(520, 160);
         return;
@@ -159,8 +169,9 @@ void ScoreReport::SelectUnit(int row) {
     if (content_.chosen == row) return;
     content_.chosen = row;
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
-    content_.history = store_->History(u.book, u.unit);
-    content_.practise = store_->WordsToPractise(u.book, u.unit);
+    content_.history = store_->History(u.book, u.unit, u.pack, learner_);
+    content_.practise = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
     if (review_) {
         // The words most likely forgotten first.
         QHash<QString, double> chance;
@@ -172,9 +183,11 @@ void ScoreReport::SelectUnit(int row) {
                                     chance.value(WordKey(b.english), 1.0);
                          });
     }
-    lblChartTitle->setText(UnitName(u.book, u.unit) + QStringLiteral("：每次的正确率"));
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
+    // An empty list would look like a fault; the report says there is nothing to practise.
+    tblPractise->setVisible(!content_.practise.empty());
+    lblNoPractise->setVisible(content_.practise.empty());
     for (size_t i = 0; i < content_.practise.size(); ++i) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
@@ -193,6 +206,10 @@ void ScoreReport::ShowReview() {
     cmdReview->setEnabled(today > 0);
 }
 
+void ScoreReport::SetUnreadableText(const QString& text) {
+    if (!store_) lblEmpty->setText(text);
+}
+
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
     if (chooseSavePath) return chooseSavePath(name, filter);
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -200,11 +217,39 @@ QString ScoreReport::AskPath(const QString& name, const QString& filter) {
     return QFileDialog::getSaveFileName(this, windowTitle(), dir + QLatin1Char('/') + name, filter);
 }
 
+void ScoreReport::Saved(const QString& path) {
+    if (inform) inform(QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+bool ScoreReport::RunPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+    if (preview) return preview(printer, paint);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.resize(820, 900);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ScoreReport::cmdPrint_Click() {
-    const QString path = AskPath(QStringLiteral("成绩汇报.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!WriteReportPdf(path, content_) && tell)
-        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    printer.setDocName(QStringLiteral("成绩汇报"));
+    // The preview paints too; what counts is the last painting, the one on the printer.
+    bool painted = true;
+    content_.printed = QDateTime::currentDateTimeUtc();
+    const bool printed = RunPreview(printer, [&](QPrinter* target) {
+        painted = PrintReport(*target, content_);
+    });
+    if (!printed) return;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (!painted) {
+        if (tell)
+            tell(toFile ? QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(printer.outputFileName()))
+                        : QStringLiteral("无法打印成绩汇报。"));
+        return;
+    }
+    if (toFile) Saved(printer.outputFileName());
 }
 
 // The export reads and writes on a thread of its own; the window stays responsive and shows
@@ -218,8 +263,10 @@ void ScoreReport::cmdExport_Click() {
     barExport->setValue(0);
     barExport->show();
     std::atomic<int> percent{0};
-    std::future<bool> job = std::async(std::launch::async, [&percent, store = store_->path(), path] {
-        return ExportAnswersCsv(store, path, &percent);
+    // The answers of the learner whose report this is.
+    std::future<bool> job = std::async(std::launch::async, [&percent, store = store_->path(),
+                                                            learner = learner_, path] {
+        return ExportAnswersCsv(store, learner, path, &percent);
     });
     QEventLoop loop;
     QTimer poll;
@@ -234,7 +281,11 @@ void ScoreReport::cmdExport_Click() {
     exporting_ = false;
     for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) b->setEnabled(true);
     cmdReview->setEnabled(review_ && review_->DueCount() > 0);
-    if (!written && tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    if (!written) {
+        if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    Saved(path);
 }
 
 // Closing waits for a running export: its thread writes into the chosen file.

@@ -11,18 +11,19 @@ void WordBook::Add(const WordAnswer& a, LocalDays& days) {
     auto k = keys_.constFind(a.english);
     if (k == keys_.cend()) k = keys_.insert(a.english, WordKey(a.english));
     if (k->isEmpty()) return;
-    const QString id = a.learner + QLatin1Char('\n') + *k;
+    const QString id = QString::number(a.learnerId) + QLatin1Char('\n') + *k;
     auto it = index_.constFind(id);
     if (it == index_.cend()) {
         it = index_.insert(id, words_.size());
-        words_.push_back({a.learner, {}, {}, 0, 0, 0, {}});
+        words_.push_back({a.learner, {}, {}, {}});
     }
     LearnerWord& w = words_[*it];
     w.english = a.english.trimmed();
-    if (!a.chinese.trimmed().isEmpty()) w.chinese = a.chinese.trimmed();
-    w.book = a.book;
-    w.unit = a.unit;
-    w.section = a.section;
+    WordPlace& place = w.places[a.pack];
+    if (!a.chinese.trimmed().isEmpty()) place.chinese = a.chinese.trimmed();
+    place.book = a.book;
+    place.unit = a.unit;
+    place.section = a.section;
     w.memory.Add(RatingOf(a.outcome), QDateTime::fromMSecsSinceEpoch(a.msecs, Qt::UTC),
                  days.DayOfMSecs(a.msecs));
 }

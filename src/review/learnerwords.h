@@ -13,12 +13,18 @@
 
 namespace ws {
 
-struct LearnerWord {
-    QString learner;
-    QString english;  // as last answered, with the meaning, unit and section of that answer
+// Where a word was last answered in one pack: what a review of it there shows and where its
+// answer goes.
+struct WordPlace {
     QString chinese;
     int book = 0, unit = 0, section = 0;
+};
+
+struct LearnerWord {
+    QString learner;  // the name
+    QString english;  // as last answered
     WordMemory memory;
+    QHash<QString, WordPlace> places;  // by pack ("" the sample pack)
 };
 
 // The words as answers are added, one word per learner and word key. The answers come oldest
@@ -32,7 +38,7 @@ public:
 
 private:
     std::vector<LearnerWord> words_;
-    QHash<QString, size_t> index_;  // learner + '\n' + word key
+    QHash<QString, size_t> index_;  // learner id + '\n' + word key
     // The same spelling comes back thousands of times: its key is folded once.
     QHash<QString, QString> keys_;
 };

@@ -6,9 +6,21 @@
 
 namespace ws {
 
-ReviewPlan::ReviewPlan(const std::vector<LearnerWord>& words, QDate today) : today_(today) {
-    for (const LearnerWord& w : words)
-        if (w.memory.known()) all_.push_back({&w, w.memory.RetrievabilityOn(today)});
+ReviewPlan::ReviewPlan(const std::vector<LearnerWord>& words, QDate today,
+                       std::optional<QString> pack)
+    : today_(today) {
+    for (const LearnerWord& w : words) {
+        if (!w.memory.known()) continue;
+        const WordPlace* place = nullptr;
+        if (pack) {
+            const auto it = w.places.constFind(*pack);
+            if (it == w.places.cend()) continue;
+            place = &*it;
+        } else if (!w.places.isEmpty()) {
+            place = &*w.places.cbegin();
+        }
+        all_.push_back({&w, w.memory.RetrievabilityOn(today), place});
+    }
     // Ties (the same state and day) in the words' own order, so a session is the same each
     // time it is opened.
     std::stable_sort(all_.begin(), all_.end(), [](const Entry& a, const Entry& b) {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace ws {
@@ -20,10 +21,13 @@ public:
     struct Entry {
         const LearnerWord* word = nullptr;
         double retrievability = 0;  // today
+        const WordPlace* place = nullptr;  // in the plan's pack, or where last answered
     };
 
-    // `words` of one learner; the plan points into them, so they must outlive it.
-    ReviewPlan(const std::vector<LearnerWord>& words, QDate today);
+    // `words` of one learner; the plan points into them, so they must outlive it. `pack`:
+    // only the words answered in that pack (the open one); every word when absent.
+    ReviewPlan(const std::vector<LearnerWord>& words, QDate today,
+               std::optional<QString> pack = std::nullopt);
 
     QDate today() const { return today_; }
     int DueCount() const { return static_cast<int>(due_.size()); }

@@ -12,7 +12,6 @@ TodaysReview::TodaysReview(ProgressRecorder& progress, std::function<QDateTime()
     : progress_(progress),
       now_(now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }),
       sessionWords_(sessionWords > 0 ? sessionWords : kReviewSessionWords),
-      learner_(ProgressStore::FirstLearnerName()),
       plan_(std::make_unique<ReviewPlan>(read_.book.words(), QDate())) {}
 
 TodaysReview::~TodaysReview() {
@@ -29,14 +28,15 @@ void TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, 
 
 void TodaysReview::Preload(const QString& storePath) {
     if (preload_.valid() || read_.lastId > 0) return;
-    const QString learner = learner_;
+    const qint64 learner = progress_.learner();
     preload_ = std::async(std::launch::async, [storePath, learner] {
         auto read = std::make_unique<Read>();
         // A connection of this thread's own, read-only; it closes before the thread ends.
         ProgressStore store(storePath);
         if (!store.OpenReadOnly()) return read;
+        read->learner = learner > 0 ? learner : store.FirstLearner();
         LocalDays days;
-        ReadInto(*read, store.WordAnswers(learner), days);
+        ReadInto(*read, store.LearnerHistory(read->learner), days);
         return read;
     });
 }
@@ -52,14 +52,16 @@ const ReviewPlan& TodaysReview::Refresh() {
     if (!store) {
         read_ = Read();
     } else {
-        ReadInto(read_, store->WordAnswers(learner_, read_.lastId), days_);
+        const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->FirstLearner();
+        if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        ReadInto(read_, store->LearnerHistory(learner, read_.lastId), days_);
         // Answers removed (a learner's records), or a read that failed: all again.
-        if (store->WordAnswerCount(learner_) != read_.count) {
-            read_ = Read();
-            ReadInto(read_, store->WordAnswers(learner_), days_);
+        if (store->LearnerAnswerCount(learner) != read_.count) {
+            read_ = Read{learner, {}, 0, 0};
+            ReadInto(read_, store->LearnerHistory(learner), days_);
         }
     }
-    plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()));
+    plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()), progress_.pack());
     return *plan_;
 }
 

@@ -25,16 +25,17 @@ public:
                           int sessionWords = kReviewSessionWords);
     ~TodaysReview();
 
-    // Starts the first read of the store at `storePath` on its own thread.
+    // Starts the first read of the store at `storePath` on its own thread, for the recorder's
+    // learner.
     void Preload(const QString& storePath);
-    // The plan as of now, with every answer written so far.
+    // The plan as of now for the recorder's learner and pack, with every answer written so far.
     const ReviewPlan& Refresh();
     const ReviewPlan& plan() const { return *plan_; }
     int sessionWords() const { return sessionWords_; }
-    const QString& learner() const { return learner_; }
 
 private:
     struct Read {
+        qint64 learner = -1;  // whose answers these are
         WordBook book;
         qint64 lastId = 0, count = 0;
     };
@@ -43,7 +44,6 @@ private:
     ProgressRecorder& progress_;
     std::function<QDateTime()> now_;
     int sessionWords_;
-    QString learner_;
     LocalDays days_;
     Read read_;
     std::future<std::unique_ptr<Read>> preload_;

@@ -8,7 +8,7 @@ namespace {
 
 // A word answered once, Good, on `day`: due two days later (the model's first interval).
 LearnerWord Word(const char* english, QDate day, Rating rating = Rating::Good) {
-    LearnerWord w{QStringLiteral("我"), english, {}, 1, 1, 1, {}};
+    LearnerWord w{QStringLiteral("我"), english, {}, {{QString(), {QStringLiteral("词"), 1, 1, 1}}}};
     w.memory.Add(rating, QDateTime(day, QTime(12, 0), Qt::UTC), day);
     return w;
 }
