@@ -13,6 +13,7 @@
 #include "progress/progressrecorder.h"
 #include "report/reportfigures.h"
 #include "report/scorereport.h"
+#include "review/todaysreview.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
@@ -187,6 +188,7 @@ WordWrite* FormMain::MakeWordWrite() {
     auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
                                 *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->SetReview(deps_.review);
     panel->hide();
     return panel;
 }
@@ -305,21 +307,33 @@ void FormMain::cmdWrite_Click() {
     WordWrite1->StartDictation();
 }
 
+void FormMain::cmdReviewWords_Click() {
+    ShowPanel(WordWrite1);
+    WordWrite1->StartReview();
+}
+
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
-    report.SetUnreadableText(deps_.progress->UnreadableText());
-    report.SetPackName(PackName());
-    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
-    report.tell = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Warning);
-    };
-    report.inform = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Information);
-    };
-    deps_.services.modal->ShowModal(&report);
+    bool review = false;
+    {
+        ScoreReport report(deps_.progress->store(), this, deps_.progress->learner(),
+                           deps_.review ? &deps_.review->Refresh() : nullptr);
+        report.SetUnreadableText(deps_.progress->UnreadableText());
+        report.SetPackName(PackName());
+        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
+        report.tell = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Warning);
+        };
+        report.inform = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Information);
+        };
+        report.onReview = [&review] { review = true; };
+        deps_.services.modal->ShowModal(&report);
+    }
+    // After the window is gone: the review reads the plan anew, which the report pointed into.
+    if (review) cmdReviewWords_Click();
 }
 
 void FormMain::TimerRegister_Timer() {
