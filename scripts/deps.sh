@@ -18,6 +18,7 @@ pkgs=(
   libqt6sql6-sqlite
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   lintian help2man poppler-utils fonttools
+  python3-pyatspi at-spi2-core dbus qt6-gtk-platformtheme python3-debian
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)

@@ -115,6 +115,7 @@ void ReadWord::LoadWordPic() {
 void ReadWord::ShowNoWord() {
     if (nav_.TransitionBusy()) RunPicTransition();  // cancels it, as any load does
     txtEnglish->setText(QString());
+    Picture1->setAccessibleName(QString());
     LabelChinese->setText(QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
@@ -126,6 +127,7 @@ void ReadWord::ShowNoWord() {
 
 void ReadWord::LoadWord() {
     txtEnglish->setText(db_.CurrentEnglish);
+    Picture1->setAccessibleName(db_.CurrentEnglish);  // also while the English is hidden
     LabelChinese->setText(db_.CurrentChinese);
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
