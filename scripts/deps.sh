@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build, the program and the tests need, from Debian's archive
-# (and mdb-reader from npm for the cross-reader test). Safe to run again.
+# (and, from npm, mdb-reader for the cross-reader test and ts-fsrs for the scheduler's).
+# Safe to run again.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -12,11 +13,12 @@ pkgs=(
   libsdl2-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   espeak-ng sox python3
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig libfontconfig-dev
-  libqt6sql6-sqlite
+  libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-translations-l10n sqlite3
   libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
+  qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   lintian help2man poppler-utils fonttools
   python3-pyatspi at-spi2-core dbus qt6-gtk-platformtheme python3-debian
 )
@@ -36,8 +38,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The second, independent Access reader used by the packer's tests, exactly as the lock file
-# pins it; installed again whenever package.json or the lock is newer than the install.
+# The test-only npm packages (an independent Access reader, the review model's reference),
+# exactly as the lock file pins them; installed again whenever package.json or the lock is
+# newer than the install.
 js="$here/tests/js"
 installed="$js/node_modules/.package-lock.json"
 if [ ! -f "$installed" ] || [ "$js/package-lock.json" -nt "$installed" ] ||

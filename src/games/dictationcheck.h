@@ -5,6 +5,8 @@
 // forms from an input method do not count; a phrase's final . ? ! may be left out.
 // Letters, apostrophes, hyphens and inner blanks count.
 
+#include "review/wordkey.h"
+
 #include <QString>
 
 #include <vector>
@@ -17,10 +19,6 @@ enum class DictationVerdict { Empty, Right, Wrong };
 // in the unit's list), so its final mark is optional.
 DictationVerdict CheckSpelling(const QString& typed, const QString& spelling, bool isPhrase);
 
-// The form in which two texts are compared: NFKC, one kind of apostrophe, blanks trimmed
-// and collapsed, lower case.
-QString FoldForCheck(const QString& text);
-
 struct MarkedChar {
     QChar ch;
     bool differs = false;
@@ -28,12 +26,20 @@ struct MarkedChar {
 struct SpellingAlignment {
     std::vector<MarkedChar> typed;     // as typed (folded blanks), the surplus and wrong marked
     std::vector<MarkedChar> spelling;  // the right spelling, the missing and wrong marked
+    // Per gap of the typed text (before typed[i], the last one after it): letters missing there.
+    std::vector<int> missingBefore;
 };
 
-// A least-edit alignment of the typed text to the spelling, case-insensitive.
-SpellingAlignment AlignSpelling(const QString& typed, const QString& spelling);
+// A least-edit alignment of the typed text to the spelling, case-insensitive. A phrase's
+// final mark left out is no difference (`isPhrase` as for CheckSpelling).
+SpellingAlignment AlignSpelling(const QString& typed, const QString& spelling,
+                                bool isPhrase = false);
 
 // The two lines as rich text, the differing letters in red; every character escaped.
 QString AlignmentHtml(const SpellingAlignment& alignment);
+
+// Only the typed line, so a second try is no copying: the wrong letters in red and a red mark
+// where letters are missing.
+QString TypedMarksHtml(const SpellingAlignment& alignment);
 
 }  // namespace ws

@@ -13,9 +13,9 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/trimspaces.h"
+#include "store/wordmedia.h"
 
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,12 +25,15 @@ namespace ws {
 
 namespace {
 
-// A link in place of the picture is a missing file, as the store's conversions take it.
-QImage ReadPicture(const AppFolder& folder, const QString& relative) {
-    if (!folder.IsContentFile(relative)) return {};
-    QImageReader reader(folder.Path(relative));
+// The word's picture, read while it is plain; none for a word without one.
+QImage ReadPicture(const AppFolder& folder, mdu_MyCrypto& crypto, const QString& english) {
+    WordMedia media(folder, crypto, ContentKind::Picture, english);
+    if (!media.exists()) return {};
+    QImageReader reader(media.path());
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    QImage picture = reader.read();
+    media.Scramble();
+    return picture;
 }
 
 }  // namespace
@@ -82,24 +85,16 @@ void FormTip::SetGameWord(const QString& vGameword, const QString& vChinese) {
 }
 
 void FormTip::LoadWordPic() {
-    const QString ljy = QString::fromLatin1(ModuleDB2::kDefaultPicture);
-    crypto_.PictureToPlain(tipWord_);
-
-    QImage picture;
-    if (AppFolder::IsSafeName(tipWord_ + ".jpg"))
-        picture = ReadPicture(folder_, "Pics/" + tipWord_ + ".jpg");
-    if (picture.isNull()) {
-        // The default picture may still be stored scrambled; once plain it stays plain.
-        if (!folder_.IsContentFile("Pics/" + ljy + ".jpg")) crypto_.PictureToPlain(ljy);
-        picture = ReadPicture(folder_, "Pics/" + ljy + ".jpg");
-    }
+    QImage picture = ReadPicture(folder_, crypto_, tipWord_);
+    // The default picture may still be stored scrambled; once plain it stays plain.
+    if (picture.isNull())
+        picture = ReadPicture(folder_, crypto_, QString::fromLatin1(ModuleDB2::kDefaultPicture));
     if (picture.isNull())
         imgWord_->clear();  // the window's back colour shows through
     else
         imgWord_->setPixmap(QPixmap::fromImage(picture));
 
     lblChinese_->setText(tipChinese_);
-    crypto_.PictureToScrambled(tipWord_);
 }
 
 void FormTip::SetEnglishCaption(const QString& english) { lblEnglish_->setText(english); }
@@ -109,15 +104,6 @@ void FormTip::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;  // restored from minimised, not a new showing
     cmdOK_->setEnabled(false);
     timer1_->setEnabled(true);
-}
-
-void FormTip::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window before OK can be pressed.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FormTip::imgWord_Click() { sound_.PlayWordSound(tipWord_); }

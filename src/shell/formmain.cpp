@@ -12,20 +12,24 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/reportfigures.h"
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
 #include "shell/formhelp.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/ppkhelp.h"
+#include "packs/startpack.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
-#include "study/unitchooser.h"
 #include "study/wordlist.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -142,7 +146,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     MainFrame->setGeometry(TwipsRect(2280, 1200, 10000, 6735));
 
     help_ = std::make_unique<PpkHelp>(deps_.folder, *deps_.services.modal, this);
-    chooser_ = std::make_unique<UnitChooser>(deps_.db, deps_.services);
+    chooser_ = std::make_unique<ChooserFlow>(deps_.db, deps_.services);
     ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
                              deps_.services, MainFrame);
     ReadWord1->setObjectName("ReadWord1");
@@ -168,17 +172,15 @@ WordList* FormMain::MakeWordList() {
 
 WordPPK* FormMain::MakeWordPPK() {
     auto* panel = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
-                              deps_.services, MainFrame);
+                              *deps_.progress, deps_.services, MainFrame);
     panel->setObjectName("WordPPK1");
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
 
 WordRRK* FormMain::MakeWordRRK() {
-    auto* panel = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
+    auto* panel = new WordRRK(deps_.db, deps_.sound, *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
@@ -222,18 +224,20 @@ void FormMain::ShowPanel(QWidget* panel) {
     panel->setVisible(true);
 }
 
-// A panel not made yet is hidden already.
+// A panel not made yet is hidden already. A hidden panel keeps no keyboard focus: Qt leaves
+// it on a hidden control when nothing else can take it, and gives it back when the window is
+// active again, so a key in the panel in front would answer the hidden one.
 void FormMain::HideAllPanels() {
     ReadWord1->setVisible(false);
     if (WordPPK* p = WordPPK1.made()) p->setVisible(false);
     if (WordList* p = WordList1.made()) p->setVisible(false);
     if (WordRRK* p = WordRRK1.made()) p->setVisible(false);
     if (WordWrite* p = WordWrite1.made()) p->setVisible(false);
+    if (QWidget* focus = focusWidget(); focus && MainFrame->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void FormMain::cmdBook_Click() {
-    const bool stored = deps_.packs && deps_.packs->Offered() ? deps_.packs->ChooseAndStore(this)
-                                                              : chooser_->ChooseAndStore(this);
+    const bool stored = (deps_.packs ? *deps_.packs : *chooser_).ChooseAndStore(this);
     if (stored) cmdReadWord_Click();
 }
 
@@ -260,9 +264,25 @@ void FormMain::imgCommand_Click(int index) {
 
 void FormMain::cmdReadWord_Click() {
     PlacePanel(ReadWord1);
-    ReadWord1->InitUserControl();
+    ReadWord1->InitUserControl();  // loads the stored unit, also after the chooser
+    ShowBookUnit();
     HideAllPanels();
     ReadWord1->setVisible(true);
+}
+
+// With packs of one's own a child or teacher must see what is open, not the design's caption.
+QString FormMain::PackName() const {
+    return deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+}
+
+void FormMain::ShowBookUnit() {
+    const QString pack = PackName();
+    const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
+    // A long name gives way; the unit is always read whole.
+    const QFontMetrics fm = lblBookUnit->fontMetrics();
+    const int room = std::max(0, lblBookUnit->width() - fm.horizontalAdvance(unit));
+    lblBookUnit->setText(fm.elidedText(pack, Qt::ElideRight, room) + unit);
+    lblBookUnit->setToolTip(pack + unit);
 }
 
 void FormMain::cmdWordList_Click() {
@@ -289,10 +309,17 @@ void FormMain::cmdWrite_Click() {
 
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this);
+    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
+    report.SetUnreadableText(deps_.progress->UnreadableText());
+    report.SetPackName(PackName());
+    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
     report.tell = [this](const QString& text) {
         deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                      PromptIcon::Warning);
+    };
+    report.inform = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Information);
     };
     deps_.services.modal->ShowModal(&report);
 }

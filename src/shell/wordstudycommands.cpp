@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/wordstudycommands.h"
 
+#include "classserver/servercommands.h"
+#include "progress/progressstore.h"
+
 namespace ws {
 
 CommandLine WordStudyCommands() {
@@ -15,8 +18,29 @@ CommandLine WordStudyCommands() {
             "Files:\n"
             "  $XDG_DATA_HOME/wordstudy/progress.sqlite   every finished answer (the progress store)\n"
             "  $XDG_DATA_HOME/wordstudy/packs/NAME/       packs installed with wordpack install\n"
-            "  $XDG_CONFIG_HOME/wordstudy/wordstudy.conf  the pack chosen last\n"));
+            "  $XDG_CONFIG_HOME/wordstudy/wordstudy.conf  the pack chosen last\n"
+            "  $XDG_CONFIG_HOME/wordstudy/server.conf     the class's school server (else /etc/xdg)\n"));
     // Each feature's options follow, one Add() each.
+    commands.Add({QStringLiteral("sync"), {},
+                  QStringLiteral("send the answers not yet on the class's server"),
+                  [](const QString&, CommandIo& io) {
+                      QString none;
+                      QTextStream quiet(&none);
+                      return SyncCommand(ProgressStore::DefaultPath(), io.quiet ? quiet : io.out,
+                                         io.err);
+                  }});
+    commands.Add({QStringLiteral("init-server"), {},
+                  QStringLiteral("set up server.conf's class on the server (as PGUSER, its owner)"),
+                  [](const QString&, CommandIo& io) { return InitServerCommand(io.out, io.err); }});
+    // Without a value the option opens the class report's window, which RunWordStudy starts
+    // before the table is read.
+    commands.Add({QStringLiteral("class-report"), QStringLiteral("FILE.csv"),
+                  QStringLiteral("the class report as CSV (without FILE: its window)"),
+                  [](const QString& path, CommandIo& io) {
+                      QString none;
+                      QTextStream quiet(&none);
+                      return ClassReportCommand(path, io.quiet ? quiet : io.out, io.err);
+                  }});
     return commands;
 }
 

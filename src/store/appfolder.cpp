@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/appfolder.h"
 
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/appsettings.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,7 +11,7 @@
 #include <cstring>
 
 #include "store/appfolder.h"
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 #include "store/storeerror.h"
 
 namespace ws {
@@ -24,12 +23,8 @@ AppSettings AppSettings::Load(const AppFolder& folder) {
                               .arg(QDir::toNativeSeparators(path), reason));
     };
     // The file itself, never a link's target: a link in its place is a missing file.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ELOOP) {
-        nofollow::ReportLink(path);
-        throw fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
-    }
+    const int fd = nofollow::OpenFile(path);
+    if (fd < 0 && errno == ELOOP) throw fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
     if (fd < 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

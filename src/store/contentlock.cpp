@@ -1,45 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/contentlock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <cerrno>
-#include <cstring>
-
-#include "store/storeerror.h"
+#include "files/fileerror.h"
+#include "files/folderlock.h"
 
 namespace ws {
 
-ContentLock::ContentLock(const QString& folder) {
-    const QString native = QDir::toNativeSeparators(folder);
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0)
-        throw StoreError(QStringLiteral("Cannot open the content folder \"%1\": %2")
-                             .arg(native, QString::fromLocal8Bit(std::strerror(errno))));
-    int rc;
-    do {
-        rc = ::flock(fd_, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        const int error = errno;
-        ::close(fd_);
-        fd_ = -1;
-        if (error == EWOULDBLOCK)
-            throw StoreError(
-                QStringLiteral("蓝桔英语已经在运行，请不要同时打开两次。\n"
-                               "The program is already running on the content folder \"%1\".")
-                    .arg(native));
+ContentLock::ContentLock(const QString& folder)
+    : lock_(std::make_unique<files::FolderLock>(folder, files::FolderLock::Wait::No,
+                                                files::FolderLock::Follow::Link)) {
+    using State = files::FolderLock::State;
+    const QString native = files::Native(folder);
+    if (lock_->state() == State::Busy)
+        throw AlreadyRunning(
+            QStringLiteral("蓝桔英语已经在运行，请不要同时打开两次。\n"
+                           "The program is already running on the content folder \"%1\".")
+                .arg(native));
+    if (lock_->state() == State::Failed)
         throw StoreError(QStringLiteral("Cannot lock the content folder \"%1\": %2")
-                             .arg(native, QString::fromLocal8Bit(std::strerror(error))));
-    }
+                             .arg(native, files::Reason(lock_->error())));
 }
 
-ContentLock::~ContentLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the only descriptor releases the lock
-}
+ContentLock::~ContentLock() = default;
 
 }  // namespace ws

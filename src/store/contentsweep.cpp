@@ -2,14 +2,14 @@
 #include "store/contentsweep.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <QFile>
 
 #include "store/appfolder.h"
+#include "store/contentkind.h"
 #include "store/moduledb2.h"
 #include "store/mdu_mycrypto.h"
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 
 namespace ws {
 
@@ -25,7 +25,7 @@ bool Is(const QString& name, const QString& wanted) {
 // Removes a stale temporary entry (never a folder); a failure leaves it for the next run.
 int Remove(const Folder& dir, const QByteArray& name) {
     if (nofollow::Inspect(dir, name).kind == EntryKind::Other) return 0;
-    return ::unlinkat(dir.fd(), name.constData(), 0) == 0 ? 1 : 0;
+    return dir.RemoveEntry(name) == 0 ? 1 : 0;
 }
 
 // Whether the name ends in `suffix` ("." and three ASCII letters), letter case aside: the
@@ -36,9 +36,8 @@ bool EndsWith(const char* name, size_t length, const char* suffix) {
 
 // The plain word files of "Pics" or "voice" back to scrambled; the default picture stays.
 // The folder is read to the end before anything in it changes.
-template <typename ToScrambled>
-int SweepWordFolder(const Folder& dir, const char* plainExtension, bool keepDefault,
-                    ToScrambled toScrambled) {
+int SweepWordFolder(const Folder& dir, const ContentKindFacts& kind, mdu_MyCrypto& crypto) {
+    const char* plainExtension = kind.plainExtension;
     QList<QByteArray> found;
     dir.ForEachEntry([&](const char* name, size_t length) {
         if (EndsWith(name, length, plainExtension) || EndsWith(name, length, ".tmp"))
@@ -53,11 +52,11 @@ int SweepWordFolder(const Folder& dir, const char* plainExtension, bool keepDefa
         }
         if (!name.endsWith(QLatin1String(plainExtension), Qt::CaseInsensitive)) continue;
         const QString base = name.chopped(4);
-        if (keepDefault && Is(base, QLatin1String(ModuleDB2::kDefaultPicture))) continue;
-        const EntryKind kind = nofollow::Inspect(dir, entry).kind;
-        if (kind == EntryKind::Link) nofollow::ReportLink(dir.PathOf(entry));
-        if (kind != EntryKind::File) continue;
-        toScrambled(base);
+        if (kind.KeepsPlain(base)) continue;
+        const EntryKind entryKind = nofollow::Inspect(dir, entry).kind;
+        if (entryKind == EntryKind::Link) nofollow::ReportLink(dir.PathOf(entry));
+        if (entryKind != EntryKind::File) continue;
+        crypto.WordFileToScrambled(kind.kind, base);
         ++done;
     }
     return done;
@@ -77,6 +76,8 @@ int ContentSweep::Run(const AppFolder& folder, mdu_MyCrypto& crypto,
         QFile::decodeName(ModuleDB2::kSettingsDatabase).chopped(4) + QLatin1String(".mdb");
     const QString wordsPlain = wordDatabaseName + QLatin1String(".mdb");
     int done = 0;
+    const ContentKindFacts& pictures = FactsOf(ContentKind::Picture);
+    const ContentKindFacts& sounds = FactsOf(ContentKind::Sound);
     QByteArray pics, voice;
     for (const QByteArray& entry : root.Entries()) {
         const QString name = QFile::decodeName(entry);
@@ -88,18 +89,16 @@ int ContentSweep::Run(const AppFolder& folder, mdu_MyCrypto& crypto,
             if (kind != EntryKind::File) continue;
             crypto.DatabaseToScrambled(root.PathOf(entry));
             ++done;
-        } else if (Is(name, QStringLiteral("pics"))) {
+        } else if (Is(name, QLatin1String(pictures.folder))) {
             if (pics.isEmpty()) pics = entry;
-        } else if (Is(name, QStringLiteral("voice"))) {
+        } else if (Is(name, QLatin1String(sounds.folder))) {
             if (voice.isEmpty()) voice = entry;
         }
     }
     if (!pics.isEmpty())
-        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(pics)), ".jpg", true,
-                                [&](const QString& base) { crypto.PictureToScrambled(base); });
+        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(pics)), pictures, crypto);
     if (!voice.isEmpty())
-        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(voice)), ".wav", false,
-                                [&](const QString& base) { crypto.SoundToScrambled(base); });
+        done += SweepWordFolder(Folder::OpenBelow(root.path(), root.PathOf(voice)), sounds, crypto);
     return done;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/mdbtablereader.h"
 
-#include <fcntl.h>
 #include <mdbsql.h>
 #include <mdbtools.h>
 #include <unistd.h>
@@ -15,9 +14,9 @@
 #include <memory>
 
 #include "jet/jet4header.h"
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 #include "store/storeerror.h"
-#include "store/uniquefd.h"
+#include "files/uniquefd.h"
 
 namespace ws {
 
@@ -296,9 +295,7 @@ void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef,
 
 // The database file itself, never a link's target: a link in its place is a missing file.
 int OpenDatabase(const QString& plainPath) {
-    const int fd = ::open(QFile::encodeName(plainPath).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ELOOP) nofollow::ReportLink(plainPath);
+    const int fd = nofollow::OpenFile(plainPath);
     if (fd < 0 && (errno == ENOENT || errno == ELOOP))
         Fail(plainPath, QStringLiteral("Could not find file."));
     if (fd < 0) Fail(plainPath, QString::fromLocal8Bit(std::strerror(errno)));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/mdu_mycrypto.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,18 +9,18 @@
 #include <QFileInfo>
 #include <array>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "jet/jet4header.h"
+#include "files/durablewrite.h"
 #include "store/appfolder.h"
-#include "store/nofollow.h"
+#include "store/contentkind.h"
+#include "files/nofollow.h"
 #include "store/storeerror.h"
-#include "store/uniquefd.h"
+#include "files/uniquefd.h"
 
 namespace ws {
 
@@ -50,54 +49,27 @@ void BeforeChange(const char* operation, const QString& path) {
     if (Hook()) Hook()(operation, path);
 }
 
-QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+using files::Native;
+using files::Reason;
 
 using nofollow::EntryKind;
 using nofollow::Folder;
 
 using Fd = UniqueFd;
 
-// A plain head is a few bytes at fixed offsets; the scrambled head is the same bytes with
-// their bits reversed (every signature lies inside the prefix).
-struct Signature {
-    struct Part {
-        int offset;
-        QByteArray bytes;
-    };
-    std::vector<Part> parts;
-    const char* plainExtension;
-    const char* scrambledExtension;
-};
-
 enum class Form { Plain, Scrambled, Neither };
 
-const Signature& SignatureOf(int kind) {
-    static const auto* database = new Signature{
-        {{0, QByteArray(jet4::kMagic, jet4::kMagicLength)}}, ".mdb", ".dae"};
-    static const auto* sound = new Signature{{{0, "RIFF"}, {8, "WAVE"}}, ".wav", ".abw"};
-    static const auto* picture =
-        new Signature{{{0, QByteArray("\xFF\xD8\xFF", 3)}}, ".jpg", ".pet"};
-    switch (kind) {
-        case 0:
-            return *database;
-        case 1:
-            return *sound;
-        default:
-            return *picture;
-    }
-}
-
-Form HeadForm(const Signature& sig, const Folder& dir, const QByteArray& name) {
+// The scrambled head is the plain signature with its bits reversed (every signature lies
+// inside the prefix).
+Form HeadForm(const ContentKindFacts& sig, const Folder& dir, const QByteArray& name) {
     char head[32] = {};
-    Fd fd(::openat(dir.fd(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Fd fd(dir.OpenEntry(name, Folder::Access::Read));
     if (fd.get() < 0) return Form::Neither;
     const ssize_t n = ::pread(fd.get(), head, sizeof head, 0);
     if (n <= 0) return Form::Neither;
     bool plain = true, scrambled = true;
-    for (const auto& part : sig.parts) {
-        for (int i = 0; i < part.bytes.size(); ++i) {
+    for (const auto& part : sig.signature) {
+        for (int i = 0; i < part.length; ++i) {
             const int at = part.offset + i;
             if (at >= n) return Form::Neither;
             const auto b = static_cast<unsigned char>(head[at]);
@@ -109,54 +81,39 @@ Form HeadForm(const Signature& sig, const Folder& dir, const QByteArray& name) {
     return plain ? Form::Plain : scrambled ? Form::Scrambled : Form::Neither;
 }
 
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+// What the fresh copy of a file with more hard links gets: the transformed prefix, then the
+// rest of the old file.
+struct FreshCopy {
+    int in;
+    const unsigned char* prefix;
+    size_t length;
+};
+
+bool FillFreshCopy(int out, void* context) {
+    const auto& copy = *static_cast<const FreshCopy*>(context);
+    if (!files::WriteAll(out, copy.prefix, copy.length)) return false;
+    unsigned char buf[1 << 16];
+    for (off_t at = static_cast<off_t>(copy.length);;) {
+        const ssize_t n = ::pread(copy.in, buf, sizeof buf, at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!files::WriteAll(out, buf, static_cast<size_t>(n))) return false;
+        at += n;
     }
-    return true;
 }
 
 // Writes the transformed prefix and the rest of `in` into a new file of the folder and
-// renames it over `name`: the old inode, which another name shares, keeps its bytes.
+// renames it over `name`: the old inode, which another name shares, keeps its bytes. The
+// file layer's Qt-free replace, since the exit hook runs this too.
 void ReplaceWithFreshCopy(const Folder& dir, const QByteArray& name, int in,
                           const struct stat& st, const unsigned char* prefix, size_t length) {
     const QString path = dir.PathOf(name);
-    const auto fail = [&](int error) {
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
-    };
-    // A name of this process's own: nothing else of Qt is needed, also on the way out.
-    static std::atomic<unsigned> serial{0};
-    QByteArray fresh;
-    int out = -1;
-    for (int attempt = 0; out < 0; ++attempt) {
-        fresh = ".wordstudy." + QByteArray::number(::getpid()) + "-" +
-                QByteArray::number(serial++) + ".tmp";
-        out = ::openat(dir.fd(), fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                       st.st_mode & 07777);
-        if (out < 0 && (errno != EEXIST || attempt > 100)) fail(errno);
-    }
-    Fd guard(out);
-    const auto discard = [&](int error) {
-        ::unlinkat(dir.fd(), fresh.constData(), 0);
-        fail(error);
-    };
-    if (!WriteAll(out, prefix, length)) discard(errno ? errno : EIO);
-    unsigned char buf[1 << 16];
-    for (off_t at = static_cast<off_t>(length);;) {
-        const ssize_t n = ::pread(in, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) discard(errno);
-        if (n == 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(n))) discard(errno ? errno : EIO);
-        at += n;
-    }
-    if (::fsync(out) != 0 || ::close(guard.release()) != 0) discard(errno);
     BeforeChange("write", path);
-    if (::renameat(dir.fd(), fresh.constData(), dir.fd(), name.constData()) != 0) discard(errno);
+    FreshCopy copy{in, prefix, length};
+    if (const int error = files::ReplaceEntry(dir.fd(), name.constData(), st.st_mode & 07777,
+                                              &FillFreshCopy, &copy))
+        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
 }
 
 // Transforms the prefix of the folder's entry `name` (see ScrambleFile).
@@ -165,7 +122,7 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
     const nofollow::Entry entry = nofollow::Inspect(dir, name);
     if (entry.kind == EntryKind::Link) nofollow::ReportLink(path);
     if (entry.kind != EntryKind::File) return;
-    Fd fd(::openat(dir.fd(), name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    Fd fd(dir.OpenEntry(name, Folder::Access::ReadWrite));
     if (fd.get() < 0) {
         if (errno == ENOENT) return;
         throw StoreError(QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
@@ -200,17 +157,17 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
 
 void Rename(const Folder& dir, const QByteArray& source, const QByteArray& target) {
     BeforeChange("rename", dir.PathOf(source));
-    if (::renameat(dir.fd(), source.constData(), dir.fd(), target.constData()) != 0)
+    if (const int error = dir.RenameEntry(source, target))
         throw StoreError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
                              .arg(Native(dir.PathOf(source)), Native(dir.PathOf(target)),
-                                  Reason(errno)));
+                                  Reason(error)));
 }
 
 // Moves `source` to `target` in its `want` form. Returns whether a file now lies at
 // `target`. renameat() replaces an existing target entry in one step (a link there is
 // replaced, never followed), so the old target is gone exactly when the source has taken
 // its place.
-bool Convert(const Signature& sig, Form want, const Folder& dir, const QByteArray& source,
+bool Convert(const ContentKindFacts& sig, Form want, const Folder& dir, const QByteArray& source,
              const QByteArray& target) {
     if (!dir.valid()) return false;
     const EntryKind sourceKind = nofollow::Inspect(dir, source).kind;
@@ -251,10 +208,6 @@ std::vector<mdu_MyCrypto*>& Instances() {
     return *instances;
 }
 
-bool IsDefaultPicture(const QString& base) {
-    return base.compare(QLatin1String("ljy"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 mdu_MyCrypto::mdu_MyCrypto(const AppFolder& folder) : folder_(folder) {
@@ -278,6 +231,12 @@ void mdu_MyCrypto::ScrambleEveryInstance() noexcept {
 
 unsigned char mdu_MyCrypto::ReverseBits(unsigned char b) { return kReverse[b]; }
 
+void mdu_MyCrypto::ScrambleInMemory(QByteArray& bytes) {
+    const qsizetype n = std::min<qsizetype>(bytes.size(), kPrefixLength);
+    auto* at = reinterpret_cast<unsigned char*>(bytes.data());
+    for (qsizetype i = 0; i < n; ++i) at[i] = kReverse[at[i]];
+}
+
 void mdu_MyCrypto::SetFileOperationHook(FileOperationHook hook) { Hook() = std::move(hook); }
 
 void mdu_MyCrypto::ScrambleFile(const QString& fullPath) {
@@ -289,12 +248,11 @@ void mdu_MyCrypto::ScrambleFile(const QString& fullPath) {
     if (dir.valid()) ScrambleEntry(dir, QFile::encodeName(info.fileName()));
 }
 
-bool mdu_MyCrypto::IsFreshCopyName(const QString& name) {
-    return name.startsWith(QLatin1String(".wordstudy.")) && name.endsWith(QLatin1String(".tmp"));
-}
+bool mdu_MyCrypto::IsFreshCopyName(const QString& name) { return files::IsReplaceTemporary(name); }
 
-void mdu_MyCrypto::ToPlain(Kind kind, const QString& dir, const QString& base, bool track) {
-    const Signature& sig = SignatureOf(static_cast<int>(kind));
+void mdu_MyCrypto::ToPlain(ContentKind kind, const QString& dir, const QString& base) {
+    const ContentKindFacts& sig = FactsOf(kind);
+    const bool track = !sig.KeepsPlain(base);
     const Folder folder = Folder::OpenBelow(folder_.root(), dir);
     if (!folder.valid()) return;
     const QByteArray source = folder.Match(base + QLatin1String(sig.scrambledExtension));
@@ -306,8 +264,8 @@ void mdu_MyCrypto::ToPlain(Kind kind, const QString& dir, const QString& base, b
     if (!Convert(sig, Form::Plain, folder, source, target) && !known) plainNow_.remove(plain);
 }
 
-void mdu_MyCrypto::ToScrambled(Kind kind, const QString& dir, const QString& base) {
-    const Signature& sig = SignatureOf(static_cast<int>(kind));
+void mdu_MyCrypto::ToScrambled(ContentKind kind, const QString& dir, const QString& base) {
+    const ContentKindFacts& sig = FactsOf(kind);
     const Folder folder = Folder::OpenBelow(folder_.root(), dir);
     if (!folder.valid()) return;
     const QByteArray source = folder.Match(base + QLatin1String(sig.plainExtension));
@@ -329,33 +287,35 @@ bool SplitDatabasePath(const QString& path, QString& dir, QString& base) {
 
 void mdu_MyCrypto::DatabaseToPlain(const QString& path) {
     QString dir, base;
-    if (SplitDatabasePath(path, dir, base)) ToPlain(Kind::Database, dir, base, true);
+    if (SplitDatabasePath(path, dir, base)) ToPlain(ContentKind::Database, dir, base);
 }
 
 void mdu_MyCrypto::DatabaseToScrambled(const QString& path) {
     QString dir, base;
-    if (SplitDatabasePath(path, dir, base)) ToScrambled(Kind::Database, dir, base);
+    if (SplitDatabasePath(path, dir, base)) ToScrambled(ContentKind::Database, dir, base);
+}
+
+void mdu_MyCrypto::WordFileToPlain(ContentKind kind, const QString& english) {
+    if (AppFolder::IsSafeName(english))
+        ToPlain(kind, folder_.Path(QLatin1String(FactsOf(kind).folder)), english);
+}
+
+void mdu_MyCrypto::WordFileToScrambled(ContentKind kind, const QString& english) {
+    if (AppFolder::IsSafeName(english))
+        ToScrambled(kind, folder_.Path(QLatin1String(FactsOf(kind).folder)), english);
 }
 
 void mdu_MyCrypto::SoundToPlain(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToPlain(Kind::Sound, folder_.Path(QStringLiteral("voice")), english, true);
+    WordFileToPlain(ContentKind::Sound, english);
 }
-
 void mdu_MyCrypto::SoundToScrambled(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToScrambled(Kind::Sound, folder_.Path(QStringLiteral("voice")), english);
+    WordFileToScrambled(ContentKind::Sound, english);
 }
-
 void mdu_MyCrypto::PictureToPlain(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToPlain(Kind::Picture, folder_.Path(QStringLiteral("pics")), english,
-                !IsDefaultPicture(english));
+    WordFileToPlain(ContentKind::Picture, english);
 }
-
 void mdu_MyCrypto::PictureToScrambled(const QString& english) {
-    if (AppFolder::IsSafeName(english))
-        ToScrambled(Kind::Picture, folder_.Path(QStringLiteral("pics")), english);
+    WordFileToScrambled(ContentKind::Picture, english);
 }
 
 void mdu_MyCrypto::ScrambleAllLeftPlain() noexcept {
@@ -363,10 +323,10 @@ void mdu_MyCrypto::ScrambleAllLeftPlain() noexcept {
     for (const QString& plain : left) {
         const QFileInfo info(plain);
         const QString suffix = QLatin1Char('.') + info.suffix().toLower();
-        for (int kind = 0; kind < 3; ++kind) {
-            if (suffix != QLatin1String(SignatureOf(kind).plainExtension)) continue;
+        for (const ContentKindFacts& kind : ContentKinds()) {
+            if (suffix != QLatin1String(kind.plainExtension)) continue;
             try {
-                ToScrambled(static_cast<Kind>(kind), info.path(), info.completeBaseName());
+                ToScrambled(kind.kind, info.path(), info.completeBaseName());
             } catch (...) {
                 // Best effort on the way out: the next run's sweep repairs what is left.
             }

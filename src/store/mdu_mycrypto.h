@@ -7,6 +7,7 @@
 namespace ws {
 
 class AppFolder;
+enum class ContentKind;
 
 // Scrambled content files: the first kPrefixLength bytes of a file have their bit order
 // reversed; the transform is its own inverse. Each kind has a plain and a scrambled name.
@@ -34,6 +35,8 @@ public:
     mdu_MyCrypto& operator=(const mdu_MyCrypto&) = delete;
 
     static unsigned char ReverseBits(unsigned char b);
+    // The prefix transformed as ScrambleFile transforms a file's (either way).
+    static void ScrambleInMemory(QByteArray& bytes);
     // Transforms the prefix in place; a missing file, a link or a folder is left alone. The
     // prefix is read in one read and written back in one write; a shorter file keeps its
     // length. A file with more than one link is replaced by a transformed fresh copy.
@@ -50,6 +53,9 @@ public:
     void SoundToScrambled(const QString& english);
     void PictureToPlain(const QString& english);
     void PictureToScrambled(const QString& english);
+    // The same for either kind of word file (ContentKind::Sound or Picture).
+    void WordFileToPlain(ContentKind kind, const QString& english);
+    void WordFileToScrambled(ContentKind kind, const QString& english);
 
     // Every file this run turned plain (or found plain and used) and has not scrambled
     // again, the default picture "ljy" excepted, which stays plain by design. Used to
@@ -63,9 +69,8 @@ public:
     static void SetFileOperationHook(FileOperationHook hook);
 
 private:
-    enum class Kind { Database, Sound, Picture };
-    void ToPlain(Kind kind, const QString& dir, const QString& base, bool track);
-    void ToScrambled(Kind kind, const QString& dir, const QString& base);
+    void ToPlain(ContentKind kind, const QString& dir, const QString& base);
+    void ToScrambled(ContentKind kind, const QString& dir, const QString& base);
     static void ScrambleEveryInstance() noexcept;
 
     const AppFolder& folder_;

@@ -8,7 +8,7 @@
 #include "platform/services.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
-#include "store/nofollow.h"
+#include "files/nofollow.h"
 #include "store/trimspaces.h"
 
 namespace ws {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/readword.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
+#include "store/wordmedia.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "study/effects/modtranseffects.h"
@@ -114,9 +117,9 @@ void ReadWord::LoadWordPic() {
 
 void ReadWord::ShowNoWord() {
     if (nav_.TransitionBusy()) RunPicTransition();  // cancels it, as any load does
-    txtEnglish->setText(QString());
+    CaptionFit::SetText(txtEnglish, QString());
     Picture1->setAccessibleName(QString());
-    LabelChinese->setText(QString());
+    CaptionFit::SetText(LabelChinese, QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
     const QString path = DefaultPicturePath();
@@ -126,19 +129,11 @@ void ReadWord::ShowNoWord() {
 }
 
 void ReadWord::LoadWord() {
-    txtEnglish->setText(db_.CurrentEnglish);
+    CaptionFit::SetText(txtEnglish, db_.CurrentEnglish);
     Picture1->setAccessibleName(db_.CurrentEnglish);  // also while the English is hidden
-    LabelChinese->setText(db_.CurrentChinese);
+    CaptionFit::SetText(LabelChinese, db_.CurrentChinese);
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
-}
-
-QString ReadWord::PicturePath(const QString& english) const {
-    const QString file = english + QStringLiteral(".jpg");
-    const QString relative = QStringLiteral("Pics/") + file;
-    if (AppFolder::IsSafeName(file) && folder_.IsContentFile(relative))
-        return folder_.Path(relative);
-    return DefaultPicturePath();
 }
 
 // A link in place of the default picture is missing too: an empty path loads nothing.
@@ -149,19 +144,23 @@ QString ReadWord::DefaultPicturePath() const {
 
 void ReadWord::LoadPic() {
     if (db_.PreviousEnglish.isEmpty()) db_.PreviousEnglish = db_.CurrentEnglish;
-    // A load nested in the transition below changes the current and previous word; the
-    // pictures made plain here are scrambled again by these names, or one would stay plain.
-    const QString current = db_.CurrentEnglish;
-    const QString previous = db_.PreviousEnglish;
-    mdu_MyCrypto& crypto = db_.crypto();
-    crypto.PictureToPlain(current);
-    crypto.PictureToPlain(previous);
-    const QString currentPath = PicturePath(current);
-    const QString previousPath = PicturePath(previous);
-    // Each file is decoded once, also where both boxes show the same picture.
-    const QImage currentPicture(currentPath);
-    if (chkEffect->isChecked()) {
-        Picture1->SetPicture(previousPath == currentPath ? currentPicture : QImage(previousPath));
+    // Both pictures are decoded (each file once, also where both boxes show the same one)
+    // and scrambled again before the transition runs: a load nested in it changes the words.
+    const bool effect = chkEffect->isChecked();
+    QImage currentPicture, previousPicture;
+    {
+        WordMedia current(folder_, db_.crypto(), ContentKind::Picture, db_.CurrentEnglish);
+        WordMedia previous(folder_, db_.crypto(), ContentKind::Picture, db_.PreviousEnglish);
+        const QString currentPath = current.exists() ? current.path() : DefaultPicturePath();
+        const QString previousPath = previous.exists() ? previous.path() : DefaultPicturePath();
+        currentPicture = QImage(currentPath);
+        if (effect)
+            previousPicture = previousPath == currentPath ? currentPicture : QImage(previousPath);
+        previous.Scramble();
+        current.Scramble();
+    }
+    if (effect) {
+        Picture1->SetPicture(previousPicture);
         Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
         RunPicTransition();
@@ -170,9 +169,6 @@ void ReadWord::LoadPic() {
         Picture2->SetPicture(currentPicture);
         Picture3->SetPicture(Picture1->surface().image());
     }
-    const QString defaultName = QString::fromLatin1(ModuleDB2::kDefaultPicture);
-    if (current != defaultName) crypto.PictureToScrambled(current);
-    if (previous != defaultName) crypto.PictureToScrambled(previous);
 }
 
 void ReadWord::RunPicTransition() {
@@ -287,7 +283,8 @@ void ReadWord::Picture1_Click() {
 }
 
 void ReadWord::imgAudio_Click() {
-    if (!txtEnglish->text().isEmpty()) sound_.PlayWordSound(txtEnglish->text());
+    const QString english = CaptionFit::WholeText(txtEnglish);
+    if (!english.isEmpty()) sound_.PlayWordSound(english);
 }
 
 void ReadWord::chkEnglish_Click() { txtEnglish->setVisible(chkEnglish->isChecked()); }

@@ -95,7 +95,6 @@ private:
     void ShowIncomingPicture();
 
     void ShowNoWord();
-    QString PicturePath(const QString& english) const;
     QString DefaultPicturePath() const;
     void Speak(const QString& english);
     void SpeakPending();

@@ -7,9 +7,11 @@
 #include "controls/clickablelabel.h"
 #include "games/unittestresults.h"
 #include "progress/progressrecorder.h"
+#include "filebytes.h"
 #include "storerig.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,6 +71,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
         EXPECT_TRUE(panel->txtAnswer->hasFocus());
         EXPECT_FALSE(panel->txtAnswer->isReadOnly());
         EXPECT_EQ(Spoken(english), 1);  // once when it appears
+        EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 %1 个，共 3 个").arg(word + 1));
         if (english == "apple") {
             Type("  Apple ");
             EXPECT_EQ(panel->lblTick->text(), QStringLiteral("✔"));
@@ -81,6 +84,10 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
         } else if (english == "T-shirt") {
             Type("Tshirt");
             EXPECT_TRUE(panel->lblMark->text().contains("color:#e00000"));
+            // Where it is wrong, and the word again; the spelling would make it copying.
+            EXPECT_FALSE(panel->lblMark->text().contains(QStringLiteral("正确的")));
+            EXPECT_FALSE(panel->lblMark->text().contains("-"));
+            EXPECT_EQ(Spoken(english), 2);
             EXPECT_TRUE(panel->imgHint->isVisible());  // the picture as a hint
             EXPECT_FALSE(panel->txtAnswer->isReadOnly());
             EXPECT_FALSE(panel->cmdNext->isEnabled());
@@ -95,7 +102,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
             Type("ice-cream");
             EXPECT_TRUE(panel->txtAnswer->isReadOnly());
             EXPECT_TRUE(panel->lblMark->text().contains("<u>&nbsp;</u></span>cream"));  // the blank marked
-            EXPECT_EQ(Spoken(english), 2);  // spoken again with the right spelling
+            EXPECT_EQ(Spoken(english), 3);  // again at each miss, the second with the spelling
             EXPECT_TRUE(panel->cmdNext->isEnabled());
             EXPECT_TRUE(panel->txtAnswer->hasFocus());
             QTest::keyClick(panel->txtAnswer, Qt::Key_Return);  // Enter moves on, as 下一个 does
@@ -124,6 +131,23 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
     }
     EXPECT_EQ(rows[0].answer.section,
               rows[0].answer.english == "apple" ? 1 : rows[0].answer.english == "T-shirt" ? 2 : 3);
+}
+
+// A link in place of a word's picture is no picture, as in every other panel: the miss
+// shows no hint, and the link and what it leads to stay as they are.
+TEST_F(WordWriteTest, ALinkInPlaceOfThePictureShowsNoHint) {
+    const QString outside = rig.PictureLinkTargets(0xFFCC2222).front();
+    const QByteArray before = ReadBytes(outside);
+    rig.LinkPicture("ice cream", outside);
+    while (panel->round().CurrentEnglish() != "ice cream") {
+        Type(panel->round().CurrentEnglish());
+        rig.timeline.Advance(WordWrite::kNextWordDelayMs);
+    }
+    Type("icecream");
+    EXPECT_FALSE(panel->txtAnswer->isReadOnly());  // a first miss
+    EXPECT_FALSE(panel->imgHint->isVisible());
+    EXPECT_TRUE(QFileInfo(rig.Path("Pics/ice cream.jpg")).isSymLink());
+    EXPECT_EQ(ReadBytes(outside), before);
 }
 
 TEST_F(WordWriteTest, DontKnowShowsTheSpellingAndResultsOpenAtAnyTime) {

@@ -10,8 +10,15 @@
 #include "study/readword.h"
 #include "study/wordlist.h"
 
+#include "games/wordppk.h"
+#include "progress/progressrecorder.h"
+
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,6 +113,30 @@ TEST_F(FormMainTest, LabelsAndButtonsStandAsDesigned) {
     }
 }
 
+TEST_F(FormMainTest, BookUnitLabelNamesTheOpenPackAndUnit) {
+    QLabel* label = Label("lblBookUnit");
+    EXPECT_EQ(label->text(), QStringLiteral("示例词库 · 第1册 第1单元"));
+    // Another unit chosen: the reader reloads, the label follows.
+    rig.AddWord({1, 2, 1, 0, "cat", "猫"});
+    rig.reader.lastUnit = 2;
+    QTest::mouseClick(Button("cmdReadWord"), Qt::LeftButton);
+    EXPECT_EQ(label->text(), QStringLiteral("示例词库 · 第1册 第2单元"));
+
+    // A long name of one's own gives way; the unit stays whole and the tooltip has it all.
+    const QString name = QStringLiteral("三年级一班的英语单词") + QString(40, QChar(u'长'));
+    FormMainDeps deps{*rig.db, *rig.sound, *effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.packName = name;
+    FormMain own(deps);
+    own.Form_Initialize();
+    QLabel* ownLabel = own.findChild<QLabel*>("lblBookUnit");
+    const QString text = ownLabel->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("三年级"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("… · 第1册 第2单元"))) << text.toStdString();
+    EXPECT_LE(ownLabel->fontMetrics().horizontalAdvance(text), ownLabel->width());
+    EXPECT_EQ(ownLabel->toolTip(), name + QStringLiteral(" · 第1册 第2单元"));
+}
+
 TEST_F(FormMainTest, BannerCyclesEveryTwoSecondsAndFreezesUnderTheMouse) {
     struct Step {
         QString text;
@@ -196,6 +227,76 @@ TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
     EXPECT_EQ(rig.db->SectionWordCount(), 3);
     EXPECT_EQ(rig.db->CurrentEnglish, QStringLiteral("w0"));
 }
+
+// A panel left with its question on screen, then hidden behind one with nothing to focus
+// (the game): it keeps no focus, and what reaches its controls answers nothing.
+struct HiddenPanelCase {
+    const char* name;
+    const char* open;     // the panel's button
+    const char* control;  // what the child used on it
+    const char* front;    // the panel brought to the front
+    std::function<void(QWidget* control, FormMain& window)> use;
+};
+
+void PrintTo(const HiddenPanelCase& c, std::ostream* os) { *os << c.name; }
+
+class HiddenPanel : public ::testing::TestWithParam<HiddenPanelCase> {};
+
+TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
+    StoreRig rig;
+    for (int i = 0; i < 3; ++i)
+        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+    QTemporaryDir tmp;
+    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
+    ASSERT_TRUE(progress.Open());
+    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
+    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.progress = &progress;
+    FormMain window(deps);
+    window.Form_Initialize();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const HiddenPanelCase& c = GetParam();
+    QTest::mouseClick(window.findChild<QPushButton*>(c.open), Qt::LeftButton);
+    auto* control = window.MainFrame->findChild<QWidget*>(c.control);
+    ASSERT_NE(control, nullptr);
+    QWidget* panel = control->parentWidget();
+    while (panel->parentWidget() != window.MainFrame) panel = panel->parentWidget();
+    control->setFocus();
+    QTest::mouseClick(window.findChild<QPushButton*>(c.front), Qt::LeftButton);
+    ASSERT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->isAncestorOf(window.focusWidget()));
+    EXPECT_FALSE(panel->isAncestorOf(QApplication::focusWidget()));
+
+    const qsizetype windowsBefore = rig.modal.shown.size();
+    c.use(control, window);
+    EXPECT_TRUE(progress.store()->Answers().empty());
+    EXPECT_EQ(rig.modal.shown.size(), windowsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, HiddenPanel,
+    ::testing::Values(
+        HiddenPanelCase{"UnitTestChoice", "cmdTest", "optAns_0", "cmdGame",
+                        [](QWidget* c, FormMain&) { QTest::keyClick(c, Qt::Key_Space); }},
+        HiddenPanelCase{"UnitTestDontKnow", "cmdTest", "optAns_4", "cmdGame",
+                        [](QWidget* c, FormMain&) { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(5, 5)); }},
+        HiddenPanelCase{"DictationEntry", "cmdWrite", "txtAnswer", "cmdGame",
+                        [](QWidget* c, FormMain& w) {
+                            QTest::keyClicks(c, w.WordWrite1->round().CurrentEnglish());
+                            QTest::keyClick(c, Qt::Key_Return);
+                            QTest::mouseClick(w.WordWrite1->findChild<QPushButton*>("cmdDontKnow"),
+                                              Qt::LeftButton);
+                        }},
+        HiddenPanelCase{"GameHint", "cmdGame", "cmdTip", "cmdTest",
+                        [](QWidget* c, FormMain& w) {
+                            QTest::mouseClick(c, Qt::LeftButton);
+                            EXPECT_EQ(w.WordPPK1->TipCount(), 0);
+                        }}),
+    [](const ::testing::TestParamInfo<HiddenPanelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormMainTest, WebLabelsOpenTheMakersHomePage) {
     QTest::mouseClick(Label("lblMyWeb"), Qt::LeftButton);

@@ -21,6 +21,7 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/storeerror.h"
+#include "store/wordmedia.h"
 #include "storerig.h"
 #include "storetest.h"
 
@@ -98,7 +99,11 @@ protected:
                          !QFileInfo(root + "/Pics/w.jpg").isSymLink())
                 << "a picture was made for the word";
             crypto.PictureToScrambled("w");
+            const WordMedia media(folder, crypto, ContentKind::Picture, "w");
+            EXPECT_FALSE(media.exists()) << "the panels' guard gave a picture";
         } else if (kind == "sound") {
+            const WordMedia media(folder, crypto, ContentKind::Sound, "w");
+            EXPECT_FALSE(media.exists()) << "the panels' guard gave a sound";
             store.sound.PlayWordSound("w");
             const QStringList& played = store.audio.played;
             EXPECT_TRUE(played.isEmpty()) << played.join(", ").toStdString();

@@ -111,7 +111,7 @@ TEST_F(Packing, WritesTheWholeContentFolder) {
     EXPECT_EQ(Entries(out_), (QStringList{"AppPics", "AppPics/Background1.jpg", "AppPics/ppkhelp.txt", "Pics",
                                           "Pics/apple.pet", "Pics/ljy.jpg", "appvoice", "appvoice/success.wav",
                                           "daradiraz.dae", "ljyword.dae", "voice", "voice/apple.abw",
-                                          "voice/cat.abw", "wordstudy.ini"}));
+                                          "voice/cat.abw", "wordpack-report.txt", "wordstudy.ini"}));
     const QDir scratch(dir_.path());
     EXPECT_EQ(Unscrambled(out_ + "/Pics/apple.pet", scratch), Bytes(src_ + "/apple.jpg"));
     EXPECT_NE(Bytes(out_ + "/Pics/apple.pet"), Bytes(src_ + "/apple.jpg"));
@@ -142,7 +142,12 @@ TEST_F(Packing, MatchesMediaWithoutRegardToCaseAndSharesThemBetweenSpellings) {
     EXPECT_EQ(QDir(out_ + "/Pics").entryList(QDir::Files, QDir::Name), (QStringList{"Apple.pet", "Cat.pet", "ljy.jpg"}));
     EXPECT_EQ(QDir(out_ + "/voice").entryList(QDir::Files), QStringList{"Apple.abw"});
     EXPECT_EQ(Unscrambled(out_ + "/Pics/Apple.pet", QDir(dir_.path())), Bytes(src_ + "/APPLE.JPG"));
-    EXPECT_EQ(r.warnings, QStringList{"1 word(s) without a sound: Cat"});
+    ASSERT_EQ(r.warnings.size(), 1);
+    EXPECT_TRUE(r.warnings[0].endsWith("/words.tsv:3: \"apple\" is also in book 1 unit 1 section 1, on line 2; "
+                                       "both show one picture and play one sound"))
+        << r.warnings[0].toStdString();
+    EXPECT_EQ(r.lists.back().what, "word(s) without a sound");
+    EXPECT_EQ(r.lists.back().words, QStringList{"Cat"});
 }
 
 TEST_F(Packing, WarnsAboutFilesThatDifferOnlyInLetterCase) {
@@ -298,7 +303,10 @@ TEST(WordpackCli, HelpAndBadUsage) {
                                            {{"build", "a", "b", "--password"}, 2}, {{"show"}, 2},
                                            {{"select", "out", "--book", "1"}, 2},
                                            {{"build", "a", "b", "--fit", "stretch"}, 2},
-                                           {{"build", "a", "b", "--voice"}, 2}}) {
+                                           {{"build", "a", "b", "--voice"}, 2},
+                                           {{"build", "a", "b", "--max-seconds", "0"}, 2},
+                                           {{"build", "a", "b", "--max-seconds=31"}, 2},
+                                           {{"build", "a", "b", "--max-seconds", "2.5"}, 2}}) {
         QString o, e;
         QTextStream so(&o), se(&e);
         EXPECT_EQ(WordpackCli(so, se, QString()).Run(c.args), c.code) << c.args.join(' ').toStdString();
@@ -356,7 +364,8 @@ TEST_P(PackingCommandLine, StreamsAndExitStatus) {
         if (line.contains("error")) {
             EXPECT_TRUE(line.startsWith("wordpack: ")) << line.toStdString();
         }
-        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ")) {
+        // A warning's list of words follows it one word to an indented line.
+        if (row.code == 0 && row.out.isEmpty() && !line.startsWith("warning: ") && !line.startsWith("  ")) {
             ADD_FAILURE() << "not a warning: " << line.toStdString();
         }
     }

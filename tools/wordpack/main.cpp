@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
@@ -18,8 +20,12 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     // Installed as <prefix>/bin/wordpack beside <prefix>/share/wordstudy/app; the build tree
     // has the same shape.
-    const QString sample = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/../share/wordstudy/app"));
+    const QString share = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/wordstudy"));
+    const QString sample = share + QStringLiteral("/app");
+    // The system's locale chooses; English needs no file.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("wordpack"), QStringLiteral("_"), share + QStringLiteral("/translations")))
+        app.installTranslator(&translator);
     ws::WordpackCli cli(out, err, sample, ::isatty(STDERR_FILENO) == 1);
     return cli.Run(app.arguments().mid(1));
 }

@@ -3,23 +3,25 @@
 
 #include "packer/mediafinder.h"
 #include "packer/speechsynthesizer.h"
-#include "packer/stagingfolder.h"
 #include "packer/passwordgenerator.h"
 #include "packer/settingsfile.h"
 #include "packer/wordlistreader.h"
 
+#include "files/durablewrite.h"
+#include "files/stagingfolder.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -27,23 +29,19 @@ namespace ws {
 
 namespace {
 
-QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+using files::Native;
 
 QByteArray ReadAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("cannot read %1: %2").arg(Native(path), f.errorString()));
+        throw StoreError(QCoreApplication::translate("wordpack", "cannot read %1: %2").arg(Native(path), f.errorString()));
     return f.readAll();
 }
 
-void WriteAll(const QString& path, const QByteArray& data) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(Native(path), f.errorString()));
-}
+void WriteAll(const QString& path, const QByteArray& data) { files::WriteSynced(path, data); }
 
 void MakeDir(const QString& path) {
-    if (!QDir().mkpath(path)) throw StoreError(QStringLiteral("cannot create the folder %1").arg(Native(path)));
+    if (!QDir().mkpath(path)) throw StoreError(QCoreApplication::translate("wordpack", "cannot create the folder %1").arg(Native(path)));
 }
 
 // Copies a folder's files and subfolders as they are.
@@ -80,13 +78,6 @@ std::pair<int16_t, int16_t> UnitToStudy(const std::vector<WordEntry>& words) {
     return *units.begin();
 }
 
-QString ListWords(const QStringList& words) {
-    constexpr int kShown = 10;
-    QString s = words.mid(0, kShown).join(QStringLiteral(", "));
-    if (words.size() > kShown) s += QStringLiteral(" and %1 more").arg(words.size() - kShown);
-    return s;
-}
-
 }  // namespace
 
 QStringList ContentPacker::WordListNames() {
@@ -107,7 +98,7 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     const QString& password = options.password;
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isDir()) {
-        result.errors << QStringLiteral("%1 is not a folder").arg(Native(source));
+        result.errors << QCoreApplication::translate("wordpack", "%1 is not a folder").arg(Native(source));
         return result;
     }
     const AppFolder sourceFolder(sourceInfo.absoluteFilePath());
@@ -115,30 +106,30 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     for (const QString& name : WordListNames())
         if (sourceFolder.Exists(name)) lists << name;
     if (lists.isEmpty()) {
-        result.errors << QStringLiteral("%1 has no word list (%2)").arg(Native(source), WordListNames().join(QStringLiteral(", ")));
+        result.errors << QCoreApplication::translate("wordpack", "%1 has no word list (%2)").arg(Native(source), WordListNames().join(QStringLiteral(", ")));
         return result;
     }
     if (lists.size() > 1) {
-        result.errors << QStringLiteral("%1 has %2; keep only the one to pack").arg(Native(source), lists.join(QStringLiteral(" and ")));
+        result.errors << QCoreApplication::translate("wordpack", "%1 has %2; keep only the one to pack").arg(Native(source), lists.join(QCoreApplication::translate("wordpack", " and ")));
         return result;
     }
     const QString listPath = sourceFolder.Path(lists.front());
     const QFileInfo outInfo(out);
     if (outInfo.exists() && (!outInfo.isDir() || !QDir(out).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)))
-        result.errors << QStringLiteral("%1 already exists and is not an empty folder").arg(Native(out));
+        result.errors << QCoreApplication::translate("wordpack", "%1 already exists and is not an empty folder").arg(Native(out));
     if (!password.isEmpty() && !PasswordGenerator::IsAcceptable(password))
-        result.errors << QStringLiteral("the password must be 1 to 20 characters, without control characters");
+        result.errors << QCoreApplication::translate("wordpack", "the password must be 1 to 20 characters, without control characters");
 
     ParsedWordList list = WordListReader::Read(listPath);
     result.errors << list.errors;
     result.warnings << list.warnings;
     if (!list.encoding.isEmpty() && !listPath.endsWith(QLatin1String(".tsv")))
-        result.notes << QStringLiteral("%1 was read as %2").arg(lists.front(), list.encoding);
+        result.notes << QCoreApplication::translate("wordpack", "%1 was read as %2").arg(lists.front(), list.encoding);
 
     const QString appDir = sourceFolder.Exists(QStringLiteral("app")) ? sourceFolder.Path(QStringLiteral("app"))
                                                                       : sampleAppContent_;
     if (!QFileInfo(appDir).isDir())
-        result.errors << QStringLiteral("no application content: %1 is missing").arg(Native(appDir));
+        result.errors << QCoreApplication::translate("wordpack", "no application content: %1 is missing").arg(Native(appDir));
     if (options.speakMissing)
         if (const QString why = SpeechSynthesizer::Start(options.voice); !why.isEmpty()) result.errors << why;
     if (!result.ok()) return result;
@@ -146,7 +137,7 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     const AppFolder app(appDir);
     for (const char* part : {"appvoice", "AppPics", "Pics/ljy.jpg"})
         if (!app.Exists(QLatin1String(part)))
-            result.warnings << QStringLiteral("the application content in %1 has no %2")
+            result.warnings << QCoreApplication::translate("wordpack", "the application content in %1 has no %2")
                                    .arg(Native(appDir), QLatin1String(part));
 
     // Each spelling (letter case aside) gets one picture and one sound.
@@ -154,29 +145,31 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     std::vector<MediaWord> media;
     QSet<QString> seen;
     QStringList noPicture;
+    // The list's own order, so the teacher finds them as in the spreadsheet.
     for (const WordEntry& w : list.words) {
         const QString name = w.English.trimmed();
         if (seen.contains(name.toLower())) continue;
         seen.insert(name.toLower());
         const MediaFinder::Found picture = finder.Picture(name), sound = finder.Sound(name);
         result.warnings << picture.warnings << sound.warnings;
-        if (picture.path.isEmpty()) noPicture << name;
+        if (picture.path.isEmpty() && picture.unreadable.isEmpty()) noPicture << name;
         media.push_back({name, picture.path, sound.path});
     }
-    if (!noPicture.isEmpty())
-        result.warnings << QStringLiteral("%1 word(s) without a picture: %2").arg(noPicture.size()).arg(ListWords(noPicture));
+    result.lists.push_back({QCoreApplication::translate("wordpack", "word(s) without a picture"), noPicture});
 
     const QString parent = outInfo.absoluteDir().absolutePath();
     if (!QDir().mkpath(parent)) {
-        result.errors << QStringLiteral("cannot create the folder %1").arg(Native(parent));
+        result.errors << QCoreApplication::translate("wordpack", "cannot create the folder %1").arg(Native(parent));
         return result;
     }
-    StagingFolder staging(parent);
-    if (!staging.isValid()) {
-        result.errors << QStringLiteral("cannot write in %1: %2").arg(Native(parent), staging.errorString());
+    std::optional<files::StagingFolder> staging;
+    try {
+        staging.emplace(parent, QLatin1String(kStagingPrefix));
+    } catch (const StoreError& e) {
+        result.errors << QCoreApplication::translate("wordpack", "cannot write in %1: %2").arg(Native(parent), e.message());
         return result;
     }
-    const QString root = staging.path();
+    const QString root = staging->path();
     try {
         MakeDir(root + QStringLiteral("/voice"));
         MakeDir(root + QStringLiteral("/Pics"));
@@ -187,17 +180,13 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         if (app.Exists(QStringLiteral("Pics/ljy.jpg")))
             WriteAll(root + QStringLiteral("/Pics/ljy.jpg"), ReadAll(app.Path(QStringLiteral("Pics/ljy.jpg"))));
 
-        const MediaReport written = MediaBatch::Run(media, root, {options.fit, options.speakMissing}, options.onProgress);
+        const MediaReport written = MediaBatch::Run(media, root, {options.fit, options.speakMissing, options.maxSeconds}, options.onProgress);
         result.media = written.counts;
         result.warnings << written.warnings;
         result.synthesised = written.synthesised;
-        const QStringList& silent = written.silent;
-        if (!result.synthesised.isEmpty())
-            result.warnings << QStringLiteral("%1 word(s) spoken by the packer; add recordings for them later: %2")
-                                   .arg(result.synthesised.size())
-                                   .arg(result.synthesised.join(QStringLiteral(", ")));
-        if (!silent.isEmpty())
-            result.warnings << QStringLiteral("%1 word(s) without a sound: %2").arg(silent.size()).arg(ListWords(silent));
+        result.lists.push_back(
+            {QCoreApplication::translate("wordpack", "word(s) spoken by the packer; add recordings for them later"), result.synthesised});
+        result.lists.push_back({QCoreApplication::translate("wordpack", "word(s) without a sound"), written.silent});
 
         const QString pw = password.isEmpty() ? PasswordGenerator::Generate() : password;
         const auto [book, unit] = UnitToStudy(list.words);
@@ -209,13 +198,18 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         mdu_MyCrypto::ScrambleFile(settingsDb);
         SettingsFile::Write(root, {QLatin1String(kWordDatabaseName), pw, QLatin1String(kMakerHomePage),
                                    QLatin1String(kMakerWebHost)});
+        const QStringList report = QStringList{QStringLiteral("wordpack build %1").arg(Native(sourceInfo.absoluteFilePath()))} +
+                                   PackReport::Lines(result.notes, result.warnings, result.lists, -1) +
+                                   PackReport::MediaLines(result.media);
+        WriteAll(root + QLatin1Char('/') + QLatin1String(PackReport::kFileName),
+                 (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 
         if (outInfo.exists() && !QDir(parent).rmdir(outInfo.fileName()))
-            throw StoreError(QStringLiteral("cannot replace the empty folder %1").arg(Native(out)));
+            throw StoreError(QCoreApplication::translate("wordpack", "cannot replace the empty folder %1").arg(Native(out)));
         if (!QDir().rename(root, outInfo.absoluteFilePath()))
-            throw StoreError(QStringLiteral("cannot create %1").arg(Native(out)));
-        staging.Keep();
-        // QTemporaryDir made the folder private; content is for everyone who runs the program.
+            throw StoreError(QCoreApplication::translate("wordpack", "cannot create %1").arg(Native(out)));
+        staging->Keep();
+        // mkdtemp made the folder private; content is for everyone who runs the program.
         QFile::setPermissions(outInfo.absoluteFilePath(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |

@@ -4,6 +4,8 @@
 #include "packer/soundconverter.h"
 #include "packer/speechsynthesizer.h"
 
+#include "files/durablewrite.h"
+#include "store/contentkind.h"
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
 
@@ -27,14 +29,15 @@ struct JobResult {
     QString error;
 };
 
-// Written whole, then scrambled in place: the folder is a private staging folder.
-QString WriteScrambled(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.flush())
-        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString());
-    f.close();
+// Scrambled in memory and written whole and flushed: the staging folder is renamed into
+// place afterwards, and nothing plain ever reaches the disk.
+QString WriteScrambled(const QString& root, ContentKind kind, const QString& word, QByteArray data) {
+    const ContentKindFacts& facts = FactsOf(kind);
+    const QString path = root + QLatin1Char('/') + QLatin1String(facts.folder) + QLatin1Char('/') + word +
+                         QLatin1String(facts.scrambledExtension);
+    mdu_MyCrypto::ScrambleInMemory(data);
     try {
-        mdu_MyCrypto::ScrambleFile(path);
+        files::WriteSynced(path, data);
     } catch (const StoreError& e) {
         return e.message();
     }
@@ -47,16 +50,16 @@ JobResult PictureJob(const MediaWord& w, const QString& root, PictureConverter::
     const PictureConverter::Outcome o = PictureConverter::Convert(w.picture, fit);
     r.warnings = o.warnings;
     if (o.kind == PictureConverter::Outcome::Unreadable) return r;
-    r.error = WriteScrambled(root + QStringLiteral("/Pics/") + w.name + QStringLiteral(".pet"), o.jpeg);
+    r.error = WriteScrambled(root, ContentKind::Picture, w.name, o.jpeg);
     r.done = o.kind == PictureConverter::Outcome::Copied ? Done::Copied : Done::Converted;
     return r;
 }
 
-JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
+JobResult SoundJob(const MediaWord& w, const QString& root, bool speak, int maxSeconds) {
     JobResult r;
     QByteArray wav;
     if (!w.sound.isEmpty()) {
-        SoundConverter::Outcome o = SoundConverter::Convert(w.sound);
+        SoundConverter::Outcome o = SoundConverter::Convert(w.sound, maxSeconds);
         r.warnings = o.warnings;
         if (o.kind == SoundConverter::Outcome::Converted) {
             wav = std::move(o.wav);
@@ -64,10 +67,15 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
         }
     }
     if (wav.isEmpty() && speak) {
-        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name));
+        bool cut = false;
+        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name), maxSeconds, &cut);
         if (!wav.isEmpty()) r.done = Done::Synthesised;
+        if (cut)
+            r.warnings << QStringLiteral("\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
+                              .arg(w.name)
+                              .arg(maxSeconds);
     }
-    if (!wav.isEmpty()) r.error = WriteScrambled(root + QStringLiteral("/voice/") + w.name + QStringLiteral(".abw"), wav);
+    if (!wav.isEmpty()) r.error = WriteScrambled(root, ContentKind::Sound, w.name, wav);
     return r;
 }
 
@@ -96,7 +104,7 @@ MediaReport MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
             pool.start([&, i, job] {
                 const size_t slot = static_cast<size_t>(2 * i + job);
                 results[slot] = job == 0 ? PictureJob(words[size_t(i)], root, options.fit)
-                                         : SoundJob(words[size_t(i)], root, options.speakMissing);
+                                         : SoundJob(words[size_t(i)], root, options.speakMissing, options.maxSeconds);
                 {
                     QMutexLocker lock(&finishedLock);
                     finished.push_back(int(slot));

@@ -3,7 +3,8 @@
 // Finds a word's picture and sound in the teacher's folder: by the word's name with any
 // picture extension Qt's image plugins read (or a sound extension libsndfile reads), letter
 // case ignored, also with the characters Windows file names cannot hold (\ / : * ? " < > |)
-// left out, so "How are you?" finds "How are you.png".
+// left out, so "How are you?" finds "How are you.png", and without a phrase's final . ? !
+// and trailing blank, so "A frog." finds "A frog.png"; the nearest spelling wins.
 
 #include <QHash>
 #include <QString>
@@ -18,6 +19,9 @@ public:
     struct Found {
         QString path;  // empty: none
         QStringList warnings;
+        // A file named after the word in a format nothing here reads (hat.heic); path is
+        // then empty and a warning names it.
+        QString unreadable;
     };
     // Of two candidates the JPEG picture and the WAV sound win, with a warning naming both.
     Found Picture(const QString& english) const;
@@ -29,6 +33,7 @@ public:
 private:
     Found Find(const QString& english, const QStringList& extensions, const QStringList& preferred,
                const QString& kind) const;
+    static QStringList Stems(const QString& english);
 
     QHash<QString, QStringList> files_;  // lower-case name -> the names that fold to it, sorted
     QString folder_;

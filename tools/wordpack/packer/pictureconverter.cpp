@@ -2,7 +2,9 @@
 #include "packer/pictureconverter.h"
 
 #include "packer/mediaprobe.h"
+#include "packer/qtmessagecapture.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,70 +12,194 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSvgRenderer>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace ws {
 
 // The panels' background colour, kBack in controls/colours.h (the packer stays below the widgets).
 const QColor PictureConverter::kPadding(192, 192, 255);
 
+namespace {
+
+// A picture before it is fitted: its size as seen (after an EXIF turn) and a way to get it
+// at a given seen size (decoded straight to it where the format can, or drawn at it).
+struct Source {
+    QSize seen;
+    bool vector = false;
+    std::function<QImage(QSize)> get;
+    std::function<QString()> why;  // after get() failed
+};
+
+double Scale(QSize seen, bool cover) {
+    const double sx = double(PictureConverter::kWidth) / seen.width();
+    const double sy = double(PictureConverter::kHeight) / seen.height();
+    return cover ? std::max(sx, sy) : std::min(sx, sy);
+}
+
+QSize Scaled(QSize seen, double scale) {
+    return {std::max(1, int(std::lround(seen.width() * scale))), std::max(1, int(std::lround(seen.height() * scale)))};
+}
+
+bool FarFromBox(QSize seen) {
+    const double shape = double(seen.width()) / seen.height();
+    const double box = double(PictureConverter::kWidth) / PictureConverter::kHeight;
+    return shape > box * PictureConverter::kFarShape || shape * PictureConverter::kFarShape < box;
+}
+
+bool Close(QRgb a, QRgb b) {
+    constexpr int kTolerance = 24;  // JPEG noise on a plain colour
+    return std::abs(qRed(a) - qRed(b)) <= kTolerance && std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
+
+// The colour of a plain outer ring (transparent when it is see-through), or none for a photo.
+std::optional<QColor> PlainBorder(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    std::vector<QRgb> ring;
+    for (int x = 0; x < w; ++x) ring.insert(ring.end(), {image.pixel(x, 0), image.pixel(x, h - 1)});
+    for (int y = 1; y + 1 < h; ++y) ring.insert(ring.end(), {image.pixel(0, y), image.pixel(w - 1, y)});
+    const auto clear = std::count_if(ring.begin(), ring.end(), [](QRgb p) { return qAlpha(p) < 32; });
+    // A few stray pixels (a signature, a line touching the edge) still leave a plain border.
+    const auto enough = qsizetype(ring.size() * 0.97);
+    if (clear >= enough) return QColor(Qt::transparent);
+    std::vector<int> r, g, b;
+    for (QRgb p : ring) r.push_back(qRed(p)), g.push_back(qGreen(p)), b.push_back(qBlue(p));
+    auto median = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    const QRgb typical = qRgb(median(r), median(g), median(b));
+    const auto same = std::count_if(ring.begin(), ring.end(), [&](QRgb p) { return qAlpha(p) >= 224 && Close(p, typical); });
+    if (same >= enough) return QColor(typical);
+    return std::nullopt;
+}
+
+bool IsSvg(const QString& name) {
+    const QString ext = name.section(QLatin1Char('.'), -1).toLower();
+    return ext == QLatin1String("svg") || ext == QLatin1String("svgz");
+}
+
+}  // namespace
+
 PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit) {
     Outcome out;
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        out.warnings << QStringLiteral("%1 cannot be read (%2); the word gets the default picture")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 cannot be read (%2); the word gets the default picture")
                             .arg(name, file.errorString());
         return out;
     }
     QByteArray data = file.readAll();
     file.close();
 
-    const auto jpeg = MediaProbe::Jpeg(data);
-    const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data, *jpeg);
-    if (truncated) out.warnings << QStringLiteral("%1 is cut short; its lower part may be grey").arg(name);
-
+    Source source;
     QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QSize raw = reader.size();
-    if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
-        out.warnings << QStringLiteral("%1 is not a picture this packer can read; the word gets the default picture")
-                            .arg(name);
-        return out;
-    }
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    if (jpeg && jpeg->baseline && !truncated && jpeg->size == QSize(kWidth, kHeight) &&
-        reader.transformation() == QImageIOHandler::TransformationNone) {
-        out.kind = Outcome::Copied;
-        out.jpeg = data;
-        return out;
+    QImageReader reader;
+    std::optional<QSvgRenderer> svg;
+    if (IsSvg(name)) {
+        QStringList parser;
+        {
+            const QtMessageCapture capture("qt.svg");
+            svg.emplace(data);
+            parser = capture.messages();
+        }
+        const QSize size = svg->isValid() ? svg->defaultSize() : QSize();
+        if (!svg->isValid() || size.isEmpty()) {
+            const QString why = parser.isEmpty() ? QCoreApplication::translate("wordpack", "it is not a drawing Qt SVG understands")
+                                                 : parser.front().trimmed();
+            out.warnings << QCoreApplication::translate("wordpack", "%1: cannot be read here: %2; save it again as plain SVG or PNG "
+                                           "(the word gets the default picture)")
+                                .arg(name, why);
+            return out;
+        }
+        source.seen = size;
+        source.vector = true;
+        source.get = [&svg](QSize at) {
+            QImage image(at, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            // A drawing's own parse notes were already heard at loading; drawing repeats them.
+            const QtMessageCapture quiet("qt.svg");
+            svg->render(&p, QRectF(QPointF(0, 0), QSizeF(at)));
+            return image;
+        };
+        source.why = [] { return QCoreApplication::translate("wordpack", "it could not be drawn"); };
+    } else {
+        const auto jpeg = MediaProbe::Jpeg(data);
+        const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data, *jpeg);
+        if (truncated) out.warnings << QCoreApplication::translate("wordpack", "%1 is cut short; its lower part may be grey").arg(name);
+
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setDecideFormatFromContent(true);
+        reader.setAutoTransform(true);
+        const QSize raw = reader.size();
+        if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a picture this packer can read; the word gets the default picture")
+                                .arg(name);
+            return out;
+        }
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        if (jpeg && jpeg->baseline && !truncated && jpeg->size == QSize(kWidth, kHeight) &&
+            reader.transformation() == QImageIOHandler::TransformationNone) {
+            out.kind = Outcome::Copied;
+            out.jpeg = data;
+            return out;
+        }
+        source.seen = turned ? raw.transposed() : raw;
+        source.get = [&reader, raw, turned](QSize at) {
+            const QSize target = turned ? at.transposed() : at;
+            // JPEG decodes straight to a fraction of its size: a photo never needs its full memory.
+            if (target.width() < raw.width() && reader.supportsOption(QImageIOHandler::ScaledSize))
+                reader.setScaledSize(target);
+            QImage image = reader.read();
+            if (!image.isNull() && image.size() != at)
+                image = image.scaled(at, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            return image;
+        };
+        source.why = [&reader] { return reader.errorString(); };
     }
 
-    // The scale from the picture as seen (after its EXIF turn) to the box.
-    const QSize seen = turned ? raw.transposed() : raw;
-    const double sx = double(kWidth) / seen.width(), sy = double(kHeight) / seen.height();
-    const double scale = fit == Fit::Cover ? std::max(sx, sy) : std::min(sx, sy);
-    const QSize target(std::max(1, int(std::lround(raw.width() * scale))),
-                       std::max(1, int(std::lround(raw.height() * scale))));
-    // JPEG decodes straight to a fraction of its size: a photo never needs its full memory.
-    if (scale < 1 && reader.supportsOption(QImageIOHandler::ScaledSize)) reader.setScaledSize(target);
-    QImage image = reader.read();
+    if (!source.vector && source.seen.width() < kWidth / 2 && source.seen.height() < kHeight / 2)
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is only %2 x %3 pixels, much smaller than the %4 x %5 picture box; "
+                                       "it will look blurred")
+                            .arg(name)
+                            .arg(source.seen.width())
+                            .arg(source.seen.height())
+                            .arg(kWidth)
+                            .arg(kHeight);
+
+    const bool far = FarFromBox(source.seen);
+    // Auto decodes as a cover would, unless the shape already decides; its border decides the rest.
+    const bool decodeCover = fit == Fit::Cover || (fit == Fit::Auto && !far);
+    QImage image = source.get(Scaled(source.seen, Scale(source.seen, decodeCover)));
     if (image.isNull()) {
-        out.warnings << QStringLiteral("%1 is not a picture this packer can read (%2); the word gets the default picture")
-                            .arg(name, reader.errorString());
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is not a picture this packer can read (%2); the word gets the default picture")
+                            .arg(name, source.why());
         return out;
     }
-    const QSize fitted = turned ? target.transposed() : target;
-    if (image.size() != fitted)
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QColor fill = kPadding;
+    out.contained = fit == Fit::Contain;
+    if (fit == Fit::Auto) {
+        const std::optional<QColor> border = PlainBorder(image);
+        out.contained = far || border.has_value();
+        fill = border && border->alpha() == 255 ? *border : QColor(Qt::white);
+        if (out.contained && decodeCover) {
+            const QSize whole = Scaled(source.seen, Scale(source.seen, false));
+            image = source.vector ? source.get(whole)
+                                  : image.scaled(whole, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
 
     QImage box(kWidth, kHeight, QImage::Format_RGB32);
-    box.fill(kPadding);
+    box.fill(fill);
     {
         QPainter p(&box);
         p.drawImage((kWidth - image.width()) / 2, (kHeight - image.height()) / 2, image);
@@ -84,7 +210,7 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     writer.setQuality(kQuality);
     writer.setProgressiveScanWrite(false);
     if (!writer.write(box)) {
-        out.warnings << QStringLiteral("%1 could not be converted (%2); the word gets the default picture")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 could not be converted (%2); the word gets the default picture")
                             .arg(name, writer.errorString());
         out.jpeg.clear();
         return out;

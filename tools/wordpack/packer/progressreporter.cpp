@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/progressreporter.h"
 
+#include <QCoreApplication>
+
 namespace ws {
 
 namespace {
@@ -17,8 +19,12 @@ void ProgressReporter::Show(const MediaProgress& p) {
         lastPercent_ = percent;
         const int filled = kBarWidth * p.wordsDone / p.words;
         stream_ << '\r' << '[' << QString(filled, QLatin1Char('#')) << QString(kBarWidth - filled, QLatin1Char(' '))
-                << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  " << p.wordsDone << '/' << p.words
-                << " words, " << p.pictures << " pictures, " << p.sounds << " sounds";
+                << "] " << qSetFieldWidth(3) << percent << qSetFieldWidth(0) << "%  "
+                << QCoreApplication::translate("wordpack", "%1/%2 words, %3 pictures, %4 sounds")
+                       .arg(p.wordsDone)
+                       .arg(p.words)
+                       .arg(p.pictures)
+                       .arg(p.sounds);
         stream_.flush();
         drawn_ = true;
         return;
@@ -26,8 +32,13 @@ void ProgressReporter::Show(const MediaProgress& p) {
     const int tenth = percent / 10;
     if (tenth <= lastTenth_) return;
     lastTenth_ = tenth;
-    stream_ << "packing: " << tenth * 10 << "% (" << p.wordsDone << " of " << p.words << " words, " << p.pictures
-            << " pictures, " << p.sounds << " sounds)\n";
+    stream_ << QCoreApplication::translate("wordpack", "packing: %1% (%2 of %3 words, %4 pictures, %5 sounds)")
+                   .arg(tenth * 10)
+                   .arg(p.wordsDone)
+                   .arg(p.words)
+                   .arg(p.pictures)
+                   .arg(p.sounds)
+            << '\n';
     stream_.flush();
 }
 

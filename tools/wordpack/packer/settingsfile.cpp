@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/settingsfile.h"
 
-#include "store/storeerror.h"
-
-#include <QDir>
-#include <QSaveFile>
+#include "files/durablewrite.h"
 
 namespace ws {
 
@@ -15,9 +12,7 @@ void SettingsFile::Write(const QString& folder, const AppSettings& s) {
     text += "DatabasePassword=" + s.DatabasePassword.toUtf8() + '\n';
     text += "MakerHomePage=" + s.MakerHomePage.toUtf8() + '\n';
     text += "MakerWebHost=" + s.MakerWebHost.toUtf8() + '\n';
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    files::WriteReplace(path, text);
 }
 
 }  // namespace ws

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/worddatabases.h"
 
+#include "files/durablewrite.h"
 #include "jet/jet4writer.h"
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
-
-#include <QSaveFile>
 
 namespace ws {
 
@@ -22,9 +21,7 @@ Column Text(const char* name) {
 }
 
 void WriteImage(const QByteArray& image, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        throw StoreError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    files::WriteReplace(path, image);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "packer/contentpacker.h"
 #include "packer/packcommands.h"
 #include "packer/progressreporter.h"
+#include "packer/soundconverter.h"
 
 #include "platform/services.h"
 #include "platform/version.h"
@@ -16,9 +17,11 @@
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <cstdio>
@@ -78,22 +81,30 @@ WordpackCli::WordpackCli(QTextStream& out, QTextStream& err, QString sampleAppCo
     : out_(out), err_(err), sampleAppContent_(std::move(sampleAppContent)), progressOnTerminal_(progressOnTerminal) {}
 
 QString WordpackCli::Usage() {
-    return QStringLiteral(
+    return QCoreApplication::translate("wordpack",
         "wordpack makes the content folder of the word study program from your own word list.\n"
         "\n"
         "Usage:\n"
-        "  wordpack build SRC OUT [--password PW] [--fit cover|contain] [--no-speak] [--voice NAME]\n"
+        "  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]\n"
+        "                         [--max-seconds N]\n"
         "      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)\n"
         "      and a picture and a sound per word, named after the word: English.jpg (or .png,\n"
-        "      .webp, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac). Writes the\n"
-        "      content folder OUT, which must not exist yet or must be empty.\n"
+        "      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a\n"
+        "      phrase's final . ? ! may be left out of the names. Writes the content folder OUT,\n"
+        "      which must not exist yet or must be empty, with the whole report of the build in\n"
+        "      OUT/wordpack-report.txt.\n"
         "      --password PW  1 to 20 characters that protect the databases; without it a\n"
         "                     password is made up and kept in OUT/wordstudy.ini.\n"
-        "      --fit cover    pictures fill the 400 x 260 picture box, cut to fit (the default);\n"
-        "      --fit contain  pictures are shown whole, the rest of the box filled.\n"
+        "      --fit auto     clip art (a plain or transparent border, or a shape far from the\n"
+        "                     box's) is shown whole on white or its own border colour, a photo\n"
+        "                     fills the box (the default);\n"
+        "      --fit cover    every picture fills the 400 x 260 picture box, cut to fit;\n"
+        "      --fit contain  every picture is shown whole, the rest of the box filled.\n"
         "      --speak-missing  words without a recording are spoken by the packer (the default);\n"
         "      --no-speak       they stay silent.\n"
         "      --voice NAME   the espeak-ng voice that speaks them (default en-gb).\n"
+        "      --max-seconds N  a word's sound is cut to its first N seconds after its silence\n"
+        "                     (1 to 30, default 6), with a warning naming the recording.\n"
         "  wordpack select OUT --book B --unit U\n"
         "      Makes the program study book B (0 to 6), unit U (0 to 32767) of the content\n"
         "      folder OUT.\n"
@@ -101,7 +112,7 @@ QString WordpackCli::Usage() {
         "      Prints the book and unit the program will study and the words of its three\n"
         "      sections: English, Chinese, Composition.\n") +
         PackCommands::Usage() +
-        QStringLiteral(
+        QCoreApplication::translate("wordpack",
         "  wordpack --help\n"
         "      Prints this text.\n"
         "  wordpack --version\n"
@@ -150,7 +161,7 @@ int WordpackCli::Run(const QStringList& given) {
             args.removeAt(i--);
         }
     }
-    if (args.isEmpty()) return BadUsage(QStringLiteral("no command given"));
+    if (args.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "no command given"));
     const QString command = args.front();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
         out_ << Usage();
@@ -181,7 +192,7 @@ int WordpackCli::Run(const QStringList& given) {
         if (code == 2) return BadUsage(why);
     }
     else
-        return BadUsage(QStringLiteral("unknown command \"%1\"").arg(command));
+        return BadUsage(QCoreApplication::translate("wordpack", "unknown command \"%1\"").arg(command));
     out_.flush();
     err_.flush();
     return code;
@@ -203,60 +214,68 @@ int WordpackCli::Build(const QStringList& args) {
         const QString& a = args[i];
         QString v;
         if (a == QLatin1String("--password") || a.startsWith(QLatin1String("--password="))) {
-            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QStringLiteral("--password needs a value"));
-            if (v.isEmpty()) return BadUsage(QStringLiteral("the password must not be empty"));
+            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QCoreApplication::translate("wordpack", "--password needs a value"));
+            if (v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "the password must not be empty"));
             options.password = v;
         } else if (a == QLatin1String("--fit") || a.startsWith(QLatin1String("--fit="))) {
-            if (!value(i, QStringLiteral("--fit"), &v) || (v != QLatin1String("cover") && v != QLatin1String("contain")))
-                return BadUsage(QStringLiteral("--fit needs cover or contain"));
-            options.fit = v == QLatin1String("cover") ? PictureConverter::Fit::Cover : PictureConverter::Fit::Contain;
+            static const QHash<QString, PictureConverter::Fit> kFits = {
+                {QStringLiteral("cover"), PictureConverter::Fit::Cover},
+                {QStringLiteral("contain"), PictureConverter::Fit::Contain},
+                {QStringLiteral("auto"), PictureConverter::Fit::Auto}};
+            if (!value(i, QStringLiteral("--fit"), &v) || !kFits.contains(v))
+                return BadUsage(QCoreApplication::translate("wordpack", "--fit needs cover, contain or auto"));
+            options.fit = kFits.value(v);
         } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
-            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QStringLiteral("--voice needs a name"));
+            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "--voice needs a name"));
             options.voice = v;
+        } else if (a == QLatin1String("--max-seconds") || a.startsWith(QLatin1String("--max-seconds="))) {
+            bool number = false;
+            const int n = value(i, QStringLiteral("--max-seconds"), &v) ? v.toInt(&number) : 0;
+            if (!number || n < 1 || n > SoundConverter::kMaxSecondsLimit)
+                return BadUsage(QCoreApplication::translate("wordpack", "--max-seconds needs a whole number of seconds from 1 to %1")
+                                    .arg(SoundConverter::kMaxSecondsLimit));
+            options.maxSeconds = n;
         } else if (a == QLatin1String("--speak-missing")) {
             options.speakMissing = true;
         } else if (a == QLatin1String("--no-speak")) {
             options.speakMissing = false;
         } else if (a.startsWith(QLatin1String("--"))) {
-            return BadUsage(QStringLiteral("unknown option \"%1\"").arg(a));
+            return BadUsage(QCoreApplication::translate("wordpack", "unknown option \"%1\"").arg(a));
         } else {
             positional << a;
         }
     }
-    if (positional.size() != 2) return BadUsage(QStringLiteral("build needs SRC and OUT"));
+    if (positional.size() != 2) return BadUsage(QCoreApplication::translate("wordpack", "build needs SRC and OUT"));
     QString discarded;
     QTextStream none(&discarded);
     ProgressReporter progress(quiet_ ? none : err_, progressOnTerminal_);
     options.onProgress = [&](const MediaProgress& p) { progress.Show(p); };
     const PackResult r = ContentPacker(sampleAppContent_).Build(positional[0], positional[1], options);
     progress.Finish();
-    if (!quiet_)
-        for (const QString& n : r.notes) err_ << n << '\n';
-    for (const QString& w : r.warnings) err_ << "warning: " << w << '\n';
-    for (const QString& e : r.errors) Error() << "error: " << e << '\n';
+    for (const QString& line :
+         PackReport::Lines(quiet_ ? QStringList{} : r.notes, r.warnings, r.lists, PackReport::kConsoleLines))
+        err_ << line << '\n';
+    for (const QString& e : r.errors) Error() << QCoreApplication::translate("wordpack", "error: %1").arg(e) << '\n';
     if (!r.ok()) {
-        err_ << "Nothing was written.\n";
+        err_ << QCoreApplication::translate("wordpack", "Nothing was written.") << '\n';
         return 1;
     }
+    if (!quiet_)
+        err_ << QCoreApplication::translate("wordpack", "The whole report: %1")
+                .arg(QDir::toNativeSeparators(QDir(positional[1]).filePath(QLatin1String(PackReport::kFileName))))
+         << '\n';
     err_.flush();  // the warnings before the summary, also when both go to one terminal
     if (!quiet_) out_ << Summary(r, positional[1]);
     return 0;
 }
 
 QString WordpackCli::Summary(const PackResult& r, const QString& out) {
-    const MediaCounts& m = r.media;
-    return QStringLiteral("Packed %1 word(s) in %2 unit(s) into %3 (%4).\n"
-                          "Pictures: %5 converted, %6 copied, %7 missing.\n"
-                          "Sounds: %8 converted, %9 synthesised, %10 missing.\n")
-        .arg(r.wordCount)
-        .arg(r.unitCount)
-        .arg(QDir::toNativeSeparators(out), QLocale::c().formattedDataSize(r.outputBytes, 1, QLocale::DataSizeSIFormat))
-        .arg(m.picturesConverted)
-        .arg(m.picturesCopied)
-        .arg(m.picturesMissing)
-        .arg(m.soundsConverted)
-        .arg(m.soundsSynthesised)
-        .arg(m.soundsMissing);
+    return QCoreApplication::translate("wordpack", "Packed %1 word(s) in %2 unit(s) into %3 (%4).\n")
+               .arg(r.wordCount)
+               .arg(r.unitCount)
+               .arg(QDir::toNativeSeparators(out),
+                    QLocale::c().formattedDataSize(r.outputBytes, 1, QLocale::DataSizeSIFormat)) +
+           PackReport::MediaLines(r.media).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 int WordpackCli::Select(const QStringList& args) {
@@ -270,14 +289,14 @@ int WordpackCli::Select(const QStringList& args) {
         else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
             folder = args[i];
         else
-            return BadUsage(QStringLiteral("unexpected \"%1\"").arg(args[i]));
+            return BadUsage(QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]));
     }
     if (folder.isEmpty() || book.isEmpty() || unit.isEmpty())
-        return BadUsage(QStringLiteral("select needs OUT, --book and --unit"));
+        return BadUsage(QCoreApplication::translate("wordpack", "select needs OUT, --book and --unit"));
     const auto b = Number(book, 0, 6);
     const auto u = Number(unit, 0, 32767);
-    if (!b) return BadUsage(QStringLiteral("the book must be a number from 0 to 6"));
-    if (!u) return BadUsage(QStringLiteral("the unit must be a number from 0 to 32767"));
+    if (!b) return BadUsage(QCoreApplication::translate("wordpack", "the book must be a number from 0 to 6"));
+    if (!u) return BadUsage(QCoreApplication::translate("wordpack", "the unit must be a number from 0 to 32767"));
 
     std::optional<Store> store;
     try {
@@ -301,7 +320,7 @@ int WordpackCli::Select(const QStringList& args) {
 
 int WordpackCli::Show(const QStringList& args) {
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
-        return BadUsage(QStringLiteral("show needs OUT"));
+        return BadUsage(QCoreApplication::translate("wordpack", "show needs OUT"));
     std::optional<Store> store;
     try {
         store.emplace(args[0], &err_);

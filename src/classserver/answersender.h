@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Sends the queue to the class's server in batches, each one server transaction whose
+// inserts skip what the server already has, so a batch sent twice (the commit's answer lost
+// with the link) is stored once. Answers leave the queue only after the server's commit.
+// A batch the server refuses for its data is sent again one answer at a time: the others
+// arrive, the refused one stays queued with the server's words. Blocking: it runs on the
+// sync thread or in `--sync`, never on the window's thread.
+
+#include "classserver/serverconfig.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace ws {
+
+class SyncQueue;
+struct QueuedAnswer;
+
+struct SendResult {
+    qint64 sent = 0;     // answers the server committed (new or already there)
+    qint64 refused = 0;  // answers it refused, kept in the queue
+    bool reached = true; // false: no connection, or it broke
+    QString error;       // why not reached, or the first refusal
+    qint64 longestWaitMs = 0;  // from recording to the server's commit, of the sent ones
+};
+
+class AnswerSender {
+public:
+    static constexpr int kBatch = 200;
+
+    AnswerSender(ServerConfig config, SyncQueue& queue);
+    ~AnswerSender();
+    AnswerSender(const AnswerSender&) = delete;
+    AnswerSender& operator=(const AnswerSender&) = delete;
+
+    // One batch of the oldest queued answers.
+    SendResult SendBatch(bool withRefused = false);
+    // Batches until the queue is empty (refused ones tried once each), or the link fails.
+    SendResult SendAll(bool withRefused);
+    // The class's learners on the server, kept in the queue's store for offline times.
+    bool RefreshLearners(QString* error);
+
+    // Called between a batch's inserts and its commit (tests stop the server there).
+    std::function<void()> beforeCommit;
+
+private:
+    bool Connect(QString* error);
+    void Drop();
+    enum class Outcome { Committed, Refused, LinkLost };
+    Outcome Insert(const std::vector<QueuedAnswer>& items, QString* error);
+
+    ServerConfig config_;
+    SyncQueue& queue_;
+    QString connection_;
+    qint64 classId_ = 0;
+};
+
+}  // namespace ws

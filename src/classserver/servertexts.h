@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The words the class server's parts say to a person, in one place.
+
+#include <QString>
+
+namespace ws::ServerTexts {
+
+QString ConfigUnreadable(const QString& path);
+QString PasswordInConfig(const QString& path);
+QString ConfigIncomplete(const QString& path);
+QString ConfigBadValue(const QString& path, const QString& key);
+QString NoConfig();
+QString CannotConnect(const QString& why);
+QString SchemaOld();
+QString SchemaNewer(int version);
+QString ClassUnknown(const QString& className, const QString& user);
+QString BadName(const QString& what, const QString& name);
+QString Refused(int count, const QString& first);
+QString Sent(qint64 count);
+QString Synced();
+QString Unsynced(qint64 count);
+
+}  // namespace ws::ServerTexts

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classserver/syncworker.h"
+
+#include "classserver/answersender.h"
+#include "classserver/servertexts.h"
+#include "classserver/syncqueue.h"
+
+#include <chrono>
+
+namespace ws {
+
+SyncWorker::SyncWorker(ServerConfig config, QString storePath, QObject* parent)
+    : QObject(parent), config_(std::move(config)), storePath_(std::move(storePath)) {}
+
+SyncWorker::~SyncWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    // Bounded by the connection's timeouts (connect 5 s, statement 15 s).
+    if (thread_.joinable()) thread_.join();
+}
+
+void SyncWorker::Start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+}
+
+QString SyncWorker::Mark() const {
+    const qint64 n = unsent_;
+    if (n < 0) return ServerTexts::Unsynced(-1);
+    return n == 0 ? ServerTexts::Synced() : ServerTexts::Unsynced(n);
+}
+
+void SyncWorker::Run() {
+    using namespace std::chrono_literals;
+    SyncQueue queue(storePath_);
+    QString error;
+    AnswerSender sender(config_, queue);
+    auto pause = 1s;
+    bool learnersKept = false;
+    qint64 lastCount = -1;
+    bool lastReached = true;
+    for (;;) {
+        bool reached = false;
+        // The store may still be being made or upgraded by the window's thread.
+        const bool open = queue.Open(&error);
+        if (open) {
+            const SendResult r = sender.SendAll(false);
+            reached = r.reached;
+            error = r.error;
+            if (reached && !learnersKept) reached = learnersKept = sender.RefreshLearners(&error);
+        }
+        const qint64 count = open ? queue.Count() : -1;
+        unsent_ = count;
+        if (count != lastCount || reached != lastReached)
+            emit StateChanged(unsent_, reached, error);
+        lastCount = count;
+        lastReached = reached;
+        // A server away is asked again less and less often, up to every half minute.
+        pause = reached ? 1s : std::min<std::chrono::seconds>(pause * 2, 30s);
+        if (!reached) learnersKept = false;
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, pause, [this] { return stop_; })) return;
+    }
+}
+
+}  // namespace ws

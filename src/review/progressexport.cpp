@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "review/progressexport.h"
+
+#include "progress/timetext.h"
+
+#include <QSaveFile>
+
+namespace ws {
+
+namespace {
+
+// RFC 4180: quoted only where a comma, a quote or a line break needs it.
+QString CsvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString s = text;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// Trailing zeros kept, so every value shows its ten significant digits.
+QString Digits10(double x) { return QString::asprintf("%#.10g", x); }
+
+}  // namespace
+
+QByteArray ProgressCsv(const std::vector<LearnerWord>& words) {
+    QString text = QStringLiteral(
+        "learner,english,reviews,last_review,stability,difficulty,scheduled_days,due\r\n");
+    for (const LearnerWord& w : words) {
+        const WordMemory& m = w.memory;
+        if (!m.known()) continue;
+        text += CsvField(w.learner) + QLatin1Char(',') + CsvField(w.english) + QLatin1Char(',') +
+                QString::number(m.reviews()) + QLatin1Char(',') +
+                UtcTextFromMSecs(m.lastReview().toMSecsSinceEpoch()) + QLatin1Char(',') +
+                Digits10(m.state().stability) + QLatin1Char(',') +
+                Digits10(m.state().difficulty) + QLatin1Char(',') +
+                QString::number(m.scheduledDays()) + QLatin1Char(',') +
+                UtcTextFromMSecs(m.due().toMSecsSinceEpoch()) + QStringLiteral("\r\n");
+    }
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString ExportProgress(const QString& storePath, const QString& csvPath) {
+    ProgressStore store(storePath);
+    if (!store.OpenReadOnly()) return store.LastError();
+    LocalDays days;
+    const QByteArray bytes = ProgressCsv(LearnerWords(store.WordAnswers(), days));
+    QSaveFile file(csvPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1: %2").arg(csvPath, file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("cannot write %1: %2").arg(csvPath, file.errorString());
+    return {};
+}
+
+}  // namespace ws

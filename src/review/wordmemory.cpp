@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "review/wordmemory.h"
+
+#include <algorithm>
+
+namespace ws {
+
+Rating RatingOf(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Wrong:
+    case Outcome::NotKnown:
+    case Outcome::Missed:
+        return Rating::Again;
+    case Outcome::RightSecond:
+    case Outcome::SolvedWithHint:
+        return Rating::Hard;
+    case Outcome::Right:
+    case Outcome::RightFirst:
+    case Outcome::Solved:
+        break;
+    }
+    return Rating::Good;
+}
+
+void WordMemory::Add(Rating rating, const QDateTime& time, QDate day) {
+    const int elapsed = state_ ? std::max<qint64>(0, lastDay_.daysTo(day)) : 0;
+    const ReviewStep step = NextReview(state_, rating, elapsed);
+    state_ = step.state;
+    scheduledDays_ = step.scheduledDays;
+    ++reviews_;
+    if (!lastDay_.isValid() || day > lastDay_) lastDay_ = day;
+    if (!lastReview_.isValid() || time > lastReview_) lastReview_ = time;
+}
+
+double WordMemory::RetrievabilityOn(QDate day) const {
+    if (!state_) return 0;
+    return Retrievability(*state_, static_cast<int>(lastDay_.daysTo(day)));
+}
+
+}  // namespace ws

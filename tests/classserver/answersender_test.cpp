@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classserver/answersender.h"
+#include "classserver/syncqueue.h"
+#include "localstore.h"
+#include "serverrig.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ws {
+namespace {
+
+using test::LocalStore;
+using test::ServerRig;
+
+QString TestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
+           QString::fromLatin1(info->name());
+}
+
+// Every answer once: as many rows as answers recorded, no key twice.
+void ExpectOnServerOnce(ServerRig& rig, int recorded) {
+    EXPECT_EQ(rig.Scalar(QStringLiteral("SELECT count(*) || '/' || count(DISTINCT uid) || '/' ||"
+                                        " count(DISTINCT english) FROM wordstudy.answer")),
+              QStringLiteral("%1/%1/%1").arg(recorded));
+}
+
+class Sending : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = test::PgServer::Shared(&why_);
+        if (!server_) GTEST_SKIP() << why_.toStdString();
+        rig_ = std::make_unique<ServerRig>(*server_, TestName());
+        ASSERT_TRUE(rig_->ok()) << rig_->error().toStdString();
+        ASSERT_TRUE(local_.ok());
+        queue_ = std::make_unique<SyncQueue>(local_.path());
+        QString error;
+        ASSERT_TRUE(queue_->Open(&error)) << error.toStdString();
+    }
+    void TearDown() override {
+        if (server_ && !server_->running()) server_->Start();
+    }
+    QString why_;
+    test::PgServer* server_ = nullptr;
+    std::unique_ptr<ServerRig> rig_;
+    LocalStore local_;
+    std::unique_ptr<SyncQueue> queue_;
+};
+
+TEST_F(Sending, EveryAnswerArrivesOnceWithItsRoundAndLearner) {
+    local_.Record(450);
+    AnswerSender sender(rig_->Config(), *queue_);
+    const SendResult r = sender.SendAll(false);
+    EXPECT_TRUE(r.reached) << r.error.toStdString();
+    EXPECT_EQ(r.sent, 450);
+    EXPECT_EQ(queue_->Count(), 0);
+    ExpectOnServerOnce(*rig_, 450);
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) || ' ' || min(learner) || ' ' || min(activity)"
+                                          " FROM wordstudy.study_round")),
+              QStringLiteral("1 我 dictation"));
+    // The answer's time arrives as the instant it was.
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer"
+                                          " WHERE abs(extract(epoch FROM received_at - answered_at)) > 600")),
+              QStringLiteral("0"));
+    QString error;
+    ASSERT_TRUE(sender.RefreshLearners(&error)) << error.toStdString();
+    EXPECT_EQ(queue_->Learners(), QStringList{QStringLiteral("我")});
+}
+
+// A batch whose commit answer was lost goes again: the server keeps the first copy only.
+TEST_F(Sending, ABatchSentTwiceIsStoredOnce) {
+    local_.Record(30);
+    AnswerSender sender(rig_->Config(), *queue_);
+    ASSERT_EQ(sender.SendAll(false).sent, 30);
+    test::QueryLocal(local_.path(), QStringLiteral("INSERT INTO sync_outbox (answer_id, queued_at)"
+                                                   " SELECT id, answered_at FROM answer"));
+    ASSERT_EQ(queue_->Count(), 30);
+    EXPECT_EQ(sender.SendAll(false).sent, 30);
+    ExpectOnServerOnce(*rig_, 30);
+}
+
+TEST_F(Sending, AnswersKeptBeforeJoiningGoToo) {
+    LocalStore before;
+    before.Record(12);
+    SyncQueue queue(before.path());
+    QString error;
+    ASSERT_TRUE(queue.Open(&error));
+    before.Record(3);
+    AnswerSender sender(rig_->Config(), queue);
+    EXPECT_EQ(sender.SendAll(false).sent, 15);
+    ExpectOnServerOnce(*rig_, 15);
+}
+
+TEST_F(Sending, ARefusedAnswerStaysQueuedAndTheRestArrive) {
+    rig_->Scalar(QStringLiteral(
+        "CREATE FUNCTION wordstudy.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " IF NEW.english = 'w7' THEN RAISE EXCEPTION 'no w7 here'; END IF; RETURN NEW; END $$;"
+        "CREATE TRIGGER refuse BEFORE INSERT ON wordstudy.answer FOR EACH ROW"
+        " EXECUTE FUNCTION wordstudy.refuse();"));
+    local_.Record(20);
+    AnswerSender sender(rig_->Config(), *queue_);
+    SendResult r = sender.SendAll(false);
+    EXPECT_TRUE(r.reached);
+    EXPECT_EQ(r.sent, 19);
+    EXPECT_EQ(r.refused, 1);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("no w7 here"))) << r.error.toStdString();
+    EXPECT_EQ(queue_->Count(), 1);
+    EXPECT_EQ(queue_->RefusedCount(), 1);
+    // Later answers are not held up by it, and it is tried again only when asked.
+    local_.Record(5);
+    r = sender.SendAll(false);
+    EXPECT_EQ(r.sent, 5);
+    EXPECT_EQ(r.refused, 0);
+    rig_->Scalar(QStringLiteral("DROP TRIGGER refuse ON wordstudy.answer"));
+    r = sender.SendAll(true);
+    EXPECT_EQ(r.sent, 1);
+    EXPECT_EQ(queue_->Count(), 0);
+    ExpectOnServerOnce(*rig_, 25);
+}
+
+TEST_F(Sending, NoServerKeepsTheQueueAndSaysWhy) {
+    local_.Record(10);
+    ServerConfig config = rig_->Config();
+    server_->Stop(true);
+    AnswerSender sender(config, *queue_);
+    const SendResult r = sender.SendAll(false);
+    EXPECT_FALSE(r.reached);
+    EXPECT_EQ(r.sent, 0);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("连不上学校服务器"))) << r.error.toStdString();
+    EXPECT_EQ(queue_->Count(), 10);
+    ASSERT_TRUE(server_->Start());
+    EXPECT_EQ(sender.SendAll(false).sent, 10);
+    ExpectOnServerOnce(*rig_, 10);
+}
+
+TEST_F(Sending, AnotherClassOrAWrongRoleSendsNothing) {
+    local_.Record(4);
+    AnswerSender sender(rig_->Config(QStringLiteral("ws_c3"), QStringLiteral("三年二班")), *queue_);
+    const SendResult r = sender.SendAll(false);
+    EXPECT_FALSE(r.reached);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("三年二班"))) << r.error.toStdString();
+    EXPECT_EQ(queue_->Count(), 4);
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer")), QStringLiteral("0"));
+}
+
+// What happens to a batch between its inserts and its commit; each ends, after the next
+// send, with every answer on the server exactly once.
+struct Fault {
+    const char* name;
+    void (*act)(test::PgServer& server, const QString& database);
+};
+
+class BatchFault : public Sending, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(BatchFault, EndsWithEveryAnswerOnce) {
+    local_.Record(2 * AnswerSender::kBatch + 17);
+    AnswerSender sender(rig_->Config(), *queue_);
+    int batches = 0;
+    sender.beforeCommit = [&] {
+        if (++batches == 2) GetParam().act(*server_, rig_->database());
+    };
+    const SendResult first = sender.SendAll(false);
+    EXPECT_FALSE(first.reached);
+    EXPECT_EQ(first.sent, AnswerSender::kBatch);
+    if (!server_->running()) ASSERT_TRUE(server_->Start());
+    sender.beforeCommit = nullptr;
+    const SendResult rest = sender.SendAll(false);
+    EXPECT_TRUE(rest.reached) << rest.error.toStdString();
+    EXPECT_EQ(queue_->Count(), 0);
+    ExpectOnServerOnce(*rig_, local_.recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BatchFault,
+    ::testing::Values(Fault{"server_stopped",
+                            [](test::PgServer& s, const QString&) { s.Stop(true); }},
+                      Fault{"backend_terminated",
+                            [](test::PgServer& s, const QString& db) { s.TerminateBackends(db); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program killed in the middle of a batch: the next run finds the queue as it was and
+// sends it; nothing of the killed batch was committed, nothing arrives twice.
+TEST_F(Sending, AProgramKilledMidBatchLosesNothing) {
+    local_.Record(AnswerSender::kBatch + 40);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::close(ready[0]);
+        SyncQueue queue(local_.path());
+        QString error;
+        queue.Open(&error);
+        AnswerSender sender(rig_->Config(), queue);
+        int batches = 0;
+        sender.beforeCommit = [&] {
+            if (++batches < 2) return;
+            (void)!::write(ready[1], "k", 1);
+            ::pause();
+        };
+        sender.SendAll(false);
+        ::_exit(3);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(queue_->Count(), local_.recorded - AnswerSender::kBatch);
+    AnswerSender sender(rig_->Config(), *queue_);
+    EXPECT_EQ(sender.SendAll(false).sent, local_.recorded - AnswerSender::kBatch);
+    ExpectOnServerOnce(*rig_, local_.recorded);
+}
+
+// A computer killed while the child answers: whatever the store kept is queued, exactly
+// those answers, and all of them arrive.
+TEST_F(Sending, TheQueueAfterACrashHoldsEveryKeptAnswer) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        test::LocalStore* crashed = &local_;
+        crashed->Record(20);
+        // Dies between two answers' writes, as a power button would leave it.
+        std::thread([] {
+            ::usleep(30000);
+            ::kill(::getpid(), SIGKILL);
+        }).detach();
+        crashed->Record(100000);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SyncQueue queue(local_.path());
+    QString error;
+    ASSERT_TRUE(queue.Open(&error));
+    ProgressStore reopened(local_.path());
+    ASSERT_TRUE(reopened.Open());
+    const qint64 kept = reopened.AnswerCount();
+    EXPECT_GT(kept, 20);
+    EXPECT_EQ(queue.Count(), kept);
+    AnswerSender sender(rig_->Config(), queue);
+    EXPECT_EQ(sender.SendAll(false).sent, kept);
+    ExpectOnServerOnce(*rig_, int(kept));
+}
+
+}  // namespace
+}  // namespace ws

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A question left on a hidden panel is never answered from another one, with real X input.
+
+The unit test answers one question and shows its results window (结果统计), which is closed;
+then 快乐游戏 brings the game to the front, its quiz is answered and closed, and Space is
+pressed over the game. The progress store must hold the one unit-test answer the child gave,
+and the report's figure must not change.
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from walk import PANEL, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, find_window, key, move, \
+    sh, shot, window_gone  # noqa: E402
+
+BUTTON_TEST = (8 + 16 + 52, 144 + 150 + 16)
+TEST_FIRST_CHOICE = (56 + 16 + 8, 88 + 32 + 8)
+TEST_NEXT = (144 + 44, 360 + 16)
+TEST_RESULTS = (280 + 44, 360 + 16)
+
+
+def origin(win):
+    """The client area's corner on screen, inside the window manager's frame."""
+    info = dict(line.strip().split(":", 1) for line in sh("xwininfo", "-id", win).splitlines()
+                if line.strip().startswith("Absolute upper-left"))
+    return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+
+
+def unit_test_answers(store):
+    db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+    rows = db.execute("SELECT a.english, a.outcome FROM answer a JOIN study_round r"
+                      " ON r.id = a.round_id WHERE r.activity = 'unit_test' ORDER BY a.id").fetchall()
+    db.close()
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    # As a child meets it: a window manager gives the focus to the window clicked.
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    try:
+        run(args)
+    finally:
+        wm.terminate()
+        wm.wait(timeout=10)
+
+
+def run(args):
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        data_home = os.path.join(tmp, "share")
+        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=data_home)
+        proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+        try:
+            win = find_window("蓝桔英语单词听读")
+            time.sleep(3)
+            wx, wy = origin(win)
+            px, py = wx + PANEL[0], wy + PANEL[1]
+
+            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+            time.sleep(1)
+            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
+            time.sleep(0.5)
+            shot(os.path.join(args.shots, "unit_test_choice.png"))   # the tick or the cross
+            click(px + TEST_NEXT[0], py + TEST_NEXT[1])   # the next question stays on screen
+            time.sleep(1)
+            click(px + TEST_RESULTS[0], py + TEST_RESULTS[1])
+            results = find_window("结果统计")
+            time.sleep(0.5)
+            close(results)
+            window_gone(results)
+            time.sleep(0.5)
+
+            click(wx + BUTTON_GAME[0], wy + BUTTON_GAME[1])
+            quiz = find_window("认认看")
+            qx, qy = origin(quiz)
+            time.sleep(0.5)
+            click(qx + QUIZ_FIRST_CHOICE[0], qy + QUIZ_FIRST_CHOICE[1])
+            time.sleep(1)
+            close(quiz)
+            window_gone(quiz)
+            time.sleep(1)
+            move(px + 330, py + 300)   # keys go to the window under the pointer
+            for _ in range(3):
+                key("space")
+                time.sleep(0.3)
+            time.sleep(0.5)
+            shot(os.path.join(args.shots, "hidden_panel.png"))
+            close(win)
+            rc = proc.wait(timeout=30)
+            assert rc == 0, f"program exited with {rc}"
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        rows = unit_test_answers(os.path.join(data_home, "wordstudy", "progress.sqlite"))
+        assert len(rows) == 1, f"the unit test holds {rows}: only the one choice was made"
+    print(f"ok: one unit-test answer kept ({rows[0]}), nothing answered from the game")
+
+
+if __name__ == "__main__":
+    main()
