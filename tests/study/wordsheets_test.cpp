@@ -11,7 +11,10 @@
 #include "study/unitsheetwords.h"
 #include "study/wordsheets.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -224,6 +227,30 @@ TEST(UnitPrinting, APdfThatCannotBeWrittenIsToldNotLost) {
     dialog.optDictation->setChecked(true);
     EXPECT_TRUE(dialog.SavePdf(dir.filePath("sheet.pdf")));
     EXPECT_EQ(rig.prompter.asked.back().text, "已保存到 " + dir.filePath("sheet.pdf"));
+}
+
+// "预览…" opens Qt's print preview on the chosen sheet: seventeen words are three pages of
+// cards, or one page of dictation lines and the key.
+TEST(UnitPrinting, ThePreviewShowsTheChosenSheetsPages) {
+    StoreRig rig;
+    UnitPrintDialog dialog(Words(17), "第 1 册 第 2 单元", rig.services);
+    for (const bool cards : {true, false}) {
+        SCOPED_TRACE(cards ? "cards" : "dictation");
+        (cards ? dialog.optCards : dialog.optDictation)->setChecked(true);
+        int pages = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            ASSERT_NE(preview, nullptr);
+            if (auto* view = preview->findChild<QPrintPreviewWidget*>()) {
+                view->updatePreview();
+                pages = view->pageCount();
+            }
+            preview->close();
+        });
+        QTest::mouseClick(dialog.cmdPreview, Qt::LeftButton);
+        EXPECT_EQ(pages, cards ? 3 : 2);
+    }
+    EXPECT_TRUE(rig.prompter.asked.empty());
 }
 
 }  // namespace
