@@ -82,6 +82,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblSync->setVisible(false);
     buttons->addWidget(lblSync);
     buttons->addStretch();
+    cmdLearners = new QPushButton(QStringLiteral("孩子…"), this);
+    cmdLearners->setObjectName("cmdLearners");
+    cmdLearners->setVisible(false);
+    buttons->addWidget(cmdLearners);
     cmdPrint = new QPushButton(QStringLiteral("打印"), this);
     cmdPrint->setObjectName("cmdPrint");
     cmdExport = new QPushButton(QStringLiteral("导出"), this);
@@ -132,6 +136,13 @@ void ScoreReport::SelectUnit(int row) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
     }
+}
+
+void ScoreReport::OfferLearners(std::function<void()> manage) {
+    if (!store_ || !manage) return;
+    cmdLearners->setMinimumSize(cmdClose->minimumSize());
+    cmdLearners->setVisible(true);
+    connect(cmdLearners, &QPushButton::clicked, this, std::move(manage));
 }
 
 void ScoreReport::SetUnreadableText(const QString& text) {

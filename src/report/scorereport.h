@@ -38,6 +38,8 @@ public:
     std::function<void(const QString& text)> tell;
 
     const ReportContent& content() const { return content_; }
+    // Shows "孩子…", which calls `manage` (the learners of this computer).
+    void OfferLearners(std::function<void()> manage);
     // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
     void ShowSyncMark(std::function<QString()> mark);
 
@@ -50,6 +52,7 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
     QLabel* lblSync = nullptr;
+    QPushButton* cmdLearners = nullptr;
 
 private:
     QString AskPath(const QString& name, const QString& filter);

@@ -11,6 +11,8 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/learnermanager.h"
+#include "shell/learnersession.h"
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
@@ -286,16 +288,28 @@ void FormMain::cmdWrite_Click() {
     WordWrite1->StartDictation();
 }
 
+// After "孩子…" the report opens again, for the learner chosen then.
 void FormMain::cmdScore_Click() {
-    deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
-    report.SetUnreadableText(deps_.progress->UnreadableText());
-    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
-    report.tell = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Warning);
-    };
-    deps_.services.modal->ShowModal(&report);
+    for (bool again = true; again;) {
+        again = false;
+        deps_.progress->Open();
+        ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
+        report.SetUnreadableText(deps_.progress->UnreadableText());
+        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
+        report.tell = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Warning);
+        };
+        if (deps_.learners)
+            report.OfferLearners([this, &report, &again] {
+                LearnerManager manager(*deps_.progress, &report);
+                deps_.services.modal->ShowModal(&manager);
+                deps_.learners->Refresh();
+                again = true;
+                report.accept();
+            });
+        deps_.services.modal->ShowModal(&report);
+    }
 }
 
 void FormMain::TimerRegister_Timer() {

@@ -31,6 +31,7 @@ class WordList;
 class WordPPK;
 class WordRRK;
 class WordWrite;
+class LearnerSession;
 class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
@@ -51,6 +52,8 @@ struct FormMainDeps {
     PackChooser* packs = nullptr;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
+    // Which child learns; the report's "孩子…" changes the learners through it.
+    LearnerSession* learners = nullptr;
 };
 
 class FormMain : public QWidget {

@@ -12,6 +12,7 @@
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
+#include "shell/learnersession.h"
 #include "shell/formmain.h"
 #include "shell/packchooser.h"
 #include "shell/progressopener.h"
@@ -117,14 +118,19 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
                                 // as the close box would close it.
                                 QTimer::singleShot(0, &app, closeAsTheCloseBox);
                             });
+    LearnerSession learners(progress, modal, [&shown](const QString& title) {
+        if (shown) shown->setWindowTitle(title);
+    });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.learners = &learners;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
-    ProgressOpener opener(&window, progress, prompter);
+    ProgressOpener opener(&window, progress, prompter,
+                          [&learners, &window] { learners.ChooseAtStart(&window); });
     const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
     classSync = &sync;
     SetMainWindow(&window);

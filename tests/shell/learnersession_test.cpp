@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Who is learning: asked at start only when more than one child learns on this computer,
+// named in the title bar then, and the one every answer is recorded for.
+#include "shell/learnersession.h"
+
+#include "fakes.h"
+#include "progress/progressrecorder.h"
+#include "report/learnerwindow.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+struct TitleCase {
+    const char* name;
+    std::vector<Learner> learners;
+    qint64 chosen;
+    const char* title;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+class LearnerTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(LearnerTitle, NamesTheChildOnlyWhenThereAreSeveral) {
+    EXPECT_EQ(LearnerSession::Title(GetParam().learners, GetParam().chosen),
+              QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, LearnerTitle,
+    ::testing::Values(
+        TitleCase{"OneLearner", {{1, QStringLiteral("我")}}, 1, "蓝桔英语单词听读"},
+        TitleCase{"TwoLearners", {{1, QStringLiteral("我")}, {2, QStringLiteral("小明")}}, 2,
+                  "蓝桔英语单词听读 - 小明"},
+        TitleCase{"NoneYet", {}, 0, "蓝桔英语单词听读"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LearnerSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(recorder.Open()); }
+    QTemporaryDir tmp;
+    ProgressRecorder recorder{std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite")};
+    FakeModal modal;
+    QString title;
+    LearnerSession session{recorder, modal, [this](const QString& t) { title = t; }};
+};
+
+TEST_F(LearnerSessionTest, OneLearnerIsNotAsked) {
+    session.ChooseAtStart(nullptr);
+    EXPECT_TRUE(modal.shown.isEmpty());
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
+    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+}
+
+TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    session.ChooseAtStart(nullptr);
+    EXPECT_EQ(modal.shown, QStringList{"ws::LearnerWindow"});
+    EXPECT_EQ(recorder.learner(), other);
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ProgressRound round = recorder.StartRound(recorder.Key(1, 2));
+    Answer a;
+    a.english = QStringLiteral("apple");
+    recorder.Record(round, a);
+    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->LastChosenLearner(), other);
+
+    // Next start, Escape: the child chosen last.
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::keyClick(static_cast<LearnerWindow*>(d)->buttons[0], Qt::Key_Escape);
+    };
+    recorder.SetLearner(0);
+    session.ChooseAtStart(nullptr);
+    EXPECT_EQ(recorder.learner(), other);
+}
+
+TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    recorder.SetLearner(other);
+    session.Refresh();
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
+    session.Refresh();
+    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
+}
+
+}  // namespace
+}  // namespace ws::test
