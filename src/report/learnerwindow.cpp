@@ -22,6 +22,8 @@ LearnerWindow::LearnerWindow(std::vector<Learner> learners, std::optional<qint64
     setObjectName("LearnerWindow");
     setWindowTitle(QStringLiteral("谁在学习？"));
     SetBackColor(this, colours::kBack);
+    // The arrow keys move a mark a child sees at once.
+    setStyleSheet(QStringLiteral("QPushButton:focus { border: 4px solid rgb(128, 0, 128); }"));
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(QStringLiteral("请选择你的名字："), this);
     prompt->setFont(DesignFont(QStringLiteral("宋体"), 14));
