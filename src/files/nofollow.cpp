@@ -111,6 +111,10 @@ int Folder::RenameEntry(const QByteArray& from, const QByteArray& to) const {
     return ::renameat(fd_, from.constData(), fd_, to.constData()) == 0 ? 0 : errno;
 }
 
+int Folder::RemoveEntry(const QByteArray& name) const {
+    return ::unlinkat(fd_, name.constData(), 0) == 0 ? 0 : errno;
+}
+
 int OpenFile(const QString& path) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

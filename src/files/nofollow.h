@@ -50,6 +50,8 @@ public:
     // Renames an entry of this folder over another (a link there is replaced, never
     // followed): 0, or the errno.
     int RenameEntry(const QByteArray& from, const QByteArray& to) const;
+    // Removes a file entry of this folder (a link itself, never a folder): 0, or the errno.
+    int RemoveEntry(const QByteArray& name) const;
 
 private:
     Folder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}

@@ -26,9 +26,7 @@ void DictationRound::Start(const std::vector<WordRecord>& words, RoundKey key) {
 
 DictationRound::Step DictationRound::Check(const QString& typed) {
     if (!HasWord() || finished_) return Step::Empty;
-    const WordRecord& w = Current();
-    const bool phrase = w.Composition != 0 || w.English.trimmed().contains(QLatin1Char(' '));
-    switch (CheckSpelling(typed, w.English, phrase)) {
+    switch (CheckSpelling(typed, Current().English, CurrentIsPhrase())) {
     case DictationVerdict::Empty:
         return Step::Empty;
     case DictationVerdict::Right:
@@ -38,6 +36,11 @@ DictationRound::Step DictationRound::Check(const QString& typed) {
     }
     if (++tries_ < 2) return Step::TryAgain;
     return Finish(Outcome::Missed);
+}
+
+bool DictationRound::CurrentIsPhrase() const {
+    const WordRecord& w = Current();
+    return w.Composition != 0 || w.English.trimmed().contains(QLatin1Char(' '));
 }
 
 DictationRound::Step DictationRound::GiveUp() {

@@ -30,6 +30,8 @@ public:
     bool HasWord() const { return position_ < order_.size(); }
     const WordRecord& Current() const { return words_[order_[position_]]; }
     QString CurrentEnglish() const { return Current().English.trimmed(); }
+    // A phrase or sentence: its final mark may be left out.
+    bool CurrentIsPhrase() const;
     int Tries() const { return tries_; }
     bool Finished() const { return finished_; }  // the current word is decided
     Outcome LastOutcome() const { return last_; }
@@ -42,6 +44,7 @@ public:
     bool Next();    // false when the round is over
 
     int Total() const { return static_cast<int>(order_.size()); }
+    int Number() const { return static_cast<int>(position_) + 1; }  // of the current word
     int RightFirst() const { return rightFirst_; }
     int RightSecond() const { return rightSecond_; }
     int Missed() const { return static_cast<int>(missed_.size()); }

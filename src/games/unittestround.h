@@ -43,6 +43,7 @@ public:
     bool Next();
 
     int Total() const { return static_cast<int>(order_.size()); }
+    int Number() const { return static_cast<int>(position_) + 1; }  // of the current question
     int Asked() const { return right_ + wrong_ + notKnown_; }
     int Right() const { return right_; }
     int Wrong() const { return wrong_; }

@@ -13,6 +13,8 @@
 #include "store/moduleplaysound.h"
 #include "progress/progressrecorder.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -23,6 +25,8 @@ namespace ws {
 
 namespace {
 const QString kAnswerCaption = QStringLiteral("正确答案：");
+const QColor kRightGreen(0, 160, 0);
+const QColor kWrongRed(224, 0, 0);
 }
 
 WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progress,
@@ -37,6 +41,8 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progre
     resize(TwipsRect(0, 0, 9225, 6495).size());
     SetBackColor(this, colours::kBack);
 
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(),
+                                  DesignFont(QStringLiteral("宋体"), 12), TwipsRect(840, 240, 6735, 300));
     lblTestWord = MakeLabel<QLabel>(this, "lblTestWord", QStringLiteral("Label1"),
                                     DesignFont(QStringLiteral("Verdana"), 15.75),
                                     TwipsRect(840, 600, 6735, 495));
@@ -63,6 +69,13 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progre
     optAns[5]->setGeometry(TwipsRect(5520, 2760, 1815, 255));
     optAns[5]->setChecked(true);
     optAns[5]->hide();
+    // Locked after a choice, the choices stay readable: the child reads what was chosen. A
+    // style sheet, since the main window's sheet would override a palette.
+    Frame1->setStyleSheet(QStringLiteral("QRadioButton:disabled { color: black; }"));
+    lblVerdict = MakeLabel<QLabel>(this, "lblVerdict", QString(),
+                                   DesignFont(QStringLiteral("Arial"), 15.75), QRect(0, 0, 32, 24),
+                                   QColor(), Qt::AlignCenter);
+    lblVerdict->hide();
 
     lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, song,
                                TwipsRect(840, 4800, 7695, 255));
@@ -95,8 +108,13 @@ void WordRRK::ShowQuestion() {
     optAns[5]->setChecked(true);
     Frame1->setEnabled(round_.HasQuestion());
     lblAns->setText(kAnswerCaption);
+    lblVerdict->hide();
     cmdNext->setEnabled(false);
-    if (!round_.HasQuestion()) return;
+    if (!round_.HasQuestion()) {
+        lblNumber->clear();
+        return;
+    }
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
     const WordRecord& word = round_.Current();
     lblTestWord->setText(word.English.trimmed());
     const auto& places = round_.Choices();
@@ -114,11 +132,24 @@ void WordRRK::ShowQuestion() {
 // Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
     if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    round_.Choose(index);
+    const UnitTestRound::Answer given = round_.Choose(index);
     progress_.Record(progressRound_, round_.ChosenAnswer());
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
+    ShowVerdict(index, given == UnitTestRound::Answer::Right);
     cmdNext->setEnabled(true);
+}
+
+// Just after the chosen option's text, so it is plain which choice it judges.
+void WordRRK::ShowVerdict(int index, bool right) {
+    QRadioButton* chosen = optAns[index];
+    lblVerdict->setText(right ? QStringLiteral("✔") : QStringLiteral("✘"));
+    SetTextColor(lblVerdict, right ? kRightGreen : kWrongRed);
+    const QPoint at = Frame1->mapTo(this, chosen->geometry().topLeft());
+    const int left = std::min(at.x() + chosen->sizeHint().width() + 6, width() - lblVerdict->width());
+    lblVerdict->move(left, at.y() + (chosen->height() - lblVerdict->height()) / 2);
+    lblVerdict->show();
+    lblVerdict->raise();
 }
 
 void WordRRK::cmdNext_Click() {

@@ -43,17 +43,20 @@ public:
     // The text the results window shows.
     QString ResultsText() const;
 
+    QLabel* lblNumber = nullptr;
     QLabel* lblTestWord = nullptr;
     ClickableLabel* imgSound = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optAns[6] = {};
     QLabel* lblAns = nullptr;
+    QLabel* lblVerdict = nullptr;  // a green tick or a red cross beside the choice
     QPushButton* cmdNext = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
 private:
     void ShowQuestion();
+    void ShowVerdict(int index, bool right);
 
     ModuleDB2& db_;
     ModulePlaySound& sound_;

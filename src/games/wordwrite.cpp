@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
@@ -49,9 +51,12 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
+                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
+    lblChinese->setWordWrap(true);
     imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
@@ -71,6 +76,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                 TwipsRect(840, 2280, 5055, 1095), QColor(),
                                 Qt::AlignLeft | Qt::AlignTop);
     lblMark->setTextFormat(Qt::RichText);
+    lblMark->setWordWrap(true);
     imgHint = MakeLabel<QLabel>(this, "imgHint", QString(), font(),
                                 TwipsRect(6000, 2280, 2535, 2295), QColor(), Qt::AlignCenter);
     imgHint->hide();
@@ -124,9 +130,11 @@ void WordWrite::ShowWord() {
     EnableInput(round_.HasWord());
     if (!round_.HasWord()) {
         lblChinese->clear();
+        lblNumber->clear();
         return;
     }
-    lblChinese->setText(round_.Current().Chinese.trimmed());
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
+    CaptionFit::SetText(lblChinese, round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
     if (isVisible()) repaint();
@@ -166,13 +174,18 @@ void WordWrite::cmdCheck_Click() {
         nextTimer_->setEnabled(true);
         return;
     case DictationRound::Step::TryAgain:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        // Where it is wrong, not how it is right: the spelling waits for the second miss.
+        CaptionFit::SetText(lblMark, TypedMarksHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
         txtAnswer->setFocus();
+        if (isVisible()) repaint();
+        sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        CaptionFit::SetText(lblMark, AlignmentHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
     ShowHint();
@@ -182,7 +195,7 @@ void WordWrite::cmdCheck_Click() {
 
 void WordWrite::cmdDontKnow_Click() {
     if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
-    lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
+    CaptionFit::SetText(lblMark, QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();
     if (isVisible()) repaint();

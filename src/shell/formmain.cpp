@@ -13,20 +13,24 @@
 #include "progress/progressrecorder.h"
 #include "report/learnermanager.h"
 #include "shell/learnersession.h"
+#include "report/reportfigures.h"
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
 #include "shell/formhelp.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/ppkhelp.h"
+#include "packs/startpack.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
-#include "study/unitchooser.h"
 #include "study/wordlist.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -142,7 +146,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     MainFrame->setGeometry(TwipsRect(2280, 1200, 10000, 6735));
 
     help_ = std::make_unique<PpkHelp>(deps_.folder, *deps_.services.modal, this);
-    chooser_ = std::make_unique<UnitChooser>(deps_.db, deps_.services);
+    chooser_ = std::make_unique<ChooserFlow>(deps_.db, deps_.services);
     ReadWord1 = new ReadWord(deps_.db, deps_.sound, deps_.effects, deps_.folder,
                              deps_.services, MainFrame);
     ReadWord1->setObjectName("ReadWord1");
@@ -233,8 +237,7 @@ void FormMain::HideAllPanels() {
 }
 
 void FormMain::cmdBook_Click() {
-    const bool stored = deps_.packs && deps_.packs->Offered() ? deps_.packs->ChooseAndStore(this)
-                                                              : chooser_->ChooseAndStore(this);
+    const bool stored = (deps_.packs ? *deps_.packs : *chooser_).ChooseAndStore(this);
     if (stored) cmdReadWord_Click();
 }
 
@@ -261,9 +264,25 @@ void FormMain::imgCommand_Click(int index) {
 
 void FormMain::cmdReadWord_Click() {
     PlacePanel(ReadWord1);
-    ReadWord1->InitUserControl();
+    ReadWord1->InitUserControl();  // loads the stored unit, also after the chooser
+    ShowBookUnit();
     HideAllPanels();
     ReadWord1->setVisible(true);
+}
+
+// With packs of one's own a child or teacher must see what is open, not the design's caption.
+QString FormMain::PackName() const {
+    return deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+}
+
+void FormMain::ShowBookUnit() {
+    const QString pack = PackName();
+    const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
+    // A long name gives way; the unit is always read whole.
+    const QFontMetrics fm = lblBookUnit->fontMetrics();
+    const int room = std::max(0, lblBookUnit->width() - fm.horizontalAdvance(unit));
+    lblBookUnit->setText(fm.elidedText(pack, Qt::ElideRight, room) + unit);
+    lblBookUnit->setToolTip(pack + unit);
 }
 
 void FormMain::cmdWordList_Click() {
@@ -295,10 +314,15 @@ void FormMain::cmdScore_Click() {
         deps_.progress->Open();
         ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
         report.SetUnreadableText(deps_.progress->UnreadableText());
+        report.SetPackName(PackName());
         if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
         report.tell = [this](const QString& text) {
             deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                          PromptIcon::Warning);
+        };
+        report.inform = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Information);
         };
         if (deps_.learners)
             report.OfferLearners([this, &report, &again] {

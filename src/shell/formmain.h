@@ -23,10 +23,9 @@ class ClickableLabel;
 class HelpWindow;
 class ModuleDB2;
 class ModulePlaySound;
-class PackChooser;
+class ChooserFlow;
 class ReadWord;
 class Timer;
-class UnitChooser;
 class WordList;
 class WordPPK;
 class WordRRK;
@@ -48,8 +47,11 @@ struct FormMainDeps {
     const Services& services;
     // Where the panels record answers; without one, nothing is kept.
     ProgressRecorder* progress = nullptr;
-    // The chooser over every pack, when the user may have packs of their own.
-    PackChooser* packs = nullptr;
+    // The chooser over every pack, when the user may have packs of their own; without it,
+    // the window's own chooser lists the open pack alone.
+    ChooserFlow* packs = nullptr;
+    // The open pack's name as the chooser shows it; empty: the sample pack.
+    QString packName;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
     // Which child learns; the report's "孩子…" changes the learners through it.
@@ -105,10 +107,12 @@ private:
     void MakePanelsAfterFirstPaint();
     void PlacePanel(QWidget* panel);
     void ShowPanel(QWidget* panel);
+    void ShowBookUnit();
+    QString PackName() const;
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;
-    std::unique_ptr<UnitChooser> chooser_;
+    std::unique_ptr<ChooserFlow> chooser_;
     std::unique_ptr<ProgressRecorder> noProgress_;
     std::unique_ptr<Timer> TimerRegister;
     ClickableLabel* lblMyWebName = nullptr;

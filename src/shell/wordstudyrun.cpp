@@ -4,7 +4,11 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
-#include "shell/startpack.h"
+#include "packs/packcatalog.h"
+#include "packs/packsweep.h"
+#include "packs/startpack.h"
+#include "shell/qttranslations.h"
+#include "shell/classreportrun.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -14,10 +18,11 @@
 #include "shell/fontwarmup.h"
 #include "shell/learnersession.h"
 #include "shell/formmain.h"
-#include "shell/packchooser.h"
+#include "shell/chooserflow.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/soundwait.h"
 #include "shell/stylepixmaps.h"
 #include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
@@ -84,6 +89,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     QtEventPump pump(clock);
     QtModalShower modal;
     SdlAudioOutput audio;
+    SoundWait soundWait;
+    audio.SetWait(&soundWait);
     Services services{&clock, &sleeper, &random, &prompter, &urls,
                       &timers, &pump,    &modal,  &audio};
 
@@ -101,7 +108,11 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     // Answers name the pack they were given in: its name, empty for the sample pack (the
     // answers of a store from before packs were named go to the pack open at the upgrade).
     ProgressRecorder progress(
-        std::make_unique<ProgressStore>(ProgressStore::DefaultPath(), start.name), {}, &timers);
+        std::make_unique<ProgressStore>(
+            StoreTarget{StoreDriver::SQLite, ProgressStore::DefaultPath(), {},
+                        StoreTarget::kWindowBusyTimeoutMs},
+            start.name),
+        std::function<QDateTime()>{}, &timers);
     progress.SetPack(start.name);
     bool closeRequested = false;
     FormMain* shown = nullptr;
@@ -111,18 +122,19 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         QApplication::closeAllWindows();
         QCoreApplication::exit(0);
     };
-    PackChooser packChooser(packs, installed, start.name, db, services,
-                            [&](const QString& name) {
-                                *switchTo = name;
-                                // Leaves the chooser's caller first; then the window closes
-                                // as the close box would close it.
-                                QTimer::singleShot(0, &app, closeAsTheCloseBox);
-                            });
+    const PackCatalog catalog(packs, installed);
+    ChooserFlow packChooser(db, services, &catalog, start.name, [&](const QString& name) {
+        *switchTo = name;
+        // Leaves the chooser's caller first; then the window closes as the close box would
+        // close it.
+        QTimer::singleShot(0, &app, closeAsTheCloseBox);
+    });
     LearnerSession learners(progress, modal, [&shown](const QString& title) {
         if (shown) shown->setWindowTitle(title);
     });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.packName = start.name;
     deps.learners = &learners;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
@@ -163,6 +175,9 @@ int RunWordStudy(int argc, char** argv) {
     const CommandLine commands = WordStudyCommands();
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--class-report") &&
+        (args.size() == 1 || args[1].startsWith(QLatin1Char('-'))))
+        return RunClassReport(argc, argv);
     const CommandLine::Invocation invocation = commands.Parse(args);
     if (!invocation.startWindow) {
         QTextStream out(stdout);
@@ -176,10 +191,13 @@ int RunWordStudy(int argc, char** argv) {
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
+    const QtTranslations qtTranslations;
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
                               PackLocations::DefaultUserConfigHome());
+    // What a killed install or run left beside and in the user's packs.
+    PackSweep::Run(packs);
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
     for (;;) {
@@ -192,6 +210,16 @@ int RunWordStudy(int argc, char** argv) {
         } catch (const UnitWithoutWords&) {
             FatalStop::CleanUp();
             if (!fallback) return 1;
+        } catch (const AlreadyRunning& e) {
+            // Another copy of the program works on the pack: nothing went wrong here.
+            FatalStop::CleanUp();
+            if (!fallback) {
+                ShowMessageBox(e.message(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                               PromptIcon::Information);
+                return 1;
+            }
+            ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),
+                           QStringLiteral("蓝桔英语"), PromptButtons::Ok, PromptIcon::Information);
         } catch (const StoreError& e) {
             if (!fallback) FatalStop::Stop(e.message());
             ShowMessageBox(QStringLiteral("无法打开所选的词库，仍学习原来的词库。\n\n") + e.message(),

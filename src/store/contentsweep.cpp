@@ -2,7 +2,6 @@
 #include "store/contentsweep.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <QFile>
 
@@ -26,7 +25,7 @@ bool Is(const QString& name, const QString& wanted) {
 // Removes a stale temporary entry (never a folder); a failure leaves it for the next run.
 int Remove(const Folder& dir, const QByteArray& name) {
     if (nofollow::Inspect(dir, name).kind == EntryKind::Other) return 0;
-    return ::unlinkat(dir.fd(), name.constData(), 0) == 0 ? 1 : 0;
+    return dir.RemoveEntry(name) == 0 ? 1 : 0;
 }
 
 // Whether the name ends in `suffix` ("." and three ASCII letters), letter case aside: the

@@ -52,9 +52,22 @@ QString PackLocations::PacksRoot() const { return home_ + '/' + QLatin1String(kP
 
 QString PackLocations::PackPath(const QString& name) const { return PacksRoot() + '/' + name; }
 
-bool PackLocations::IsValidName(const QString& name) {
-    return AppFolder::IsSafeName(name) && !name.startsWith('.');
+QString PackLocations::NameProblem(const QString& name) {
+    const QString rule = QStringLiteral(
+        "a pack name is one folder name of at most %1 bytes in UTF-8, not starting with a dot, "
+        "without line breaks or control characters")
+                             .arg(kMaxNameBytes);
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return rule;
+    if (!AppFolder::IsSafeName(name) || name.startsWith('.')) return rule;
+    const qsizetype bytes = name.toUtf8().size();
+    if (bytes > kMaxNameBytes) return rule + QStringLiteral(" (this one has %1)").arg(bytes);
+    return {};
 }
+
+bool PackLocations::IsValidName(const QString& name) { return NameProblem(name).isEmpty(); }
 
 bool PackLocations::HasPack(const QString& name) const {
     if (!IsValidName(name)) return false;

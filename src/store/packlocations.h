@@ -33,8 +33,12 @@ public:
     QStringList PackNames() const;
     bool HasPack(const QString& name) const;
 
-    // A pack name: one plain path component, not hidden.
+    // A pack name is one folder name: at most this many bytes in UTF-8, not hidden, without
+    // a line break or any other control character.
+    static constexpr int kMaxNameBytes = 255;
     static bool IsValidName(const QString& name);
+    // Why `name` cannot be a pack name, in one line; empty when it can.
+    static QString NameProblem(const QString& name);
 
     // The settings file: in the config folder, where the file of the data folder is moved
     // the first time it is read.

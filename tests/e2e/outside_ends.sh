@@ -63,20 +63,17 @@ start_program idle
 stop_x
 ended "display lost while idle" 1
 
-# During a transition: the next word's pictures are plain while it runs.
+# During a transition: the pictures were plain only while they were decoded, so none is
+# plain while it runs, and none after the display goes.
 start_x
 start_program transition
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + 400)) $((Y + 300)) key Right
-plain=""
-for _ in $(seq 1 300); do
-  plain=$(cd "$work/app/Pics" && ls | grep -v '^ljy\.jpg$' | grep '\.jpg$' | head -1 || true)
-  [ -n "$plain" ] && break
-  sleep 0.01
-done
-[ -n "$plain" ] || { echo "transition: no picture was made plain"; kill -9 "$pid"; exit 1; }
+sleep 0.3
+plain=$(cd "$work/app/Pics" && ls | grep -v '^ljy\.jpg$' | grep '\.jpg$' | head -1 || true)
+[ -z "$plain" ] || { echo "transition: \"$plain\" plain while the transition runs"; kill -9 "$pid"; exit 1; }
 stop_x
-ended "display lost during a transition (\"$plain\" plain)" 1
+ended "display lost during a transition" 1
 
 # The main window destroyed from outside; a new start then finds the content folder free.
 start_x

@@ -91,6 +91,51 @@ TEST_F(WordRRKTest, AsksEveryWordOfTheUnitOnceAndCountsTheAnswers) {
     for (const auto& m : panel->round().ToPractise()) EXPECT_TRUE(resultsText.contains(m.english));
 }
 
+// The caption drawn in near-black, not the grey of a disabled control.
+int DarkPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 60;
+    return dark;
+}
+
+// Before 下一个 the child sees which question this is and whether the choice was right,
+// beside the choice, which stays readable.
+TEST_F(WordRRKTest, CountsTheQuestionsAndJudgesEachChoiceBesideIt) {
+    Load(4);
+    struct Step {
+        const char* name;
+        int kind;  // 0 right, 1 wrong, 2 not known
+        const char* mark;
+        QColor colour;
+    };
+    const Step steps[] = {{"right", 0, "✔", QColor(0, 160, 0)},
+                          {"wrong", 1, "✘", QColor(224, 0, 0)},
+                          {"not known", 2, "✘", QColor(224, 0, 0)}};
+    int number = 1;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 %1 个，共 4 个").arg(number));
+        EXPECT_FALSE(panel->lblVerdict->isVisible());
+        const int option = st.kind == 0 ? PlaceOf(true) : st.kind == 1 ? PlaceOf(false)
+                                                                       : UnitTestRound::kDontKnow;
+        Choose(option);
+        ASSERT_TRUE(panel->lblVerdict->isVisible());
+        EXPECT_EQ(panel->lblVerdict->text(), QString::fromUtf8(st.mark));
+        EXPECT_EQ(panel->lblVerdict->palette().color(QPalette::WindowText), st.colour);
+        const QRect chosen(panel->Frame1->mapTo(panel.get(), panel->optAns[option]->pos()),
+                           panel->optAns[option]->size());
+        EXPECT_TRUE(chosen.contains(panel->lblVerdict->geometry().center())) << "beside its choice";
+        EXPECT_EQ(panel->lblAns->text(),
+                  QStringLiteral("正确答案是： ") + panel->round().Current().Chinese);
+        EXPECT_GT(DarkPixels(panel->optAns[option]), 20) << "the locked choice is readable";
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+        ++number;
+    }
+    EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 4 个，共 4 个"));
+}
+
 TEST_F(WordRRKTest, FourDistinctMeaningsWithTheRightOneAmongThem) {
     Load(6);
     for (int q = 0; q < 6; ++q) {
@@ -131,6 +176,10 @@ TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
 TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
     Load(2);
     EXPECT_EQ(panel->lblTestWord->font().families(), DesignFamilies(QStringLiteral("Verdana")));
+    for (QRadioButton* option : panel->optAns) {
+        EXPECT_EQ(option->font().families(), DesignFamilies(QStringLiteral("宋体")));
+        EXPECT_DOUBLE_EQ(option->font().pointSizeF(), 12);
+    }
     EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
 }
 

@@ -22,7 +22,7 @@ TEST(IncludeLayers, EveryIncludeOfTheTreeIsAllowedByTheReadmeTable) {
     const fs::path root = WS_SOURCE_DIR;
     const LayerTable table = ReadLayerTable(root / "README.md");
     // The libraries the tree has or is getting; a table that lost one would check nothing.
-    for (const char* name : {"platform", "jet", "files", "store", "controls", "progress", "review", "classserver", "report", "study",
+    for (const char* name : {"platform", "jet", "files", "store", "packs", "controls", "progress", "review", "classserver", "report", "study",
                              "games", "shell", "app", "wordpack"})
         EXPECT_TRUE(table.pathOf.count(name)) << name << " is missing from the layer table";
     EXPECT_TRUE(table.Reachable("study").count("controls"));

@@ -3,8 +3,9 @@
 // level, the sample first; a unit of another pack is stored in that pack and the program
 // asked to switch; a pack that cannot be opened leaves everything as it was.
 #include "shell/formmain.h"
-#include "shell/packchooser.h"
-#include "shell/startpack.h"
+#include "packs/packcatalog.h"
+#include "packs/startpack.h"
+#include "shell/chooserflow.h"
 
 #include "store/appfolder.h"
 #include "store/appsettings.h"
@@ -52,7 +53,7 @@ protected:
     PackChooserTest() {
         QDir().mkpath(packs.PacksRoot());
         FolderCopy::Copy(mine.path(), packs.PackPath("班级"));
-        chooser = std::make_unique<PackChooser>(packs, content.path(), QString(), db, services,
+        chooser = std::make_unique<ChooserFlow>(db, services, &catalog, QString(),
                                                 [this](const QString& n) { switchedTo = n; });
         FormMainDeps deps = Deps();
         deps.packs = chooser.get();
@@ -86,7 +87,8 @@ protected:
     TempContent mine;
     QTemporaryDir home;
     PackLocations packs{home.path() + "/wordstudy"};
-    std::unique_ptr<PackChooser> chooser;
+    PackCatalog catalog{packs, content.path()};
+    std::unique_ptr<ChooserFlow> chooser;
     std::unique_ptr<FormMain> window;
     std::optional<QString> switchedTo;
 };

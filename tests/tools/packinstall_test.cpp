@@ -3,7 +3,7 @@
 // installed one is replaced only on request, and a kill at any moment leaves the old pack
 // whole or the new one complete.
 #include "packer/packcommands.h"
-#include "packer/packinstaller.h"
+#include "packs/packinstaller.h"
 
 #include "store/contentlock.h"
 #include "files/foldercopy.h"
@@ -113,6 +113,9 @@ TEST_F(PackInstall, RefusesWhatCannotBeAPackOrAName) {
                           Case{"a hidden name", {first.path(), "--name", ".hidden"}, 2},
                           Case{"a path as name", {first.path(), "--name", "a/b"}, 2},
                           Case{"a parent as name", {first.path(), "--name", ".."}, 2},
+                          Case{"a line break in the name", {first.path(), "--name", "班\n级"}, 2},
+                          Case{"a control character in the name", {first.path(), "--name", "a\x07" "b"}, 2},
+                          Case{"a name over 255 bytes", {first.path(), "--name", QString(86, u'级')}, 2},
                           Case{"an unknown option", {first.path(), "--force"}, 2},
                           Case{"not a pack", {notAPack.path(), "--name", "x"}, 1},
                           Case{"a missing folder", {home.path() + "/none", "--name", "x"}, 1},
@@ -121,12 +124,60 @@ TEST_F(PackInstall, RefusesWhatCannotBeAPackOrAName) {
         const CommandRun r = Command("install", c.args);
         EXPECT_EQ(r.code, c.code) << r.err.toStdString();
         EXPECT_FALSE(r.err.isEmpty());
+        if (c.code == 2) EXPECT_FALSE(r.err.contains('\n')) << "one line: " << r.err.toStdString();
         EXPECT_TRUE(packs.PackNames().isEmpty());
         EXPECT_TRUE(Hidden().isEmpty());
     }
     const CommandRun none = Command("list", {});
     EXPECT_EQ(none.code, 0);
     EXPECT_TRUE(none.out.startsWith("No packs installed")) << none.out.toStdString();
+}
+
+// The longest name the rule states installs: the staging folder's name is never longer.
+TEST_F(PackInstall, ANameOfTheStatedLimitInstalls) {
+    const QString longest(PackLocations::kMaxNameBytes / 3, u'级');
+    ASSERT_EQ(longest.toUtf8().size(), PackLocations::kMaxNameBytes);
+    const CommandRun r = Command("install", {first.path(), "--name", longest});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(packs.PackNames(), QStringList{longest});
+    const CommandRun over = Command("install", {first.path(), "--name", longest + "x"});
+    EXPECT_EQ(over.code, 2);
+    EXPECT_TRUE(over.err.contains("at most 255 bytes")) << over.err.toStdString();
+}
+
+// Listing only reads: a pack the program has open is listed from a copy of its databases,
+// and nothing of it changes.
+TEST_F(PackInstall, ListsAPackTheProgramHasOpen) {
+    ASSERT_EQ(Command("install", {first.path(), "--name", "open"}).code, 0);
+    const Tree before = TreeOf(packs.PackPath("open"));
+    const ContentLock running(packs.PackPath("open"));
+    const CommandRun list = Command("list", {});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_EQ(list.out,
+              "open\n"
+              "  Book 0: Unit 1 (25 words), Unit 2 (24 words)\n"
+              "  Book 1: Unit 1 (32 words), Unit 2 (26 words), Unit 3 (24 words), Unit 4 (23 words)\n");
+    EXPECT_EQ(TreeOf(packs.PackPath("open")), before);
+}
+
+// A pack in packs/ may be a link the user made to a pack elsewhere: it is listed and read as
+// any pack, and replacing it replaces the link, never the folder it leads to.
+TEST_F(PackInstall, APackThatIsALinkIsListedAndReplacingItLeavesItsFolder) {
+    const Tree a = TreeOf(first.path()), b = TreeOf(second.path());
+    QDir().mkpath(packs.PacksRoot());
+    ASSERT_EQ(::symlink(QFile::encodeName(first.path()).constData(),
+                        QFile::encodeName(packs.PackPath("linked")).constData()),
+              0);
+    EXPECT_EQ(packs.PackNames(), QStringList{"linked"});
+    const CommandRun list = Command("list", {});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.startsWith("linked\n  Book 0: Unit 1 (25 words)")) << list.out.toStdString();
+
+    ASSERT_EQ(Command("install", {second.path(), "--name", "linked", "--replace"}).code, 0);
+    EXPECT_FALSE(QFileInfo(packs.PackPath("linked")).isSymLink());
+    EXPECT_EQ(TreeOf(packs.PackPath("linked")), b);
+    EXPECT_EQ(TreeOf(first.path()), a);
+    EXPECT_TRUE(Hidden().isEmpty());
 }
 
 // The child is killed just before its n-th change on disk; returns whether it was.

@@ -1,13 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/packcommands.h"
 
-#include "packer/openedpack.h"
-#include "packer/packinstaller.h"
+#include "packs/packstore.h"
+#include "packs/packinstaller.h"
 #include "store/storeerror.h"
 
 #include <QDir>
 
 namespace ws {
+
+namespace {
+
+// A name as a message may show it: control characters escaped, so the line stays one line.
+QString Printable(const QString& name) {
+    QString out;
+    for (const QChar c : name)
+        out += c.category() == QChar::Other_Control
+                   ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                   : QString(c);
+    return out;
+}
+
+}  // namespace
 
 PackCommands::PackCommands(QTextStream& out, QTextStream& err, PackLocations locations)
     : out_(out), err_(err), locations_(std::move(locations)) {}
@@ -32,8 +46,10 @@ int PackCommands::Install(const QStringList& args, QString* why) {
         } else if (args[i] == QLatin1String("--name")) {
             if (i + 1 >= args.size()) return *why = QStringLiteral("--name needs a value"), 2;
             name = args[++i];
-            if (!PackLocations::IsValidName(name))
-                return *why = QStringLiteral("\"%1\" cannot be a pack name").arg(name), 2;
+            if (const QString problem = PackLocations::NameProblem(name); !problem.isEmpty())
+                return *why = QStringLiteral("\"%1\" cannot be a pack name: %2")
+                                  .arg(Printable(name), problem),
+                       2;
         } else if (!args[i].startsWith(QLatin1String("--")) && pack.isEmpty()) {
             pack = args[i];
         } else {
@@ -65,8 +81,7 @@ int PackCommands::List(const QStringList& args, QString* why) {
     for (const QString& name : names) {
         out_ << name << '\n';
         try {
-            OpenedPack pack(locations_.PackPath(name));
-            for (const BookUnits& book : pack.Books()) {
+            for (const BookUnits& book : PackStore::ReadBooks(locations_.PackPath(name))) {
                 out_ << "  Book " << book.Book << ':';
                 for (size_t i = 0; i < book.Units.size(); ++i) {
                     const UnitWordCount& u = book.Units[i];

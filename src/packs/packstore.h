@@ -10,10 +10,12 @@
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
+#include "store/unitcatalog.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace ws {
 
@@ -27,6 +29,14 @@ public:
     ~PackStore();
     PackStore(const PackStore&) = delete;
     PackStore& operator=(const PackStore&) = delete;
+
+    // The stored unit has words: the program can start on this pack. Throws StoreError.
+    void CheckOpens();
+
+    // Every book and unit of the pack at `root` with its word counts, as the unit chooser
+    // reads them. A pack a running program holds is read from a private copy of its top
+    // level (the databases and settings), so nothing of the program's is renamed under it.
+    static std::vector<BookUnits> ReadBooks(const QString& root);
 
     AppFolder folder;
     std::optional<ContentLock> lock;

@@ -3,7 +3,6 @@
 // index trees and usage maps.
 
 #include "jetdump.h"
-#include "packer_helpers.h"
 
 #include "jet/jetindexbuilder.h"
 #include "jet/jettext.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/chosenunitcarry.h"
+#include "packs/chosenunitcarry.h"
 
-#include "shell/packstore.h"
+#include "packs/packstore.h"
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
 

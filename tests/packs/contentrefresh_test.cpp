@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The refresh of the per-user copy never loses a user's file: a copy with anything of the
 // user's in it is kept whole under a dated name, and the user's packs are never touched.
-#include "shell/chosenunitcarry.h"
-#include "shell/contentlocation.h"
+#include "packs/chosenunitcarry.h"
+#include "packs/contentlocation.h"
 
 #include "packer/worddatabases.h"
 #include "store/appfolder.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/startpack.h"
+#include "packs/startpack.h"
 
-#include "shell/chosenunitcarry.h"
-#include "shell/contentlocation.h"
+#include "packs/chosenunitcarry.h"
+#include "packs/contentlocation.h"
 #include "store/storeerror.h"
 
 #include <QDir>

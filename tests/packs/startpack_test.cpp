@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program opens the pack chosen last, or the sample pack (saying so once when the
 // chosen one is gone); the choice lives in the user's data folder, never in a pack.
-#include "shell/startpack.h"
+#include "packs/startpack.h"
 
 #include "store/packlocations.h"
 #include "store/storeerror.h"

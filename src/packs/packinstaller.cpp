@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "packer/packinstaller.h"
+#include "packs/packinstaller.h"
 
 #include "files/foldercopy.h"
 #include "files/renames.h"
 #include "files/stagingfolder.h"
-#include "packer/openedpack.h"
+#include "packs/packstore.h"
 #include "store/contentlock.h"
 #include "store/storeerror.h"
 
@@ -33,10 +33,9 @@ PackInstaller::Result PackInstaller::Install(const QString& pack, QString name,
                                              bool replace) const {
     const QFileInfo source(pack);
     if (name.isEmpty()) name = QFileInfo(source.absoluteFilePath()).fileName();
-    if (!PackLocations::IsValidName(name))
-        throw StoreError(QStringLiteral("\"%1\" cannot be a pack name (one folder name, not "
-                                        "starting with a dot)")
-                             .arg(name));
+    if (const QString problem = PackLocations::NameProblem(name); !problem.isEmpty())
+        throw StoreError(QStringLiteral("\"%1\" cannot be a pack name: %2")
+                             .arg(name.simplified(), problem));
     const QString target = locations_.PackPath(name);
     if (source.isDir() && QFileInfo(target).isDir() &&
         source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
@@ -50,7 +49,7 @@ PackInstaller::Result PackInstaller::Install(const QString& pack, QString name,
 
     // Locked and checked as the program would open it, and held so that no program
     // converts its files while they are copied.
-    OpenedPack opened(pack);
+    PackStore opened(pack, PackStore::Hold::Locked);
     opened.CheckOpens();
 
     if (!QDir().mkpath(locations_.PacksRoot()))
@@ -60,7 +59,7 @@ PackInstaller::Result PackInstaller::Install(const QString& pack, QString name,
     files::StagingFolder staging(locations_.PacksRoot(), QLatin1String(kStagingPrefix));
     const QString fresh = staging.path() + QStringLiteral("/pack");
     Result result{target, {}};
-    FolderCopy::Copy(opened.folder().root(), fresh, {}, &result.skipped);
+    FolderCopy::Copy(opened.folder.root(), fresh, {}, &result.skipped);
     FolderCopy::SyncFolder(staging.path());
 
     if (exists) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/contentlocation.h"
+#include "packs/contentlocation.h"
 
 #include "filebytes.h"
 

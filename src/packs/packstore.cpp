@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "packs/packstore.h"
+
+#include "files/foldercopy.h"
+#include "store/storeerror.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace ws {
+
+namespace {
+
+std::optional<ContentLock> LockFor(PackStore::Hold hold, const QString& root) {
+    if (hold == PackStore::Hold::Locked) return std::optional<ContentLock>(std::in_place, root);
+    return std::nullopt;
+}
+
+}  // namespace
+
+PackStore::PackStore(const QString& root, Hold hold)
+    : folder(QFileInfo(root).absoluteFilePath()),
+      lock(LockFor(hold, folder.root())),
+      settings(AppSettings::Load(folder)),
+      crypto(folder),
+      db(folder, crypto, settings, reader, quiet, quiet) {}
+
+PackStore::~PackStore() {
+    if (lock) crypto.ScrambleAllLeftPlain();
+}
+
+void PackStore::CheckOpens() {
+    db.LoadLastBookUnit();
+    if (!db.LoadUnitWords(db.CurrentBook, db.CurrentUnit))
+        throw StoreError(QStringLiteral("book %1 unit %2, the stored unit, has no words")
+                             .arg(db.CurrentBook)
+                             .arg(db.CurrentUnit));
+}
+
+std::vector<BookUnits> PackStore::ReadBooks(const QString& root) {
+    try {
+        PackStore pack(root, Hold::Locked);
+        return UnitCatalog(pack.db).ReadBooks();
+    } catch (const AlreadyRunning&) {
+    }
+    QTemporaryDir copy;
+    if (!copy.isValid())
+        throw StoreError(
+            QStringLiteral("Cannot make a temporary folder: %1").arg(copy.errorString()));
+    const QString top = copy.path() + QStringLiteral("/pack");
+    FolderCopy::Copy(root, top, [](const QString&, bool isFolder) { return isFolder; });
+    PackStore pack(top, Hold::Unguarded);
+    return UnitCatalog(pack.db).ReadBooks();
+}
+
+}  // namespace ws

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/chooserflow.h"
+
+#include "packs/packcatalog.h"
+#include "platform/services.h"
+#include "store/appsettings.h"
+#include "store/moduledb2.h"
+#include "store/settingswriter.h"
+#include "store/storeerror.h"
+#include "store/unitcatalog.h"
+#include "study/bookchooser.h"
+#include "study/formbook.h"
+
+#include <QPointer>
+
+#include <vector>
+
+namespace ws {
+
+ChooserFlow::ChooserFlow(ModuleDB2& db, const Services& services, const PackCatalog* catalog,
+                         QString openPack, std::function<void(const QString&)> switchTo)
+    : db_(db),
+      services_(services),
+      catalog_(catalog),
+      open_(std::move(openPack)),
+      switchTo_(std::move(switchTo)) {}
+
+void ChooserFlow::Tell(const QString& text, bool failure) const {
+    services_.prompter->Ask(text, QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+                            failure ? PromptIcon::Critical : PromptIcon::Information);
+}
+
+bool ChooserFlow::StoreInOpenPack(int16_t book, int16_t unit) {
+    try {
+        SettingsWriter::Write(db_.SettingsDatabasePath(), db_.settings().DatabasePassword, book,
+                              unit);
+    } catch (const StoreError& e) {
+        Tell(QStringLiteral("无法保存所选的单元，仍学习现在的单元。\n\n%1").arg(e.message()), true);
+        return false;
+    }
+    return true;
+}
+
+bool ChooserFlow::StoreInOtherPack(const QString& name, int16_t book, int16_t unit) {
+    QStringList notices;
+    try {
+        const bool stored = catalog_->StoreUnit(name, book, unit, &notices);
+        for (const QString& notice : notices) Tell(notice, false);
+        if (!stored)
+            throw StoreError(QStringLiteral("%1 %2 没有单词。")
+                                 .arg(BookChooser::BookTitle(book), BookChooser::UnitTitle(unit)));
+    } catch (const StoreError& e) {
+        Tell(QStringLiteral("无法打开词库“%1”，仍学习现在的单元。\n\n%2")
+                 .arg(PackCatalog::TitleOf(name), e.message()),
+             true);
+        return false;
+    }
+    return true;
+}
+
+bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
+    // Alone, the open pack is listed without a title, as the only one there is.
+    const bool many = catalog_ && catalog_->Offered();
+    const QStringList names = many ? catalog_->Names() : QStringList{open_};
+    std::vector<ChooserPack> listed;
+    int openIndex = -1;
+    for (const QString& name : names) {
+        const QString title = many ? PackCatalog::TitleOf(name) : QString();
+        if (name == open_) {
+            openIndex = static_cast<int>(listed.size());
+            try {
+                listed.push_back(BookChooser::PackOf(title, UnitCatalog(db_).ReadBooks()));
+            } catch (const StoreError& e) {
+                Tell(QStringLiteral("无法读取词库，仍学习现在的单元。\n\n%1").arg(e.message()), true);
+                return false;
+            }
+            continue;
+        }
+        QStringList notices;
+        try {
+            listed.push_back(BookChooser::PackOf(title, catalog_->ReadBooks(name, &notices)));
+        } catch (const StoreError& e) {
+            // Listed without units, with the first line of the store's reason.
+            listed.push_back(ChooserPack{
+                QStringLiteral("%1（%2）").arg(title, e.message().section('\n', 0, 0)), {}});
+        }
+        for (const QString& notice : notices) Tell(notice, false);
+    }
+    BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
+    {
+        QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+        services_.modal->ShowModal(form);
+        // Null when the parent window went away while the chooser was open.
+        delete form.data();
+    }
+    if (!chooser.Chosen()) return false;
+    const QString chosen = names[chooser.Chosen()->Pack];
+    if (chosen != open_) {
+        if (StoreInOtherPack(chosen, chooser.ChosenBook(), chooser.ChosenUnit()) && switchTo_)
+            switchTo_(chosen);
+        return false;
+    }
+    return StoreInOpenPack(chooser.ChosenBook(), chooser.ChosenUnit());
+}
+
+}  // namespace ws
