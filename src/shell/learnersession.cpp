@@ -18,14 +18,18 @@ QString LearnerSession::Title(const std::vector<Learner>& learners, qint64 chose
 }
 
 LearnerSession::LearnerSession(ProgressRecorder& recorder, ModalShower& modal,
-                               std::function<void(const QString&)> setTitle)
-    : recorder_(recorder), modal_(modal), setTitle_(std::move(setTitle)) {}
+                               std::function<void(const QString&)> setTitle, qint64* carried)
+    : recorder_(recorder), modal_(modal), setTitle_(std::move(setTitle)), carried_(carried) {}
 
 void LearnerSession::ChooseAtStart(QWidget* parent) {
     ProgressStore* store = recorder_.store();
     if (!store) return;
     const std::vector<Learner> learners = store->Learners();
-    if (learners.size() >= 2) {
+    const bool known = carried_ && std::any_of(learners.begin(), learners.end(),
+                                               [this](const Learner& l) { return l.id == *carried_; });
+    if (known) {
+        recorder_.SetLearner(*carried_);
+    } else if (learners.size() >= 2) {
         LearnerWindow window(learners, store->LastChosenLearner(), parent);
         modal_.ShowModal(&window);
         recorder_.SetLearner(window.chosen());
@@ -42,6 +46,7 @@ void LearnerSession::Refresh() {
         return l.id == recorder_.learner();
     });
     if (!known) recorder_.SetLearner(store->FirstLearner());
+    if (carried_) *carried_ = recorder_.learner();
     if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
 }
 

@@ -23,9 +23,11 @@ class LearnerSession {
 public:
     static QString Title(const std::vector<Learner>& learners, qint64 chosen);
 
-    // `setTitle` receives the main window's title each time it changes.
+    // `setTitle` receives the main window's title each time it changes. `carried` (may be
+    // null) keeps the chosen learner across the runs of one process: a child who switched
+    // packs is not asked again.
     LearnerSession(ProgressRecorder& recorder, ModalShower& modal,
-                   std::function<void(const QString&)> setTitle);
+                   std::function<void(const QString&)> setTitle, qint64* carried = nullptr);
 
     // Once the store is open: asks who is learning when more than one child does.
     void ChooseAtStart(QWidget* parent);
@@ -36,6 +38,7 @@ private:
     ProgressRecorder& recorder_;
     ModalShower& modal_;
     std::function<void(const QString&)> setTitle_;
+    qint64* carried_;
 };
 
 }  // namespace ws

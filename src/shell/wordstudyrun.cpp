@@ -58,9 +58,10 @@ namespace {
 
 // One run of the program on one pack, from opening it to closing the window. Returns the
 // exit status; `*switchTo` is set when the user chose a unit of another pack, after every
-// file of this pack has been scrambled (the lock goes with the return).
+// file of this pack has been scrambled (the lock goes with the return). `*learner`: the child
+// chosen in an earlier run of this process, who is not asked again after a pack switch.
 int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLocations& packs,
-              const StartPack& start, std::optional<QString>* switchTo) {
+              const StartPack& start, std::optional<QString>* switchTo, qint64* learner) {
     // The conversions outlive everything that uses them: a failure anywhere below must
     // still be able to scramble what this run made plain.
     AppFolder folder(start.folder);
@@ -131,9 +132,12 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         // close it.
         QTimer::singleShot(0, &app, closeAsTheCloseBox);
     });
-    LearnerSession learners(progress, modal, [&shown](const QString& title) {
-        if (shown) shown->setWindowTitle(title);
-    });
+    LearnerSession learners(
+        progress, modal,
+        [&shown](const QString& title) {
+            if (shown) shown->setWindowTitle(title);
+        },
+        learner);
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     deps.packName = start.name;
@@ -207,11 +211,12 @@ int RunWordStudy(int argc, char** argv) {
     PackSweep::Run(packs);
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
+    qint64 learner = 0;
     for (;;) {
         std::optional<QString> switchTo;
         try {
             const StartPack start = StartPack::Choose(installed, packs);
-            const int status = RunOnPack(app, installed, packs, start, &switchTo);
+            const int status = RunOnPack(app, installed, packs, start, &switchTo, &learner);
             if (!switchTo) return status;
             fallback = start.name;
         } catch (const UnitWithoutWords&) {

@@ -82,6 +82,25 @@ TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
     EXPECT_EQ(recorder.learner(), other);
 }
 
+TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    qint64 carried = 0;
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    LearnerSession first(recorder, modal, {}, &carried);
+    first.ChooseAtStart(nullptr);
+    EXPECT_EQ(carried, other);
+    // The next run on another pack: a recorder of its own, the same process.
+    ProgressRecorder next(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    ASSERT_TRUE(next.Open());
+    LearnerSession second(next, modal, {}, &carried);
+    second.ChooseAtStart(nullptr);
+    EXPECT_EQ(modal.shown.size(), 1);
+    EXPECT_EQ(next.learner(), other);
+}
+
 TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
     qint64 other = 0;
     ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
