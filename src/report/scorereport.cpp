@@ -270,7 +270,8 @@ void ScoreReport::cmdExport_Click() {
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
     exporting_ = true;
-    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview}) b->setEnabled(false);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview, cmdLearners})
+        b->setEnabled(false);
     barExport->setValue(0);
     barExport->show();
     std::atomic<int> percent{0};
@@ -290,7 +291,7 @@ void ScoreReport::cmdExport_Click() {
     const bool written = job.get();
     barExport->hide();
     exporting_ = false;
-    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) b->setEnabled(true);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdLearners}) b->setEnabled(true);
     cmdReview->setEnabled(review_ && review_->DueCount() > 0);
     if (!written) {
         if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));

@@ -5,7 +5,11 @@
 
 #include "fakes.h"
 #include "progress/progressrecorder.h"
+#include "report/learnermanager.h"
 #include "report/learnerwindow.h"
+#include "shell/formmain.h"
+#include "storerig.h"
+#include "study/effects/modtranseffects.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -111,6 +115,53 @@ TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
     session.Refresh();
     EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// 孩子… in the report: the learners change, then the report opens again for the child
+// chosen, and the title names them once there are two.
+TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
+    StoreRig rig;
+    for (int i = 0; i < 3; ++i)
+        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+    QTemporaryDir tmp;
+    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
+    ASSERT_TRUE(progress.Open());
+    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
+    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.progress = &progress;
+    std::unique_ptr<FormMain> window;
+    LearnerSession session(progress, rig.modal, [&window](const QString& t) {
+        if (window) window->setWindowTitle(t);
+    });
+    deps.learners = &session;
+    window = std::make_unique<FormMain>(deps);
+    window->Form_Initialize();
+    int reports = 0;
+    rig.modal.handlers["ws::ScoreReport"] = [&reports](QDialog* d) {
+        auto* learners = d->findChild<QPushButton*>("cmdLearners");
+        ASSERT_NE(learners, nullptr);
+        EXPECT_TRUE(learners->isVisible());
+        if (++reports == 1) QTest::mouseClick(learners, Qt::LeftButton);
+    };
+    rig.modal.handlers["ws::LearnerManager"] = [](QDialog* d) {
+        auto* manager = static_cast<LearnerManager*>(d);
+        manager->askName = [](const QString&, const QString&) {
+            return std::optional<QString>(QStringLiteral("小明"));
+        };
+        QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);
+    };
+    window->cmdScore_Click();
+    EXPECT_EQ(rig.modal.shown,
+              (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
+    EXPECT_EQ(progress.store()->Learners().size(), 2u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
 }
 
 }  // namespace
