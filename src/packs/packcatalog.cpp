@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packs/packcatalog.h"
 
+#include "files/renames.h"
+#include "files/stagingfolder.h"
 #include "packs/packstore.h"
+#include "store/contentlock.h"
+#include "store/storeerror.h"
 #include "packs/startpack.h"
 #include "store/settingswriter.h"
+
+#include <QFileInfo>
 
 namespace ws {
 
@@ -44,6 +50,35 @@ bool PackCatalog::StoreUnit(const QString& name, int16_t book, int16_t unit,
     }
     packs_.SetLastChosen(name);
     return true;
+}
+
+bool PackCatalog::IsOwn(const QString& name) const {
+    return !name.isEmpty() && packs_.HasPack(name);
+}
+
+void PackCatalog::Rename(const QString& name, const QString& newName) const {
+    if (!IsOwn(name)) throw StoreError(QStringLiteral("没有名为“%1”的词库。").arg(name));
+    if (const QString problem = PackLocations::NameProblem(newName); !problem.isEmpty())
+        throw StoreError(QStringLiteral("“%1”不能作为词库的名字（%2）。").arg(newName.simplified(), problem));
+    const QString target = packs_.PackPath(newName);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw StoreError(QStringLiteral("已经有名为“%1”的词库了。").arg(newName));
+    {
+        // Not under a running program: it would go on working on the old name.
+        const ContentLock inUse(packs_.PackPath(name));
+        files::RenameNoReplace(packs_.PackPath(name), target);
+    }
+    if (packs_.LastChosen() == name) packs_.SetLastChosen(newName);
+}
+
+void PackCatalog::Remove(const QString& name) const {
+    if (!IsOwn(name)) throw StoreError(QStringLiteral("没有名为“%1”的词库。").arg(name));
+    files::StagingFolder gone(packs_.PacksRoot(), QLatin1String(kRemovingPrefix));
+    {
+        const ContentLock inUse(packs_.PackPath(name));
+        files::Rename(packs_.PackPath(name), gone.path() + QStringLiteral("/pack"));
+    }
+    if (packs_.LastChosen() == name) packs_.SetLastChosen(QString());
 }
 
 }  // namespace ws
