@@ -45,28 +45,28 @@ void AnswerSender::Drop() {
 bool AnswerSender::Connect(QString* error) {
     if (classId_ != 0 && QSqlDatabase::database(connection_, false).isOpen()) return true;
     Drop();
-    QSqlDatabase d = config_.Connection(connection_);
-    if (!d.open()) {
-        *error = ServerTexts::CannotConnect(d.lastError().text().trimmed());
-        Drop();
-        return false;
-    }
-    if (!ServerSchema::Ready(d, error)) {
-        Drop();
-        return false;
-    }
-    QSqlQuery q(d);
-    q.prepare(QStringLiteral("SELECT id FROM wordstudy.school_class WHERE name = ?"));
-    q.addBindValue(config_.className);
-    if (!q.exec() || !q.next()) {
-        *error = q.lastError().isValid() && q.lastError().type() != QSqlError::NoError
-                     ? ServerTexts::CannotConnect(q.lastError().text())
-                     : ServerTexts::ClassUnknown(config_.className, config_.user);
-        Drop();
-        return false;
-    }
-    classId_ = q.value(0).toLongLong();
-    return true;
+    // The handles go before Drop() removes the connection.
+    const bool ok = [&] {
+        QSqlDatabase d = config_.Connection(connection_);
+        if (!d.open()) {
+            *error = ServerTexts::CannotConnect(d.lastError().text().trimmed());
+            return false;
+        }
+        if (!ServerSchema::Ready(d, error)) return false;
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("SELECT id FROM wordstudy.school_class WHERE name = ?"));
+        q.addBindValue(config_.className);
+        if (!q.exec() || !q.next()) {
+            *error = q.lastError().type() != QSqlError::NoError
+                         ? ServerTexts::CannotConnect(q.lastError().text())
+                         : ServerTexts::ClassUnknown(config_.className, config_.user);
+            return false;
+        }
+        classId_ = q.value(0).toLongLong();
+        return true;
+    }();
+    if (!ok) Drop();
+    return ok;
 }
 
 AnswerSender::Outcome AnswerSender::Insert(const std::vector<QueuedAnswer>& items, QString* error) {
@@ -191,16 +191,22 @@ SendResult AnswerSender::SendAll(bool withRefused) {
 
 bool AnswerSender::RefreshLearners(QString* error) {
     if (!Connect(error)) return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.prepare(QStringLiteral("SELECT name FROM wordstudy.learner WHERE class_id = ? ORDER BY name"));
-    q.addBindValue(classId_);
-    if (!q.exec()) {
-        *error = q.lastError().text();
+    QStringList names;
+    const bool read = [&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        q.prepare(QStringLiteral("SELECT name FROM wordstudy.learner WHERE class_id = ? ORDER BY name"));
+        q.addBindValue(classId_);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        while (q.next()) names << q.value(0).toString();
+        return true;
+    }();
+    if (!read) {
         Drop();
         return false;
     }
-    QStringList names;
-    while (q.next()) names << q.value(0).toString();
     return queue_.KeepLearners(names);
 }
 

@@ -2,6 +2,7 @@
 #include "classserver/servercommands.h"
 
 #include "classserver/answersender.h"
+#include "classserver/classreport.h"
 #include "classserver/serverconfig.h"
 #include "classserver/serverinit.h"
 #include "classserver/servertexts.h"
@@ -82,6 +83,38 @@ int InitServerCommand(QTextStream& out, QTextStream& err) {
                 status = 0;
             } else {
                 err << error << Qt::endl;
+            }
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return status;
+}
+
+int ClassReportCommand(const QString& csvPath, QTextStream& out, QTextStream& err) {
+    const std::optional<ServerConfig> config = Config(err);
+    if (!config) return 1;
+    const QString name = QStringLiteral("ws_class_report_csv");
+    int status = 1;
+    {
+        QSqlDatabase d = config->Connection(name);
+        if (!d.open()) {
+            err << ServerTexts::CannotConnect(d.lastError().text().trimmed()) << Qt::endl;
+        } else {
+            QString error;
+            ClassReportReader reader(d, config->className);
+            const std::optional<ClassReport> report = reader.Read(&error);
+            if (!report) {
+                err << error << Qt::endl;
+            } else if (!WriteClassReportCsv(csvPath, *report)) {
+                err << QStringLiteral("无法写入 %1。").arg(csvPath) << Qt::endl;
+            } else {
+                out << QStringLiteral("班级“%1”的成绩（%2 个学生）已写入 %3。")
+                           .arg(report->className)
+                           .arg(report->learners.size())
+                           .arg(csvPath)
+                    << Qt::endl;
+                status = 0;
             }
             d.close();
         }

@@ -18,4 +18,8 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err);
 // teacher's role its `teacher` (wordstudy_teacher when absent).
 int InitServerCommand(QTextStream& out, QTextStream& err);
 
+// Writes the class report of server.conf's class to `csvPath`, read with server.conf's user
+// (the teacher's role).
+int ClassReportCommand(const QString& csvPath, QTextStream& out, QTextStream& err);
+
 }  // namespace ws

@@ -37,7 +37,7 @@ const char* const kStep1[] = {
     " chinese TEXT NOT NULL, outcome TEXT NOT NULL CHECK (outcome IN ('right', 'wrong',"
     " 'not_known', 'right_first', 'right_second', 'missed', 'solved', 'solved_with_hint')),"
     " seconds_left INTEGER, familiar BOOLEAN NOT NULL,"
-    " received_at TIMESTAMPTZ NOT NULL DEFAULT now())",
+    " received_at TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp())",
     "CREATE INDEX answer_round ON wordstudy.answer (round_uid)",
     "CREATE INDEX answer_class_word ON wordstudy.answer (class_id, english)",
     // A round names its learner; the class's list grows with the children who answer, so

@@ -35,8 +35,16 @@ DictationVerdict CheckSpelling(const QString& typed, const QString& spelling, bo
     return t == s ? DictationVerdict::Right : DictationVerdict::Wrong;
 }
 
-SpellingAlignment AlignSpelling(const QString& typedText, const QString& spellingText) {
-    const QString a = Tidy(typedText), b = Tidy(spellingText);
+SpellingAlignment AlignSpelling(const QString& typedText, const QString& spellingText,
+                                bool isPhrase) {
+    const QString a = Tidy(typedText);
+    QString b = Tidy(spellingText);
+    QChar optionalMark;
+    if (isPhrase && !b.isEmpty() && IsFinalMark(b.back()) &&
+        (a.isEmpty() || !IsFinalMark(a.back()))) {
+        optionalMark = b.back();
+        b.chop(1);
+    }
     const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
     // Case folding keeps the length of the letters words use; fall back to no folding.
     const bool folded = fa.size() == a.size() && fb.size() == b.size();
@@ -54,6 +62,7 @@ SpellingAlignment AlignSpelling(const QString& typedText, const QString& spellin
     SpellingAlignment out;
     out.typed.resize(static_cast<size_t>(n));
     out.spelling.resize(static_cast<size_t>(m));
+    out.missingBefore.assign(static_cast<size_t>(n + 1), 0);
     for (int i = 0; i < n; ++i) out.typed[static_cast<size_t>(i)].ch = a[i];
     for (int j = 0; j < m; ++j) out.spelling[static_cast<size_t>(j)].ch = b[j];
     int i = n, j = m;
@@ -68,25 +77,50 @@ SpellingAlignment AlignSpelling(const QString& typedText, const QString& spellin
             out.typed[static_cast<size_t>(--i)].differs = true;  // surplus
         } else {
             out.spelling[static_cast<size_t>(--j)].differs = true;  // missing
+            ++out.missingBefore[static_cast<size_t>(i)];
         }
     }
+    if (!optionalMark.isNull()) out.spelling.push_back({optionalMark, false});
     return out;
 }
 
+namespace {
+
+QString Red(const QString& html) {
+    return QStringLiteral("<span style=\"color:#e00000\"><u>%1</u></span>").arg(html);
+}
+
+QString CharHtml(const MarkedChar& c) {
+    // A marked blank must show; a plain one lets a long phrase wrap between its words.
+    const QString ch = c.ch == QLatin1Char(' ') ? (c.differs ? QStringLiteral("&nbsp;") : QStringLiteral(" "))
+                                                : QString(c.ch).toHtmlEscaped();
+    return c.differs ? Red(ch) : ch;
+}
+
+QString Line(const std::vector<MarkedChar>& chars) {
+    QString html;
+    for (const MarkedChar& c : chars) html += CharHtml(c);
+    return html;
+}
+
+}  // namespace
+
 QString AlignmentHtml(const SpellingAlignment& alignment) {
-    auto line = [](const std::vector<MarkedChar>& chars) {
-        QString html;
-        for (const MarkedChar& c : chars) {
-            const QString ch = c.ch == QLatin1Char(' ') ? QStringLiteral("&nbsp;")
-                                                        : QString(c.ch).toHtmlEscaped();
-            html += c.differs ? QStringLiteral("<span style=\"color:#e00000\"><u>%1</u></span>")
-                                    .arg(ch)
-                              : ch;
-        }
-        return html;
-    };
-    return QStringLiteral("你写的：%1<br>正确的：%2").arg(line(alignment.typed),
-                                                        line(alignment.spelling));
+    return QStringLiteral("你写的：%1<br>正确的：%2").arg(Line(alignment.typed), Line(alignment.spelling));
+}
+
+QString TypedMarksHtml(const SpellingAlignment& alignment) {
+    // One mark per gap however many letters are missing there: the count would be a hint.
+    const QString missing = Red(QStringLiteral("_"));
+    QString html;
+    for (size_t i = 0; i < alignment.typed.size(); ++i) {
+        if (i < alignment.missingBefore.size() && alignment.missingBefore[i] > 0) html += missing;
+        html += CharHtml(alignment.typed[i]);
+    }
+    if (!alignment.missingBefore.empty() && alignment.missingBefore.back() > 0 &&
+        alignment.missingBefore.size() == alignment.typed.size() + 1)
+        html += missing;
+    return QStringLiteral("你写的：%1").arg(html);
 }
 
 }  // namespace ws

@@ -26,12 +26,20 @@ struct MarkedChar {
 struct SpellingAlignment {
     std::vector<MarkedChar> typed;     // as typed (folded blanks), the surplus and wrong marked
     std::vector<MarkedChar> spelling;  // the right spelling, the missing and wrong marked
+    // Per gap of the typed text (before typed[i], the last one after it): letters missing there.
+    std::vector<int> missingBefore;
 };
 
-// A least-edit alignment of the typed text to the spelling, case-insensitive.
-SpellingAlignment AlignSpelling(const QString& typed, const QString& spelling);
+// A least-edit alignment of the typed text to the spelling, case-insensitive. A phrase's
+// final mark left out is no difference (`isPhrase` as for CheckSpelling).
+SpellingAlignment AlignSpelling(const QString& typed, const QString& spelling,
+                                bool isPhrase = false);
 
 // The two lines as rich text, the differing letters in red; every character escaped.
 QString AlignmentHtml(const SpellingAlignment& alignment);
+
+// Only the typed line, so a second try is no copying: the wrong letters in red and a red mark
+// where letters are missing.
+QString TypedMarksHtml(const SpellingAlignment& alignment);
 
 }  // namespace ws

@@ -7,8 +7,11 @@
 
 namespace ws {
 
-void DictationRound::Start(const std::vector<WordRecord>& words) {
+void DictationRound::Start(const std::vector<WordRecord>& words, RoundKey key) {
     words_ = words;
+    key_ = std::move(key);
+    key_.activity = Activity::Dictation;
+    key_.wordCount = static_cast<int>(words_.size());
     order_.clear();
     for (size_t i = 0; i < words_.size(); ++i) order_.push_back(i);
     random_.Randomize();
@@ -23,9 +26,7 @@ void DictationRound::Start(const std::vector<WordRecord>& words) {
 
 DictationRound::Step DictationRound::Check(const QString& typed) {
     if (!HasWord() || finished_) return Step::Empty;
-    const WordRecord& w = Current();
-    const bool phrase = w.Composition != 0 || w.English.trimmed().contains(QLatin1Char(' '));
-    switch (CheckSpelling(typed, w.English, phrase)) {
+    switch (CheckSpelling(typed, Current().English, CurrentIsPhrase())) {
     case DictationVerdict::Empty:
         return Step::Empty;
     case DictationVerdict::Right:
@@ -35,6 +36,11 @@ DictationRound::Step DictationRound::Check(const QString& typed) {
     }
     if (++tries_ < 2) return Step::TryAgain;
     return Finish(Outcome::Missed);
+}
+
+bool DictationRound::CurrentIsPhrase() const {
+    const WordRecord& w = Current();
+    return w.Composition != 0 || w.English.trimmed().contains(QLatin1Char(' '));
 }
 
 DictationRound::Step DictationRound::GiveUp() {
@@ -50,6 +56,17 @@ DictationRound::Step DictationRound::Finish(Outcome outcome) {
     if (outcome != Outcome::Missed) return Step::Right;
     missed_.push_back({CurrentEnglish(), Current().Chinese.trimmed()});
     return Step::Missed;
+}
+
+Answer DictationRound::FinishedAnswer() const {
+    Answer answer;
+    if (!HasWord()) return answer;
+    const WordRecord& w = Current();
+    answer.section = w.Section;
+    answer.english = w.English.trimmed();
+    answer.chinese = w.Chinese.trimmed();
+    answer.outcome = last_;
+    return answer;
 }
 
 bool DictationRound::Next() {

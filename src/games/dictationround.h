@@ -2,7 +2,8 @@
 #pragma once
 // One dictation round: every word of the unit once, in an order drawn at the start. A word
 // gets two tries; right at the first, right at the second, or missed (a second miss or
-// "不会写"). Plain state, no widgets.
+// "不会写"). Plain state, no widgets: it also makes each decided word's answer as the
+// progress store keeps it.
 
 #include "games/dictationcheck.h"
 #include "progress/answer.h"
@@ -23,13 +24,19 @@ public:
 
     explicit DictationRound(RandomSource& random) : random_(random) {}
 
-    void Start(const std::vector<WordRecord>& words);
+    // `key`: where the answers belong; its word count is the round's.
+    void Start(const std::vector<WordRecord>& words, RoundKey key = {});
+    const RoundKey& Key() const { return key_; }
     bool HasWord() const { return position_ < order_.size(); }
     const WordRecord& Current() const { return words_[order_[position_]]; }
     QString CurrentEnglish() const { return Current().English.trimmed(); }
+    // A phrase or sentence: its final mark may be left out.
+    bool CurrentIsPhrase() const;
     int Tries() const { return tries_; }
     bool Finished() const { return finished_; }  // the current word is decided
     Outcome LastOutcome() const { return last_; }
+    // The decided word's answer, without its time (the recorder stamps it).
+    Answer FinishedAnswer() const;
 
     // An empty entry is not checked and costs no try.
     Step Check(const QString& typed);
@@ -37,6 +44,7 @@ public:
     bool Next();    // false when the round is over
 
     int Total() const { return static_cast<int>(order_.size()); }
+    int Number() const { return static_cast<int>(position_) + 1; }  // of the current word
     int RightFirst() const { return rightFirst_; }
     int RightSecond() const { return rightSecond_; }
     int Missed() const { return static_cast<int>(missed_.size()); }
@@ -46,6 +54,7 @@ private:
     Step Finish(Outcome outcome);
 
     RandomSource& random_;
+    RoundKey key_;
     std::vector<WordRecord> words_;
     std::vector<size_t> order_;
     size_t position_ = 0;

@@ -16,7 +16,6 @@
 #include "store/wordmedia.h"
 
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -105,15 +104,6 @@ void FormTip::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;  // restored from minimised, not a new showing
     cmdOK_->setEnabled(false);
     timer1_->setEnabled(true);
-}
-
-void FormTip::keyPressEvent(QKeyEvent* event) {
-    // Escape would close the window before OK can be pressed.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FormTip::imgWord_Click() { sound_.PlayWordSound(tipWord_); }

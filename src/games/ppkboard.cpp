@@ -19,7 +19,9 @@ void PpkBoard::Layout(const QString& word, float panelWidth, float panelHeight,
     const int h = RoundHalfEven(kTemplateHeight);
     random.Randomize();
     for (const QChar c : word) {
-        if (c == QLatin1Char(' ')) continue;  // an inner blank gets no tile
+        // An inner blank gets no tile: a tile would show nothing. Any blank, also the
+        // non-breaking and ideographic ones a spreadsheet or an input method puts there.
+        if (c.isSpace()) continue;
         Tile t;
         t.caption = QString(c);
         t.left = static_cast<float>(std::floor(random.Rnd() * (panelWidth - 3.0 * w)) + w);

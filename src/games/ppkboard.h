@@ -28,7 +28,8 @@ public:
         float width = kTemplateWidth, height = kTemplateHeight;
     };
 
-    // One tile per character of `word` (trimmed by the caller), blanks left out, each at
+    // One tile per character of `word` (trimmed by the caller), blanks of every kind left
+    // out, a hyphen or apostrophe a tile like a letter, each at
     // Left = floor(rnd * (W - 3w)) + w, then Top = floor(rnd * (H - 3h)) + h, after a reseed.
     void Layout(const QString& word, float panelWidth, float panelHeight, RandomSource& random);
     void Clear();

@@ -15,8 +15,11 @@ const QString kAllFamiliar = QStringLiteral("恭喜你熟悉了全部单词，�
 PpkRound::PpkRound(ModuleDB2& db, RandomSource& random, Prompter& prompter)
     : db_(db), random_(random), prompter_(prompter) {}
 
-void PpkRound::Start() {
+void PpkRound::Start(RoundKey key) {
     db_.BuildGameWords();
+    key_ = std::move(key);
+    key_.activity = Activity::Game;
+    key_.wordCount = db_.GameWordCount();
     db_.FamiliarCount = 0;
     over_ = false;
 }
@@ -39,6 +42,18 @@ void PpkRound::Clear() {
     word_.clear();
     chinese_.clear();
     StopClockAtZero();
+}
+
+std::optional<Answer> PpkRound::SolvedAnswer() const {
+    if (index_ < 0 || index_ >= db_.GameWordCount()) return std::nullopt;
+    Answer answer;
+    answer.section = db_.GameWords[static_cast<size_t>(index_)].Section;
+    answer.english = word_.trimmed();
+    answer.chinese = chinese_.trimmed();
+    answer.outcome = tipCount_ == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
+    answer.secondsLeft = ticksLeft_ * kTickMs / 1000;
+    answer.familiar = tipCount_ == 0;
+    return answer;
 }
 
 PpkRound::AfterSolve PpkRound::Solved() {

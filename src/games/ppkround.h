@@ -2,12 +2,16 @@
 #pragma once
 // One round of the word-arrange game, without a screen: which word is played (an
 // unfamiliar one, drawn), its hints, the familiarity marks a solved word earns, the question
-// once every word is familiar, and the clock's count of 8 s per letter in 100 ms ticks.
-// WordPPK shows this state; PpkBoard holds the tiles.
+// once every word is familiar, the clock's count of 8 s per letter in 100 ms ticks, and a
+// solved word's answer as the progress store keeps it. WordPPK shows this state; PpkBoard
+// holds the tiles.
+
+#include "progress/answer.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace ws {
 
@@ -18,11 +22,14 @@ class RandomSource;
 class PpkRound {
 public:
     static constexpr int kTicksPerLetter = 80;
+    static constexpr int kTickMs = 100;
 
     PpkRound(ModuleDB2& db, RandomSource& random, Prompter& prompter);
 
-    // A new round over the unit's game words, every mark cleared.
-    void Start();
+    // A new round over the unit's game words, every mark cleared. `key`: where the answers
+    // belong; its word count is the game words'.
+    void Start(RoundKey key = {});
+    const RoundKey& Key() const { return key_; }
     bool HasWords() const;
     // An unfamiliar word's index, drawn; -1 when none is left.
     int16_t PickWord();
@@ -38,6 +45,10 @@ public:
     int16_t WordIndex() const { return index_; }
     int16_t TipCount() const { return tipCount_; }
     void HintTaken() { ++tipCount_; }
+
+    // The played word's answer as it stands now it is solved (before Solved() marks it),
+    // without its time; none when no word of the list is played.
+    std::optional<Answer> SolvedAnswer() const;
 
     enum class AfterSolve { NextWord, Over };
     // The word was solved: marked familiar when no hint was taken. Once every word is
@@ -56,6 +67,7 @@ private:
     ModuleDB2& db_;
     RandomSource& random_;
     Prompter& prompter_;
+    RoundKey key_;
 
     QString word_;
     QString chinese_;

@@ -9,6 +9,10 @@
 
 namespace ws {
 
+QString NumberText(int number, int total) {
+    return QStringLiteral("第 %1 个，共 %2 个").arg(number).arg(total);
+}
+
 UnitTestResults::UnitTestResults(const QString& text, QWidget* parent) : QDialog(parent) {
     setObjectName("UnitTestResults");
     setWindowTitle(QStringLiteral("结果统计"));

@@ -9,8 +9,11 @@
 
 namespace ws {
 
-void UnitTestRound::Start(const std::vector<WordRecord>& words) {
+void UnitTestRound::Start(const std::vector<WordRecord>& words, RoundKey key) {
     words_ = words;
+    key_ = std::move(key);
+    key_.activity = Activity::UnitTest;
+    key_.wordCount = static_cast<int>(words_.size());
     order_.clear();
     for (size_t i = 0; i < words_.size(); ++i) order_.push_back(static_cast<int16_t>(i));
     // One draw of the whole order, each order equally likely.
@@ -42,6 +45,19 @@ UnitTestRound::Answer UnitTestRound::Choose(int choice) {
         missed_.push_back({word.English.trimmed(), word.Chinese.trimmed(), last_});
     }
     return last_;
+}
+
+ws::Answer UnitTestRound::ChosenAnswer() const {
+    ws::Answer answer;
+    if (!HasQuestion()) return answer;
+    const WordRecord& w = Current();
+    answer.section = w.Section;
+    answer.english = w.English.trimmed();
+    answer.chinese = w.Chinese.trimmed();
+    answer.outcome = last_ == Answer::Right   ? Outcome::Right
+                     : last_ == Answer::Wrong ? Outcome::Wrong
+                                              : Outcome::NotKnown;
+    return answer;
 }
 
 bool UnitTestRound::Next() {

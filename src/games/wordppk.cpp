@@ -39,14 +39,15 @@ const QString kNoWords = QStringLiteral("本单元没有可以玩的单词。");
 }  // namespace
 
 WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
-                 mdu_MyCrypto& crypto, HelpWindow& help, const Services& services,
-                 QWidget* parent)
+                 mdu_MyCrypto& crypto, HelpWindow& help, ProgressRecorder& progress,
+                 const Services& services, QWidget* parent)
     : QWidget(parent),
       db_(db),
       sound_(sound),
       folder_(folder),
       crypto_(crypto),
       help_(help),
+      progress_(progress),
       services_(services),
       round_(db, *services.random, *services.prompter) {
     setObjectName("WordPPK");
@@ -98,13 +99,11 @@ float WordPPK::PanelHeight() const { return static_cast<float>(height() * kTwips
 // --- the round -------------------------------------------------------------------------
 
 void WordPPK::InitGamePPK() {
-    round_.Start();
+    round_.Start(progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     board_.Carrying = false;
     board_.CarriedTile = -1;
     backgroundNumber_ = 1;
-    if (progress_)
-        progressRound_ = progress_->StartRound(
-            {Activity::Game, db_.CurrentBook, db_.CurrentUnit, db_.GameWordCount()});
+    progressRound_ = progress_.StartRound(round_.Key());
     if (!round_.HasWords()) ShowNoWords();
     NextWord();
     LoadBackground();
@@ -206,16 +205,7 @@ int16_t WordPPK::IsOK() {
 
 // Written before the reward window opens: the answer is finished once the word stands.
 void WordPPK::RecordSolved() {
-    const int16_t index = round_.WordIndex();
-    if (!progress_ || index < 0 || index >= db_.GameWordCount()) return;
-    Answer answer;
-    answer.section = db_.GameWords[static_cast<size_t>(index)].Section;
-    answer.english = round_.Word().trimmed();
-    answer.chinese = round_.Chinese().trimmed();
-    answer.outcome = round_.TipCount() == 0 ? Outcome::Solved : Outcome::SolvedWithHint;
-    answer.secondsLeft = round_.TicksLeft() * kClockIntervalMs / 1000;
-    answer.familiar = round_.TipCount() == 0;
-    progress_->Record(progressRound_, answer);
+    if (const auto answer = round_.SolvedAnswer()) progress_.Record(progressRound_, *answer);
 }
 
 void WordPPK::ShowWord(const QString& word) {

@@ -36,16 +36,15 @@ class mdu_MyCrypto;
 class WordPPK : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kClockIntervalMs = 100;
+    static constexpr int kClockIntervalMs = PpkRound::kTickMs;
     static constexpr int kTicksPerLetter = PpkRound::kTicksPerLetter;
 
     WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder, mdu_MyCrypto& crypto,
-            HelpWindow& help, const Services& services, QWidget* parent = nullptr);
+            HelpWindow& help, ProgressRecorder& progress, const Services& services,
+            QWidget* parent = nullptr);
     ~WordPPK() override;
 
     void InitGamePPK();
-    // Where solved words are recorded; none by default.
-    void SetProgress(ProgressRecorder* progress) { progress_ = progress; }
     void RandWord(const QString& word);
     void ShowWord(const QString& word);
     bool IsComplete() const;
@@ -98,6 +97,7 @@ private:
     const AppFolder& folder_;
     mdu_MyCrypto& crypto_;
     HelpWindow& help_;
+    ProgressRecorder& progress_;
     Services services_;
 
     PpkRound round_;
@@ -116,7 +116,6 @@ private:
     QLabel* lblNoWord_ = nullptr;
     std::unique_ptr<Timer> timerRemain_;
     std::unique_ptr<FormRRK> quiz_;
-    ProgressRecorder* progress_ = nullptr;
     ProgressRound progressRound_;
 };
 

@@ -13,6 +13,8 @@
 #include "store/moduleplaysound.h"
 #include "progress/progressrecorder.h"
 
+#include <algorithm>
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QPixmap>
@@ -23,15 +25,24 @@ namespace ws {
 
 namespace {
 const QString kAnswerCaption = QStringLiteral("正确答案：");
+const QColor kRightGreen(0, 160, 0);
+const QColor kWrongRed(224, 0, 0);
 }
 
-WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services,
-                 QWidget* parent)
-    : QWidget(parent), db_(db), sound_(sound), services_(services), round_(*services.random) {
+WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progress,
+                 const Services& services, QWidget* parent)
+    : QWidget(parent),
+      db_(db),
+      sound_(sound),
+      progress_(progress),
+      services_(services),
+      round_(*services.random) {
     setObjectName("WordRRK1");
     resize(TwipsRect(0, 0, 9225, 6495).size());
     SetBackColor(this, colours::kBack);
 
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(),
+                                  DesignFont(QStringLiteral("宋体"), 12), TwipsRect(840, 240, 6735, 300));
     lblTestWord = MakeLabel<QLabel>(this, "lblTestWord", QStringLiteral("Label1"),
                                     DesignFont(QStringLiteral("Verdana"), 15.75),
                                     TwipsRect(840, 600, 6735, 495));
@@ -58,6 +69,13 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
     optAns[5]->setGeometry(TwipsRect(5520, 2760, 1815, 255));
     optAns[5]->setChecked(true);
     optAns[5]->hide();
+    // Locked after a choice, the choices stay readable: the child reads what was chosen. A
+    // style sheet, since the main window's sheet would override a palette.
+    Frame1->setStyleSheet(QStringLiteral("QRadioButton:disabled { color: black; }"));
+    lblVerdict = MakeLabel<QLabel>(this, "lblVerdict", QString(),
+                                   DesignFont(QStringLiteral("Arial"), 15.75), QRect(0, 0, 32, 24),
+                                   QColor(), Qt::AlignCenter);
+    lblVerdict->hide();
 
     lblAns = MakeLabel<QLabel>(this, "lblAns", kAnswerCaption, song,
                                TwipsRect(840, 4800, 7695, 255));
@@ -81,10 +99,8 @@ WordRRK::WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services
 }
 
 void WordRRK::StartTest() {
-    round_.Start(db_.UnitWords);
-    if (progress_)
-        progressRound_ = progress_->StartRound(
-            {Activity::UnitTest, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowQuestion();
 }
 
@@ -92,8 +108,13 @@ void WordRRK::ShowQuestion() {
     optAns[5]->setChecked(true);
     Frame1->setEnabled(round_.HasQuestion());
     lblAns->setText(kAnswerCaption);
+    lblVerdict->hide();
     cmdNext->setEnabled(false);
-    if (!round_.HasQuestion()) return;
+    if (!round_.HasQuestion()) {
+        lblNumber->clear();
+        return;
+    }
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
     const WordRecord& word = round_.Current();
     lblTestWord->setText(word.English.trimmed());
     const auto& places = round_.Choices();
@@ -111,21 +132,24 @@ void WordRRK::ShowQuestion() {
 // Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
     if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    const UnitTestRound::Answer given = round_.Choose(index);
-    if (progress_) {
-        const WordRecord& w = round_.Current();
-        Answer answer;
-        answer.section = w.Section;
-        answer.english = w.English.trimmed();
-        answer.chinese = w.Chinese.trimmed();
-        answer.outcome = given == UnitTestRound::Answer::Right   ? Outcome::Right
-                         : given == UnitTestRound::Answer::Wrong ? Outcome::Wrong
-                                                                 : Outcome::NotKnown;
-        progress_->Record(progressRound_, answer);
-    }
+    round_.Choose(index);
+    progress_.Record(progressRound_, round_.ChosenAnswer());
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
+    ShowVerdict(index, given == UnitTestRound::Answer::Right);
     cmdNext->setEnabled(true);
+}
+
+// Just after the chosen option's text, so it is plain which choice it judges.
+void WordRRK::ShowVerdict(int index, bool right) {
+    QRadioButton* chosen = optAns[index];
+    lblVerdict->setText(right ? QStringLiteral("✔") : QStringLiteral("✘"));
+    SetTextColor(lblVerdict, right ? kRightGreen : kWrongRed);
+    const QPoint at = Frame1->mapTo(this, chosen->geometry().topLeft());
+    const int left = std::min(at.x() + chosen->sizeHint().width() + 6, width() - lblVerdict->width());
+    lblVerdict->move(left, at.y() + (chosen->height() - lblVerdict->height()) / 2);
+    lblVerdict->show();
+    lblVerdict->raise();
 }
 
 void WordRRK::cmdNext_Click() {

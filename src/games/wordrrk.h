@@ -26,13 +26,11 @@ struct Services;
 class WordRRK : public QWidget {
     Q_OBJECT
 public:
-    WordRRK(ModuleDB2& db, ModulePlaySound& sound, const Services& services,
-            QWidget* parent = nullptr);
+    WordRRK(ModuleDB2& db, ModulePlaySound& sound, ProgressRecorder& progress,
+            const Services& services, QWidget* parent = nullptr);
 
     // A fresh test over the unit's words (each press of the main window's test button).
     void StartTest();
-    // Where answers are recorded; none by default.
-    void SetProgress(ProgressRecorder* progress) { progress_ = progress; }
     void optAns_Click(int index);
     void cmdNext_Click();
     void Command1_Click();  // the results, in a modal window
@@ -45,23 +43,26 @@ public:
     // The text the results window shows.
     QString ResultsText() const;
 
+    QLabel* lblNumber = nullptr;
     QLabel* lblTestWord = nullptr;
     ClickableLabel* imgSound = nullptr;
     QGroupBox* Frame1 = nullptr;
     QRadioButton* optAns[6] = {};
     QLabel* lblAns = nullptr;
+    QLabel* lblVerdict = nullptr;  // a green tick or a red cross beside the choice
     QPushButton* cmdNext = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
 private:
     void ShowQuestion();
+    void ShowVerdict(int index, bool right);
 
     ModuleDB2& db_;
     ModulePlaySound& sound_;
+    ProgressRecorder& progress_;
     const Services& services_;
     UnitTestRound round_;
-    ProgressRecorder* progress_ = nullptr;
     ProgressRound progressRound_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/boxes.h"
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
@@ -49,9 +51,12 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
+                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);
+    lblChinese->setWordWrap(true);
     imgSound = MakeLoudspeaker(this, "imgSound", TwipsRect(7680, 840, 480, 480));
     imgSound->SetMarkedClickable(true);
     connect(imgSound, &ClickableLabel::clicked, this, &WordWrite::imgSound_Click);
@@ -71,6 +76,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
                                 TwipsRect(840, 2280, 5055, 1095), QColor(),
                                 Qt::AlignLeft | Qt::AlignTop);
     lblMark->setTextFormat(Qt::RichText);
+    lblMark->setWordWrap(true);
     imgHint = MakeLabel<QLabel>(this, "imgHint", QString(), font(),
                                 TwipsRect(6000, 2280, 2535, 2295), QColor(), Qt::AlignCenter);
     imgHint->hide();
@@ -100,9 +106,8 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
-    round_.Start(db_.UnitWords);
-    progressRound_ = progress_.StartRound(
-        {Activity::Dictation, db_.CurrentBook, db_.CurrentUnit, round_.Total()});
+    round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    progressRound_ = progress_.StartRound(round_.Key());
     ShowWord();
 }
 
@@ -125,9 +130,11 @@ void WordWrite::ShowWord() {
     EnableInput(round_.HasWord());
     if (!round_.HasWord()) {
         lblChinese->clear();
+        lblNumber->clear();
         return;
     }
-    lblChinese->setText(round_.Current().Chinese.trimmed());
+    lblNumber->setText(NumberText(round_.Number(), round_.Total()));
+    CaptionFit::SetText(lblChinese, round_.Current().Chinese.trimmed());
     txtAnswer->setFocus();
     // The child sees the meaning before hearing the word.
     if (isVisible()) repaint();
@@ -167,13 +174,18 @@ void WordWrite::cmdCheck_Click() {
         nextTimer_->setEnabled(true);
         return;
     case DictationRound::Step::TryAgain:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        // Where it is wrong, not how it is right: the spelling waits for the second miss.
+        CaptionFit::SetText(lblMark, TypedMarksHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         ShowHint();
         txtAnswer->selectAll();
         txtAnswer->setFocus();
+        if (isVisible()) repaint();
+        sound_.PlayWordSound(round_.Current().English);
         return;
     case DictationRound::Step::Missed:
-        lblMark->setText(AlignmentHtml(AlignSpelling(typed, round_.CurrentEnglish())));
+        CaptionFit::SetText(lblMark, AlignmentHtml(
+            AlignSpelling(typed, round_.CurrentEnglish(), round_.CurrentIsPhrase())));
         break;
     }
     ShowHint();
@@ -183,7 +195,7 @@ void WordWrite::cmdCheck_Click() {
 
 void WordWrite::cmdDontKnow_Click() {
     if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
-    lblMark->setText(QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
+    CaptionFit::SetText(lblMark, QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
     WordDecided();
     if (isVisible()) repaint();
@@ -194,13 +206,7 @@ void WordWrite::cmdDontKnow_Click() {
 void WordWrite::WordDecided() {
     EnableInput(false);
     lblCounts->setText(CountsText());
-    const WordRecord& w = round_.Current();
-    Answer answer;
-    answer.section = w.Section;
-    answer.english = w.English.trimmed();
-    answer.chinese = w.Chinese.trimmed();
-    answer.outcome = round_.LastOutcome();
-    progress_.Record(progressRound_, answer);
+    progress_.Record(progressRound_, round_.FinishedAnswer());
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }
 

@@ -53,6 +53,7 @@ public:
     QString CountsText() const;
 
     QLabel* lblPrompt = nullptr;
+    QLabel* lblNumber = nullptr;
     QLabel* lblChinese = nullptr;
     ClickableLabel* imgSound = nullptr;
     QLineEdit* txtAnswer = nullptr;

@@ -35,6 +35,10 @@ struct RoundKey {
     int book = 0;
     int unit = 0;
     int wordCount = 0;  // words the round draws from (the game's: its game words)
+    // The pack the unit was given in: empty for the sample pack, else the own pack's name
+    // as it stands in packs/ (two packs may both have a book 1 unit 1).
+    QString pack = {};
+    qint64 learner = 0;  // the learner's id; 0: the store's first learner
 };
 
 struct Answer {
@@ -45,6 +49,8 @@ struct Answer {
     Outcome outcome = Outcome::Right;
     std::optional<int> secondsLeft;  // game only
     bool familiar = false;           // game only: marked familiar by this answer
+    // Unique across computers (a UUID version 7); empty until the recorder stamps it.
+    QString uid;
 };
 
 }  // namespace ws

@@ -1,35 +1,109 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/progressrecorder.h"
 
+#include "platform/services.h"
+#include "progress/answeruid.h"
+
 #include <QDebug>
+#include <QDir>
 
 namespace ws {
 
 ProgressRecorder::ProgressRecorder(std::unique_ptr<ProgressStore> store,
-                                   std::function<QDateTime()> now)
+                                   std::function<QDateTime()> now, TimerFactory* timers)
     : store_(std::move(store)), now_(std::move(now)) {
     if (!now_) now_ = [] { return QDateTime::currentDateTimeUtc(); };
+    if (timers && store_) {
+        retry_ = timers->CreateTimer();
+        retry_->setInterval(kRetryMs);
+        retry_->setEnabled(false);
+        retry_->onTick = [this] { Retry(); };
+    }
+}
+
+ProgressRecorder::~ProgressRecorder() {
+    // The last try before the program ends; what still waits is said in the log.
+    if (!waiting_.empty()) Flush();
+    if (!waiting_.empty())
+        qWarning().noquote() << "progress store" << store_->Where() << "busy at the end:"
+                             << waiting_.size() << "answers not kept";
+}
+
+bool ProgressRecorder::TryOpen() {
+    if (!store_ || failed_) return false;
+    if (opened_) return true;
+    if (store_->Open()) {
+        opened_ = true;
+        problem_ = StoreProblem::None;
+        return true;
+    }
+    problem_ = store_->problem();
+    if (problem_ != StoreProblem::Busy) Unavailable();
+    return false;
 }
 
 bool ProgressRecorder::Open() {
-    if (!store_ || failed_) return false;
-    if (!tried_) {
-        tried_ = true;
-        if (!store_->Open()) Unavailable();
-    }
-    return !failed_;
+    const bool open = TryOpen();
+    if (!open && !failed_ && store_ && retry_) retry_->setEnabled(true);
+    return open;
 }
 
 void ProgressRecorder::Record(ProgressRound& round, Answer answer) {
-    if (!Open()) return;
+    if (!store_ || failed_) return;
     if (!answer.time.isValid()) answer.time = now_();
-    if (!store_->Record(round, answer)) Unavailable();
+    if (answer.uid.isEmpty()) answer.uid = NewAnswerUid(answer.time);
+    if (round.serial == 0) round.serial = ++serial_;
+    waiting_.push_back({round.key, round.serial, std::move(answer)});
+    Flush();
+    if (const auto it = roundIds_.find(round.serial); it != roundIds_.end()) round.id = it->second;
+}
+
+void ProgressRecorder::Retry() { Flush(); }
+
+// In the order given, so a round reaches the store with its first answer.
+void ProgressRecorder::Flush() {
+    if (TryOpen()) {
+        while (!waiting_.empty()) {
+            WaitingAnswer& next = waiting_.front();
+            ProgressRound round{next.key, {}, next.serial};
+            if (const auto it = roundIds_.find(next.serial); it != roundIds_.end())
+                round.id = it->second;
+            if (!store_->Record(round, next.answer)) {
+                problem_ = store_->problem();
+                if (problem_ != StoreProblem::Busy) Unavailable();
+                break;
+            }
+            roundIds_[next.serial] = *round.id;
+            waiting_.pop_front();
+        }
+    }
+    if (retry_) retry_->setEnabled(!failed_ && !waiting_.empty());
+}
+
+QString ProgressRecorder::UnavailableText() const {
+    QString text = QStringLiteral("成绩记录无法打开，这次的成绩将不会被保存。");
+    if (!store_ || problem_ == StoreProblem::None) return text;
+    return text + QStringLiteral("\n\n原因：%1\n文件：%2")
+                      .arg(ProblemText(problem_), store_->Where());
+}
+
+QString ProgressRecorder::UnreadableText() const {
+    if (!store_) return QStringLiteral("成绩记录无法打开，这次不能显示成绩。");
+    const QString where = QStringLiteral("\n\n文件：%1").arg(store_->Where());
+    if (problem_ == StoreProblem::Busy)
+        return QStringLiteral("成绩记录现在被另一个程序占用，请稍后再看。这次的成绩会在它空闲时保存。") +
+               where;
+    return QStringLiteral("成绩记录无法读取（%1），这次不能显示成绩。").arg(ProblemText(problem_)) +
+           where;
 }
 
 void ProgressRecorder::Unavailable() {
     if (failed_) return;
     failed_ = true;
-    qWarning().noquote() << "progress store" << store_->path() << "not used:"
+    if (problem_ == StoreProblem::None) problem_ = StoreProblem::Other;
+    waiting_.clear();
+    if (retry_) retry_->setEnabled(false);
+    qWarning().noquote() << "progress store" << store_->Where() << "not used:"
                          << store_->LastError();
     if (onUnavailable) onUnavailable();
 }

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/progressstore.h"
 
+#include "progress/answeruid.h"
+#include "progress/learnername.h"
 #include "progress/timetext.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
+#include <tuple>
 
 namespace ws {
 
@@ -28,53 +28,28 @@ QDateTime TimeFromText(const QString& s) {
 // Rounds carry their counts, so the report reads one row per round, not every answer.
 // `firsts`: right in the unit test, right at the first try in dictation, solved without
 // the hint in the game.
+// A null QString binds as NULL, which the text columns refuse (a word of a teacher's pack
+// may have no Chinese meaning) and no pack matches.
+QString TextValue(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
 bool CountsAsFirst(Outcome o) {
     return o == Outcome::Right || o == Outcome::RightFirst || o == Outcome::Solved;
 }
 
-const char* const kSchema1[] = {
-    "CREATE TABLE activity (code VARCHAR(16) PRIMARY KEY)",
-    "CREATE TABLE outcome (code VARCHAR(24) PRIMARY KEY,"
-    " activity VARCHAR(16) NOT NULL REFERENCES activity(code))",
-    "CREATE TABLE study_round (id INTEGER PRIMARY KEY,"
-    " activity VARCHAR(16) NOT NULL REFERENCES activity(code),"
-    " book INTEGER NOT NULL, unit INTEGER NOT NULL, word_count INTEGER NOT NULL,"
-    " started_at VARCHAR(32) NOT NULL, last_at VARCHAR(32) NOT NULL,"
-    " answered INTEGER NOT NULL, firsts INTEGER NOT NULL)",
-    "CREATE INDEX study_round_unit ON study_round (book, unit)",
-    "CREATE TABLE answer (id INTEGER PRIMARY KEY,"
-    " round_id INTEGER NOT NULL REFERENCES study_round(id),"
-    " answered_at VARCHAR(32) NOT NULL, section INTEGER NOT NULL,"
-    " english VARCHAR(255) NOT NULL, chinese VARCHAR(255) NOT NULL,"
-    " outcome VARCHAR(24) NOT NULL REFERENCES outcome(code),"
-    " seconds_left INTEGER, familiar INTEGER NOT NULL)",
-    "CREATE INDEX answer_round ON answer (round_id)",
-    "CREATE INDEX answer_familiar ON answer (familiar, round_id, english)",
-};
-
-const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
-const Outcome kOutcomes[] = {Outcome::Right,       Outcome::Wrong,       Outcome::NotKnown,
-                             Outcome::RightFirst,  Outcome::RightSecond, Outcome::Missed,
-                             Outcome::Solved,      Outcome::SolvedWithHint};
-
 }  // namespace
 
-ProgressStore::ProgressStore(QString path) : path_(std::move(path)) {
-    static std::atomic<int> serial{0};
-    connection_ = QStringLiteral("ws_progress_%1").arg(serial++);
-}
+ProgressStore::ProgressStore(QString path, QString packAtUpgrade)
+    : ProgressStore(StoreTarget{StoreDriver::SQLite, std::move(path), {}},
+                    std::move(packAtUpgrade)) {}
+
+ProgressStore::ProgressStore(StoreTarget target, QString packAtUpgrade)
+    : connection_(std::move(target)), packAtUpgrade_(std::move(packAtUpgrade)) {}
 
 ProgressStore::~ProgressStore() {
     insertRound_.reset();
     insertAnswer_.reset();
     updateRound_.reset();
-    if (QSqlDatabase::contains(connection_)) {
-        {
-            QSqlDatabase d = QSqlDatabase::database(connection_, false);
-            d.close();
-        }
-        QSqlDatabase::removeDatabase(connection_);
-    }
+    findUid_.reset();
 }
 
 QString ProgressStore::DefaultPath() {
@@ -82,200 +57,90 @@ QString ProgressStore::DefaultPath() {
            QStringLiteral("/wordstudy/progress.sqlite");
 }
 
-QSqlDatabase ProgressStore::db() const { return QSqlDatabase::database(connection_, false); }
-
 bool ProgressStore::Fail(const QString& what, const QSqlQuery* query) {
-    error_ = what;
-    if (query) error_ += QStringLiteral(": ") + query->lastError().text();
-    return false;
-}
-
-bool ProgressStore::Exec(const QString& sql) {
-    QSqlQuery q(db());
-    if (!q.exec(sql)) return Fail(sql, &q);
-    return true;
+    if (!query) return connection_.Fail(what);
+    const QSqlError e = query->lastError();
+    return connection_.Fail(what, &e);
 }
 
 bool ProgressStore::Open() {
-    if (open_) return true;
-    const QFileInfo info(path_);
-    if (!info.exists()) {
-        // A new store: its folder must be there (and writable) before SQLite creates it.
-        if (!QDir().mkpath(info.absolutePath()))
-            return Fail(QStringLiteral("cannot make %1").arg(info.absolutePath()));
-    } else if (!info.isFile() || !info.isReadable()) {
-        return Fail(QStringLiteral("cannot read %1").arg(path_));
-    }
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    d.setDatabaseName(path_);
-    // The driver's wait for a lock held by another copy of the program.
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!d.open()) return Fail(QStringLiteral("cannot open"), nullptr);
-    if (!Configure()) {
-        d.close();
-        return false;
-    }
-    insertRound_ = std::make_unique<QSqlQuery>(d);
-    insertAnswer_ = std::make_unique<QSqlQuery>(d);
-    updateRound_ = std::make_unique<QSqlQuery>(d);
-    if (!insertRound_->prepare(QStringLiteral(
-            "INSERT INTO study_round (activity, book, unit, word_count, started_at, last_at,"
-            " answered, firsts) VALUES (?, ?, ?, ?, ?, ?, 0, 0)")) ||
-        !insertAnswer_->prepare(QStringLiteral(
-            "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
-            " seconds_left, familiar) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) ||
-        !updateRound_->prepare(QStringLiteral(
-            "UPDATE study_round SET last_at = ?, answered = answered + 1,"
-            " firsts = firsts + ? WHERE id = ?"))) {
+    if (IsOpen()) return true;
+    if (!connection_.Open(packAtUpgrade_)) return false;
+    if (!Prepare()) {
         insertRound_.reset();
         insertAnswer_.reset();
         updateRound_.reset();
-        d.close();
-        return Fail(QStringLiteral("cannot prepare the statements"));
+        findUid_.reset();
+        connection_.Close();
+        return false;
     }
-    open_ = true;
     return true;
 }
 
 bool ProgressStore::OpenReadOnly() {
-    if (open_) return true;
-    const QFileInfo info(path_);
-    if (!info.exists()) return Fail(QStringLiteral("there is no progress store at %1").arg(path_));
-    if (!info.isFile() || !info.isReadable())
-        return Fail(QStringLiteral("cannot read %1").arg(path_));
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    d.setDatabaseName(path_);
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!d.open()) return Fail(QStringLiteral("cannot open %1").arg(path_));
-    QSqlQuery q(d);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-        Fail(QStringLiteral("%1 is not a progress database").arg(path_), &q);
-        q = QSqlQuery();
-        d.close();
+    if (IsOpen()) return true;
+    if (!connection_.OpenReadOnly()) return false;
+    QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
+    if (!q.next() || q.value(0).isNull()) {
+        Fail(QStringLiteral("no learner"), &q);
+        connection_.Close();
         return false;
     }
-    const int version = q.value(0).toInt();
-    q = QSqlQuery();
-    if (version != kSchemaVersion) {
-        d.close();
-        return Fail(version > kSchemaVersion
-                        ? QStringLiteral("%1 was made by a newer release (version %2)").arg(path_).arg(version)
-                        : QStringLiteral("%1 is of an older version (%2); starting wordstudy once upgrades it")
-                              .arg(path_).arg(version));
-    }
-    open_ = true;
+    firstLearner_ = q.value(0).toLongLong();
     return true;
 }
 
-// SQLite's own part. Reading the version comes first: on a file that is not a database
-// it fails before anything could be written.
-bool ProgressStore::Configure() {
-    QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return Fail(QStringLiteral("not a progress database"), &q);
-    const int version = q.value(0).toInt();
-    q.finish();
-    if (version > kSchemaVersion)
-        return Fail(QStringLiteral("made by a newer release (version %1)").arg(version));
-    // The store must be writable: the first answer is no time to find out.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return Fail(QStringLiteral("cannot write"), &q);
-    Exec(QStringLiteral("ROLLBACK"));
-    if (!Exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return false;
-    if (!q.exec(QStringLiteral("PRAGMA foreign_keys")) || !q.next() || q.value(0).toInt() != 1)
-        return Fail(QStringLiteral("no foreign keys"), &q);
-    q.finish();
-    // The upgrade runs before the switch to WAL, which rewrites the header: a failed one
-    // leaves the file byte for byte as it was.
-    if (!Migrate(version)) return false;
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
-        q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
-        return Fail(QStringLiteral("no WAL journal"), &q);
-    q.finish();
-    // A process killed after a commit keeps it in WAL mode with NORMAL; only a power cut
-    // may cost the last answers, never the file's consistency.
-    if (!Exec(QStringLiteral("PRAGMA synchronous = NORMAL"))) return false;
-    // A checkpoint inside an answer's commit costs tens of milliseconds, so none runs while
-    // the child is answering: SQLite folds the log back into the file when the store closes.
-    // A session's answers make a log of a few megabytes at most.
-    return Exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-}
-
-// One step per version, each in its own transaction with the version it reaches, so an
-// interrupted upgrade leaves the file at the version it had.
-bool ProgressStore::Migrate(int from) {
-    for (int v = from; v < kSchemaVersion; ++v) {
-        QSqlDatabase d = db();
-        if (!d.transaction()) return Fail(QStringLiteral("cannot begin the upgrade"));
-        bool ok = false;
-        switch (v) {
-        case 0:
-            ok = MigrateFrom0();
-            break;
-        default:
-            break;
-        }
-        ok = ok && Exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
-        if (!ok || !d.commit()) {
-            const QString why = error_;
-            d.rollback();
-            return Fail(QStringLiteral("upgrade from version %1 failed: %2").arg(v).arg(why));
-        }
-    }
+bool ProgressStore::Prepare() {
+    const QSqlDatabase d = connection_.db();
+    insertRound_ = std::make_unique<QSqlQuery>(d);
+    insertAnswer_ = std::make_unique<QSqlQuery>(d);
+    updateRound_ = std::make_unique<QSqlQuery>(d);
+    findUid_ = std::make_unique<QSqlQuery>(d);
+    if (!insertRound_->prepare(QStringLiteral(
+            "INSERT INTO study_round (activity, book, unit, word_count, started_at, last_at,"
+            " answered, firsts, learner_id, pack) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")) ||
+        !insertAnswer_->prepare(QStringLiteral(
+            "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
+            " seconds_left, familiar, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
+        !updateRound_->prepare(QStringLiteral(
+            "UPDATE study_round SET last_at = ?, answered = answered + 1,"
+            " firsts = firsts + ? WHERE id = ?")) ||
+        !findUid_->prepare(QStringLiteral("SELECT round_id FROM answer WHERE uid = ?")))
+        return Fail(QStringLiteral("cannot prepare the statements"));
+    QSqlQuery q(d);
+    if (!q.exec(QStringLiteral("SELECT MIN(id) FROM learner")) || !q.next() ||
+        q.value(0).isNull())
+        return Fail(QStringLiteral("no learner"), &q);
+    firstLearner_ = q.value(0).toLongLong();
     return true;
-}
-
-// Version 0 is a new file, or the flat log `answers` of the builds before the schema had a
-// version (time, book, unit, section, English, activity and outcome codes); its rows move
-// into rounds, one per activity, unit and day.
-bool ProgressStore::MigrateFrom0() {
-    for (const char* sql : kSchema1)
-        if (!Exec(QString::fromLatin1(sql))) return false;
-    QSqlQuery q(db());
-    if (!q.prepare(QStringLiteral("INSERT INTO activity (code) VALUES (?)")))
-        return Fail(QStringLiteral("activity"), &q);
-    for (Activity a : kActivities) {
-        q.addBindValue(ActivityCode(a));
-        if (!q.exec()) return Fail(QStringLiteral("activity"), &q);
-    }
-    if (!q.prepare(QStringLiteral("INSERT INTO outcome (code, activity) VALUES (?, ?)")))
-        return Fail(QStringLiteral("outcome"), &q);
-    for (Outcome o : kOutcomes) {
-        q.addBindValue(OutcomeCode(o));
-        q.addBindValue(ActivityCode(ActivityOf(o)));
-        if (!q.exec()) return Fail(QStringLiteral("outcome"), &q);
-    }
-    if (!db().tables().contains(QStringLiteral("answers"))) return true;
-    const QString firsts = QStringLiteral("'right', 'right_first', 'solved'");
-    return Exec(QStringLiteral(
-               "INSERT INTO study_round (activity, book, unit, word_count, started_at, last_at,"
-               " answered, firsts) SELECT activity, book, unit, COUNT(DISTINCT english),"
-               " MIN(answered_at), MAX(answered_at), COUNT(*),"
-               " SUM(CASE WHEN outcome IN (%1) THEN 1 ELSE 0 END) FROM answers"
-               " GROUP BY activity, book, unit, substr(answered_at, 1, 10)"
-               " ORDER BY MIN(answered_at)")
-                    .arg(firsts)) &&
-           Exec(QStringLiteral(
-               "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
-               " seconds_left, familiar) SELECT (SELECT r.id FROM study_round r"
-               " WHERE r.activity = o.activity AND r.book = o.book AND r.unit = o.unit"
-               " AND substr(r.started_at, 1, 10) = substr(o.answered_at, 1, 10)),"
-               " o.answered_at, o.section, trim(o.english), '', o.outcome, NULL, 0"
-               " FROM answers o ORDER BY o.answered_at, o.rowid")) &&
-           Exec(QStringLiteral("DROP TABLE answers"));
 }
 
 bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
-    if (!open_) return false;
-    QSqlDatabase d = db();
-    if (!d.transaction()) return Fail(QStringLiteral("cannot begin"));
+    if (!IsOpen()) return false;
+    QSqlDatabase d = connection_.db();
+    if (!d.transaction()) {
+        const QSqlError e = d.lastError();
+        return connection_.Fail(QStringLiteral("cannot begin"), &e);
+    }
     const QString at = TimeText(answer.time);
-    std::optional<qint64> id = round.id;
+    const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
         Fail(QStringLiteral("cannot record"), q);
         d.rollback();
         return false;
     };
+    // A second write of one answer (its first commit's outcome unknown) keeps the first.
+    QSqlQuery& f = *findUid_;
+    f.addBindValue(uid);
+    if (!f.exec()) return failed(&f);
+    if (f.next()) {
+        round.id = f.value(0).toLongLong();
+        f.finish();
+        d.rollback();
+        return true;
+    }
+    f.finish();
+    std::optional<qint64> id = round.id;
     if (!id) {
         QSqlQuery& q = *insertRound_;
         q.addBindValue(ActivityCode(round.key.activity));
@@ -284,6 +149,8 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
         q.addBindValue(round.key.wordCount);
         q.addBindValue(at);
         q.addBindValue(at);
+        q.addBindValue(LearnerId(round.key.learner));
+        q.addBindValue(TextValue(round.key.pack));
         if (!q.exec()) return failed(&q);
         id = q.lastInsertId().toLongLong();
     }
@@ -291,25 +158,31 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     a.addBindValue(*id);
     a.addBindValue(at);
     a.addBindValue(answer.section);
-    a.addBindValue(answer.english);
-    a.addBindValue(answer.chinese);
+    a.addBindValue(TextValue(answer.english));
+    a.addBindValue(TextValue(answer.chinese));
     a.addBindValue(OutcomeCode(answer.outcome));
     a.addBindValue(answer.secondsLeft ? QVariant(*answer.secondsLeft)
                                       : QVariant(QMetaType::fromType<int>()));
     a.addBindValue(answer.familiar ? 1 : 0);
+    a.addBindValue(uid);
     if (!a.exec()) return failed(&a);
     QSqlQuery& u = *updateRound_;
     u.addBindValue(at);
     u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
     u.addBindValue(*id);
     if (!u.exec()) return failed(&u);
-    if (!d.commit()) return failed(nullptr);
+    if (!d.commit()) {
+        const QSqlError e = d.lastError();
+        connection_.Fail(QStringLiteral("cannot commit"), &e);
+        d.rollback();
+        return false;
+    }
     round.id = id;
     return true;
 }
 
 QSqlQuery ProgressStore::Select(const QString& sql, const QVariantList& values) const {
-    QSqlQuery q(db());
+    QSqlQuery q(connection_.db());
     q.setForwardOnly(true);
     q.prepare(sql);
     for (const QVariant& v : values) q.addBindValue(v);
@@ -317,24 +190,37 @@ QSqlQuery ProgressStore::Select(const QString& sql, const QVariantList& values) 
     return q;
 }
 
-std::vector<UnitProgress> ProgressStore::Units() const {
+bool ProgressStore::Run(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(connection_.db());
+    if (!q.prepare(sql)) return Fail(sql, &q);
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) return Fail(sql, &q);
+    return true;
+}
+
+std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
     std::vector<UnitProgress> units;
-    if (!open_) return units;
-    std::map<std::pair<int, int>, UnitProgress> byUnit;
+    if (!IsOpen()) return units;
+    using Key = std::tuple<QString, int, int>;
+    std::map<Key, UnitProgress> byUnit;
     // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
-    std::map<std::pair<int, int>, QString> latest;
-    QSqlQuery q = Select(QStringLiteral("SELECT book, unit, activity, last_at, answered, firsts,"
-                                        " word_count FROM study_round"
-                                        " ORDER BY book, unit, last_at, id"));
+    std::map<Key, QString> latest;
+    QSqlQuery q = Select(QStringLiteral("SELECT pack, book, unit, activity, last_at, answered,"
+                                        " firsts, word_count FROM study_round"
+                                        " WHERE learner_id = ?"
+                                        " ORDER BY pack, book, unit, last_at, id"),
+                         {LearnerId(learner)});
     while (q.next()) {
-        UnitProgress& u = byUnit[{q.value(0).toInt(), q.value(1).toInt()}];
-        u.book = q.value(0).toInt();
-        u.unit = q.value(1).toInt();
-        const auto activity = ActivityFromCode(q.value(2).toString());
-        const QString at = q.value(3).toString();
-        const int answered = q.value(4).toInt();
-        const double share = answered > 0 ? double(q.value(5).toInt()) / answered : 0.0;
-        QString& last = latest[{u.book, u.unit}];
+        const Key key{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()};
+        UnitProgress& u = byUnit[key];
+        u.pack = std::get<0>(key);
+        u.book = std::get<1>(key);
+        u.unit = std::get<2>(key);
+        const auto activity = ActivityFromCode(q.value(3).toString());
+        const QString at = q.value(4).toString();
+        const int answered = q.value(5).toInt();
+        const double share = answered > 0 ? double(q.value(6).toInt()) / answered : 0.0;
+        QString& last = latest[key];
         if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
@@ -342,16 +228,19 @@ std::vector<UnitProgress> ProgressStore::Units() const {
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
         } else if (activity == Activity::Game) {
-            u.gameWords = q.value(6).toInt();
+            u.gameWords = q.value(7).toInt();
         }
     }
-    q.exec(QStringLiteral("SELECT r.book, r.unit, COUNT(DISTINCT a.english) FROM answer a"
-                          " JOIN study_round r ON r.id = a.round_id WHERE a.familiar = 1"
-                          " GROUP BY r.book, r.unit"));
+    q = Select(QStringLiteral("SELECT r.pack, r.book, r.unit, COUNT(DISTINCT a.english)"
+                              " FROM answer a JOIN study_round r ON r.id = a.round_id"
+                              " WHERE a.familiar = 1 AND r.learner_id = ?"
+                              " GROUP BY r.pack, r.book, r.unit"),
+               {LearnerId(learner)});
     while (q.next()) {
-        auto it = byUnit.find({q.value(0).toInt(), q.value(1).toInt()});
-        if (it != byUnit.end()) it->second.familiarWords = q.value(2).toInt();
+        auto it = byUnit.find({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
+        if (it != byUnit.end()) it->second.familiarWords = q.value(3).toInt();
     }
+    // The sample pack first, then the own packs by name: its key is the empty one.
     for (auto& [key, u] : byUnit) {
         u.lastStudied = TimeFromText(latest[key]);
         units.push_back(u);
@@ -359,13 +248,15 @@ std::vector<UnitProgress> ProgressStore::Units() const {
     return units;
 }
 
-std::vector<RoundShare> ProgressStore::History(int book, int unit) const {
+std::vector<RoundShare> ProgressStore::History(int book, int unit, const QString& pack,
+                                               qint64 learner) const {
     std::vector<RoundShare> points;
-    if (!open_) return points;
+    if (!IsOpen()) return points;
     QSqlQuery q = Select(QStringLiteral("SELECT activity, last_at, answered, firsts FROM study_round"
-                                        " WHERE book = ? AND unit = ? AND activity IN (?, ?)"
+                                        " WHERE learner_id = ? AND pack = ? AND book = ?"
+                                        " AND unit = ? AND activity IN (?, ?)"
                                         " ORDER BY last_at, id"),
-                         {book, unit, ActivityCode(Activity::UnitTest),
+                         {LearnerId(learner), TextValue(pack), book, unit, ActivityCode(Activity::UnitTest),
                           ActivityCode(Activity::Dictation)});
     while (q.next()) {
         RoundShare p;
@@ -378,19 +269,20 @@ std::vector<RoundShare> ProgressStore::History(int book, int unit) const {
     return points;
 }
 
-std::vector<PractiseWord> ProgressStore::WordsToPractise(int book, int unit) const {
+std::vector<PractiseWord> ProgressStore::WordsToPractise(int book, int unit, const QString& pack,
+                                                         qint64 learner) const {
     std::vector<PractiseWord> words;
-    if (!open_) return words;
+    if (!IsOpen()) return words;
     // A word's latest answer is its highest id: ids grow with every answer written.
     QSqlQuery q = Select(
         QStringLiteral(
             "SELECT a.english, a.chinese, a.outcome FROM answer a JOIN"
             " (SELECT b.english AS english, MAX(b.id) AS last_id FROM answer b"
-            "  JOIN study_round r ON r.id = b.round_id WHERE r.book = ? AND r.unit = ?"
-            "  GROUP BY b.english) l ON l.last_id = a.id"
+            "  JOIN study_round r ON r.id = b.round_id WHERE r.learner_id = ? AND r.pack = ?"
+            "  AND r.book = ? AND r.unit = ? GROUP BY b.english) l ON l.last_id = a.id"
             " WHERE a.outcome IN (?, ?, ?) ORDER BY a.english"),
-        {book, unit, OutcomeCode(Outcome::Wrong), OutcomeCode(Outcome::NotKnown),
-         OutcomeCode(Outcome::Missed)});
+        {LearnerId(learner), TextValue(pack), book, unit, OutcomeCode(Outcome::Wrong),
+         OutcomeCode(Outcome::NotKnown), OutcomeCode(Outcome::Missed)});
     while (q.next())
         words.push_back({q.value(0).toString(), q.value(1).toString(),
                          OutcomeFromCode(q.value(2).toString()).value_or(Outcome::Wrong)});
@@ -399,10 +291,10 @@ std::vector<PractiseWord> ProgressStore::WordsToPractise(int book, int unit) con
 
 std::vector<AnswerRow> ProgressStore::Answers() const {
     std::vector<AnswerRow> rows;
-    if (!open_) return rows;
+    if (!IsOpen()) return rows;
     QSqlQuery q = Select(QStringLiteral(
         "SELECT a.answered_at, r.book, r.unit, r.activity, a.section, a.english, a.chinese,"
-        " a.outcome, a.seconds_left, a.familiar FROM answer a"
+        " a.outcome, a.seconds_left, a.familiar, a.uid, r.pack, r.learner_id FROM answer a"
         " JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
     while (q.next()) {
         AnswerRow row;
@@ -417,20 +309,33 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
         row.answer.outcome = OutcomeFromCode(q.value(7).toString()).value_or(Outcome::Wrong);
         if (!q.value(8).isNull()) row.answer.secondsLeft = q.value(8).toInt();
         row.answer.familiar = q.value(9).toInt() != 0;
+        row.answer.uid = q.value(10).toString();
+        row.pack = q.value(11).toString();
+        row.learner = q.value(12).toLongLong();
         rows.push_back(row);
     }
     return rows;
 }
 
-std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
+qint64 ProgressStore::AnswerCount() const {
+    if (!IsOpen()) return 0;
+    QSqlQuery q = Select(QStringLiteral("SELECT COUNT(*) FROM answer"));
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
+                                                   const QVariantList& values) const {
     std::vector<WordAnswer> rows;
-    if (!open_ || (!learner.isEmpty() && learner != FirstLearnerName())) return rows;
-    QSqlQuery q = Select(QStringLiteral("SELECT answered_at, english, outcome FROM answer"
-                                        " ORDER BY answered_at, id"));
-    // Eight outcome codes: each read once, not per row.
+    if (!IsOpen()) return rows;
+    QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.uid,"
+                                        " r.learner_id, l.name FROM answer a"
+                                        " JOIN study_round r ON r.id = a.round_id"
+                                        " JOIN learner l ON l.id = r.learner_id") +
+                             where + QStringLiteral(" ORDER BY a.answered_at, a.id"),
+                         values);
+    // Eight outcome codes and a few learners: each read once, not per row.
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
-    const QString who = FirstLearnerName();
     while (q.next()) {
         const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
         if (!at) continue;
@@ -439,16 +344,98 @@ std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back({who, q.value(1).toString(), *at, lastOutcome});
+        rows.push_back({q.value(5).toString(), q.value(1).toString(), *at, lastOutcome,
+                        q.value(4).toLongLong(), q.value(3).toString()});
     }
     return rows;
 }
 
-qint64 ProgressStore::AnswerCount() const {
-    if (!open_) return 0;
-    QSqlQuery q(db());
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM answer")) || !q.next()) return 0;
+std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString& english) const {
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ? AND a.english = ?"),
+                       {LearnerId(learner), english.trimmed()});
+}
+
+std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner) const {
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ?"), {LearnerId(learner)});
+}
+
+std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {
+    if (learner.isEmpty()) return ReadHistory({}, {});
+    return ReadHistory(QStringLiteral(" WHERE l.name = ?"), {learner});
+}
+
+std::vector<Learner> ProgressStore::Learners() const {
+    std::vector<Learner> learners;
+    if (!IsOpen()) return learners;
+    QSqlQuery q = Select(QStringLiteral("SELECT id, name FROM learner ORDER BY id"));
+    while (q.next()) learners.push_back({q.value(0).toLongLong(), q.value(1).toString()});
+    return learners;
+}
+
+qint64 ProgressStore::FirstLearner() const { return firstLearner_; }
+
+std::optional<qint64> ProgressStore::LastChosenLearner() const {
+    if (!IsOpen()) return std::nullopt;
+    QSqlQuery q = Select(QStringLiteral("SELECT id FROM learner WHERE chosen_at IS NOT NULL"
+                                        " ORDER BY chosen_at DESC, id DESC"));
+    if (!q.next()) return std::nullopt;
     return q.value(0).toLongLong();
+}
+
+bool ProgressStore::MarkChosen(qint64 learner) {
+    return IsOpen() &&
+           Run(QStringLiteral("UPDATE learner SET chosen_at = ? WHERE id = ?"),
+               {TimeText(QDateTime::currentDateTimeUtc()), learner});
+}
+
+LearnerEdit ProgressStore::AddLearner(const QString& typed, qint64* id) {
+    const auto name = LearnerName(typed);
+    if (!name) return LearnerEdit::BadName;
+    if (!IsOpen()) return LearnerEdit::Failed;
+    for (const Learner& l : Learners())
+        if (l.name == *name) return LearnerEdit::NameTaken;
+    QSqlQuery q(connection_.db());
+    q.prepare(QStringLiteral("INSERT INTO learner (name) VALUES (?)"));
+    q.addBindValue(*name);
+    if (!q.exec()) {
+        Fail(QStringLiteral("cannot add a learner"), &q);
+        return LearnerEdit::Failed;
+    }
+    if (id) *id = q.lastInsertId().toLongLong();
+    return LearnerEdit::Done;
+}
+
+LearnerEdit ProgressStore::RenameLearner(qint64 learner, const QString& typed) {
+    const auto name = LearnerName(typed);
+    if (!name) return LearnerEdit::BadName;
+    if (!IsOpen()) return LearnerEdit::Failed;
+    for (const Learner& l : Learners())
+        if (l.name == *name && l.id != learner) return LearnerEdit::NameTaken;
+    return Run(QStringLiteral("UPDATE learner SET name = ? WHERE id = ?"), {*name, learner})
+               ? LearnerEdit::Done
+               : LearnerEdit::Failed;
+}
+
+LearnerEdit ProgressStore::RemoveLearner(qint64 learner) {
+    if (!IsOpen()) return LearnerEdit::Failed;
+    if (Learners().size() <= 1) return LearnerEdit::LastLearner;
+    QSqlDatabase d = connection_.db();
+    if (!d.transaction()) return LearnerEdit::Failed;
+    const bool ok =
+        Run(QStringLiteral("DELETE FROM answer WHERE round_id IN"
+                           " (SELECT id FROM study_round WHERE learner_id = ?)"),
+            {learner}) &&
+        Run(QStringLiteral("DELETE FROM study_round WHERE learner_id = ?"), {learner}) &&
+        Run(QStringLiteral("DELETE FROM learner WHERE id = ?"), {learner}) && d.commit();
+    if (!ok) {
+        d.rollback();
+        return LearnerEdit::Failed;
+    }
+    if (learner == firstLearner_) {
+        QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
+        if (q.next()) firstLearner_ = q.value(0).toLongLong();
+    }
+    return LearnerEdit::Done;
 }
 
 }  // namespace ws

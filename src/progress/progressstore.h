@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The progress store: every finished answer of the unit test, dictation and the game, in
-// a database reached through Qt SQL. Every query of the program lives here, in standard
-// SQL; only Open() speaks SQLite's own dialect (journal, foreign keys, schema version and
-// the migration steps), so the store can later be pointed at another Qt SQL driver.
+// The progress store: every finished answer of the unit test, dictation and the game, and
+// the learners they belong to, in a database reached through Qt SQL. Every query of the
+// program lives here, in standard SQL with bound values; ProgressConnection opens the
+// database and speaks its driver's dialect.
 
 #include "progress/answer.h"
+#include "progress/progressconnection.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
@@ -24,16 +24,18 @@ namespace ws {
 struct ProgressRound {
     RoundKey key;
     std::optional<qint64> id;
+    quint64 serial = 0;  // the recorder's: which round an answer waiting in memory joins
 };
 
-// One row of the report's table: a unit with any record. Shares are 0..1; absent when the
-// unit has no round of that activity.
+// One row of the report's table: a unit of a pack with any record of the learner. Shares
+// are 0..1; absent when the unit has no round of that activity.
 struct UnitProgress {
     int book = 0, unit = 0;
     std::optional<double> latestTest, bestTest, latestDictation;
     int familiarWords = 0;  // game words ever marked familiar
     int gameWords = 0;      // the unit's game words, as its latest game round counted them
     QDateTime lastStudied;
+    QString pack;  // the RoundKey's pack: empty for the sample pack
 };
 
 struct RoundShare {
@@ -53,21 +55,34 @@ struct AnswerRow {
     int book = 0, unit = 0;
     Activity activity = Activity::UnitTest;
     Answer answer;
+    QString pack;
+    qint64 learner = 0;
 };
 
-// One answer as the review reads them: whose, which word, when (ms since the epoch, UTC).
+// One answer of a word as the review reads them: whose, which word, when.
 struct WordAnswer {
-    QString learner;
-    QString english;
-    qint64 msecs = 0;
+    QString learner;   // the learner's name
+    QString english;   // as stored: trimmed, not folded
+    qint64 msecs = 0;  // UTC, milliseconds since the epoch
     Outcome outcome = Outcome::Right;
+    qint64 learnerId = 0;
+    QString uid;
 };
+
+struct Learner {
+    qint64 id = 0;
+    QString name;
+};
+
+enum class LearnerEdit { Done, BadName, NameTaken, LastLearner, Failed };
 
 class ProgressStore {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = ProgressConnection::kSchemaVersion;
 
-    explicit ProgressStore(QString path);
+    // `packAtUpgrade`: the pack the answers of a version-1 file are given to.
+    explicit ProgressStore(QString path, QString packAtUpgrade = {});
+    explicit ProgressStore(StoreTarget target, QString packAtUpgrade = {});
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
@@ -75,47 +90,66 @@ public:
     // $XDG_DATA_HOME/wordstudy/progress.sqlite (~/.local/share when unset).
     static QString DefaultPath();
 
-    // Opens and, where needed, upgrades the file. False when it cannot be used (a
-    // read-only place, not a database, a newer schema, an upgrade that failed): the file
-    // is then left exactly as it was.
+    // Opens and, where needed, upgrades the store. False when it cannot be used (a
+    // read-only place, not a database, damaged, another program's file, a newer schema, an
+    // upgrade that failed, busy): the file is then left exactly as it was.
     bool Open();
     // Opens for reading only, changing nothing, not even a file of an older version: false
     // (and LastError) when the file is not there, unreadable, or not of this version.
     bool OpenReadOnly();
-    bool IsOpen() const { return open_; }
-    const QString& LastError() const { return error_; }
-    const QString& path() const { return path_; }
+    bool IsOpen() const { return connection_.IsOpen(); }
+    const QString& LastError() const { return connection_.LastError(); }
+    StoreProblem problem() const { return connection_.problem(); }
+    const QString& path() const { return connection_.target().path; }
+    QString Where() const { return connection_.Where(); }
 
     // One transaction: the round (with its first answer) and the answer. False on any
-    // failure, which rolls the transaction back.
+    // failure, which rolls the transaction back; problem() then says whether it may clear.
+    // An answer whose uid is already stored is not stored again (and counts as written).
     bool Record(ProgressRound& round, const Answer& answer);
 
-    std::vector<UnitProgress> Units() const;
-    std::vector<RoundShare> History(int book, int unit) const;  // oldest first
-    std::vector<PractiseWord> WordsToPractise(int book, int unit) const;
-    std::vector<AnswerRow> Answers() const;  // oldest first
+    // `learner` 0 reads as the first learner, as RoundKey's does.
+    std::vector<UnitProgress> Units(qint64 learner = 0) const;
+    std::vector<RoundShare> History(int book, int unit, const QString& pack = {},
+                                    qint64 learner = 0) const;  // oldest first
+    std::vector<PractiseWord> WordsToPractise(int book, int unit, const QString& pack = {},
+                                              qint64 learner = 0) const;
+    std::vector<AnswerRow> Answers() const;  // oldest first, every learner
     qint64 AnswerCount() const;
-    // Every answer of every unit, oldest first; `learner` empty for all of them.
-    std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
 
-    // Until learners are kept apart, every answer is the one child's.
+    // The review scheduler's reads, oldest first, in any unit and pack. WordHistory takes
+    // the answers whose stored English is `english` after trimming; a scheduler that folds
+    // spellings (case, apostrophes, …) reads LearnerHistory once and groups it itself.
+    std::vector<WordAnswer> WordHistory(qint64 learner, const QString& english) const;
+    std::vector<WordAnswer> LearnerHistory(qint64 learner) const;
+    // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
+    std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+    // The learner a store from before learners gives its answers to.
     static QString FirstLearnerName() { return QStringLiteral("我"); }
+
+    std::vector<Learner> Learners() const;  // in the order they were added
+    qint64 FirstLearner() const;            // the id learner 0 stands for
+    std::optional<qint64> LastChosenLearner() const;
+    bool MarkChosen(qint64 learner);
+    LearnerEdit AddLearner(const QString& name, qint64* id = nullptr);
+    LearnerEdit RenameLearner(qint64 learner, const QString& name);
+    // The learner and their rounds and answers, nothing else; never the last learner.
+    LearnerEdit RemoveLearner(qint64 learner);
 
 private:
     bool Fail(const QString& what, const QSqlQuery* query = nullptr);
-    bool Configure();
-    bool Migrate(int from);
-    bool MigrateFrom0();
-    bool Exec(const QString& sql);
+    bool Prepare();
+    qint64 LearnerId(qint64 learner) const { return learner > 0 ? learner : firstLearner_; }
     // A read-only query run with `values` bound in order; a failure reads as no rows.
     QSqlQuery Select(const QString& sql, const QVariantList& values = {}) const;
-    QSqlDatabase db() const;
+    bool Run(const QString& sql, const QVariantList& values);
+    // The answers with their learners that `where` (a WHERE clause or nothing) picks.
+    std::vector<WordAnswer> ReadHistory(const QString& where, const QVariantList& values) const;
 
-    QString path_;
-    QString connection_;
-    bool open_ = false;
-    QString error_;
-    std::unique_ptr<QSqlQuery> insertRound_, insertAnswer_, updateRound_;
+    ProgressConnection connection_;
+    QString packAtUpgrade_;
+    qint64 firstLearner_ = 0;
+    std::unique_ptr<QSqlQuery> insertRound_, insertAnswer_, updateRound_, findUid_;
 };
 
 }  // namespace ws

@@ -24,12 +24,27 @@ QString CsvField(const QString& text) {
 
 }  // namespace
 
+QString NothingToPractiseText() { return QStringLiteral("没有需要多练习的单词"); }
+
+QString ReportHeading(const ReportContent& content) {
+    const QDateTime printed = content.printed.isValid() ? content.printed : QDateTime::currentDateTimeUtc();
+    QStringList parts;
+    if (!content.learner.isEmpty()) parts << QStringLiteral("学生：%1").arg(content.learner);
+    if (!content.packName.isEmpty()) parts << QStringLiteral("词库：%1").arg(content.packName);
+    parts << QStringLiteral("打印日期：%1").arg(printed.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")));
+    return parts.join(QStringLiteral("    "));
+}
+
 bool WriteReportPdf(const QString& path, const ReportContent& content) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    return PrintReport(printer, content);
+}
+
+bool PrintReport(QPrinter& printer, const ReportContent& content) {
     printer.setDocName(QStringLiteral("成绩汇报"));
     QPainter p;
     if (!p.begin(&printer)) return false;
@@ -49,10 +64,12 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
     p.setFont(title);
     const qreal titleH = QFontMetricsF(title, &printer).height();
     p.drawText(QRectF(0, y, page.width(), titleH), Qt::AlignLeft, QStringLiteral("成绩汇报"));
-    y += titleH * 1.5;
+    y += titleH * 1.2;
     p.setFont(body);
     const QFontMetricsF fm(body, &printer);
     const qreal line = fm.height() * 1.4;
+    p.drawText(QRectF(0, y, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, ReportHeading(content));
+    y += line * 1.5;
     if (content.units.empty()) {
         p.drawText(QPointF(0, y + fm.ascent()), QStringLiteral("还没有成绩记录。"));
         return p.end();
@@ -60,15 +77,27 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
 
     const QStringList columns = UnitColumns();
     const qreal widths[] = {0.18, 0.13, 0.13, 0.13, 0.18, 0.25};
-    auto row = [&](const QStringList& cells, bool header) {
+    // Each cell keeps a gap to the next; a header too wide for its column is set smaller
+    // rather than running into its neighbour.
+    const qreal gap = fm.horizontalAdvance(QStringLiteral("  "));
+    QFont header = body;
+    header.setBold(true);
+    for (int i = 0; i < columns.size(); ++i) {
+        const qreal room = widths[i] * page.width() - gap;
+        while (header.pointSizeF() > 6 &&
+               QFontMetricsF(header, &printer).horizontalAdvance(columns[i]) > room)
+            header.setPointSizeF(header.pointSizeF() - 0.5);
+    }
+    auto row = [&](const QStringList& cells, bool isHeader) {
         newPageIfNeeded(line);
-        QFont f = body;
-        f.setBold(header);
+        const QFont f = isHeader ? header : body;
         p.setFont(f);
+        const QFontMetricsF cellMetrics(f, &printer);
         qreal x = 0;
         for (int i = 0; i < cells.size(); ++i) {
             const qreal w = widths[i] * page.width();
-            p.drawText(QRectF(x, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, cells[i]);
+            p.drawText(QRectF(x, y, w - gap, line), Qt::AlignLeft | Qt::AlignVCenter,
+                       cellMetrics.elidedText(cells[i], Qt::ElideRight, w - gap));
             x += w;
         }
         y += line;
@@ -86,7 +115,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
         const qreal chartH = page.width() * 0.5;
         newPageIfNeeded(line + chartH);
         p.setFont(title);
-        p.drawText(QPointF(0, y + fm.ascent()), UnitName(u.book, u.unit));
+        p.drawText(QPointF(0, y + fm.ascent()), UnitLabel(u));
         p.setFont(body);
         y += line * 1.5;
         PaintScoreChart(p, QRectF(0, y, page.width(), chartH), content.history);
@@ -99,7 +128,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
         p.setFont(body);
         y += line;
         if (content.practise.empty()) {
-            p.drawText(QPointF(0, y + fm.ascent()), QStringLiteral("没有：每个单词最近一次都答对了。"));
+            p.drawText(QPointF(0, y + fm.ascent()), NothingToPractiseText());
             y += line;
         }
         for (const PractiseWord& w : content.practise) {
@@ -114,7 +143,7 @@ bool WriteReportPdf(const QString& path, const ReportContent& content) {
 }
 
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers) {
-    QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉\r\n");
+    QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉,词库\r\n");
     for (const AnswerRow& r : answers) {
         const Answer& a = r.answer;
         QStringList cells{r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
@@ -128,7 +157,8 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers)
                           a.secondsLeft ? QString::number(*a.secondsLeft) : QString(),
                           r.activity == Activity::Game ? (a.familiar ? QStringLiteral("是")
                                                                      : QStringLiteral("否"))
-                                                       : QString()};
+                                                       : QString(),
+                          r.pack.isEmpty() ? QStringLiteral("示例词库") : r.pack};
         for (QString& c : cells) c = CsvField(c);
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

@@ -6,20 +6,33 @@
 
 #include "progress/progressstore.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
 
+class QPrinter;
+
 namespace ws {
 
 struct ReportContent {
+    QString packName;  // the open pack, as the chooser names it
+    QString learner;   // who the figures are of; empty until the program knows its learners
+    QDateTime printed;  // the report's date on paper; the moment of printing when unset
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
     std::vector<PractiseWord> practise;
 };
 
+// Lays the report out on the printer's pages (a printer, a PDF, a preview).
+bool PrintReport(QPrinter& printer, const ReportContent& content);
+// The report as a PDF on A4.
 bool WriteReportPdf(const QString& path, const ReportContent& content);
+// The line under the title: the learner (once known), the pack and the date printed.
+QString ReportHeading(const ReportContent& content);
+// What the report says when no word of the unit needs practising.
+QString NothingToPractiseText();
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers);
 
 }  // namespace ws

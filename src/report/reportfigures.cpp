@@ -61,6 +61,11 @@ QString OutcomeName(Outcome outcome) {
     return NameIn(kNames, outcome);
 }
 
+QString UnitLabel(const UnitProgress& u) {
+    const QString name = UnitName(u.book, u.unit);
+    return u.pack.isEmpty() ? name : u.pack + QStringLiteral(" · ") + name;
+}
+
 QStringList UnitColumns() {
     return {QStringLiteral("单元"),         QStringLiteral("最近一次测试"),
             QStringLiteral("最好的测试"),   QStringLiteral("最近一次听写"),
@@ -68,7 +73,7 @@ QStringList UnitColumns() {
 }
 
 QStringList UnitCells(const UnitProgress& u) {
-    return {UnitName(u.book, u.unit),
+    return {UnitLabel(u),
             ShareText(u.latestTest),
             ShareText(u.bestTest),
             ShareText(u.latestDictation),

@@ -14,6 +14,9 @@ namespace ws {
 
 QString ShareText(std::optional<double> share);  // "75%", or "—" when absent
 QString UnitName(int book, int unit);
+// A unit with its pack: an own pack's name goes before it ("三年级一班 · 第1册 第2单元");
+// the sample pack's units, which every copy of the program has, keep the plain name.
+QString UnitLabel(const UnitProgress& unit);
 QString LocalTimeText(const QDateTime& utc);
 QString ActivityName(Activity activity);
 QString OutcomeName(Outcome outcome);

@@ -76,19 +76,27 @@ void PaintScoreChart(QPainter& p, const QRectF& area, const std::vector<RoundSha
             if (s.activity == a) p.drawEllipse(at(s), unit * 0.18, unit * 0.18);
         p.setBrush(Qt::NoBrush);
     }
-    // Dates: the first and the last, and one between when there is room.
     p.setPen(Qt::black);
-    const QString fmt = QStringLiteral("yyyy-MM-dd");
     const QRectF labels(plot.left(), plot.bottom() + unit * 0.2, plot.width(), unit);
-    p.drawText(labels, Qt::AlignLeft | Qt::AlignTop, points.front().time.toLocalTime().toString(fmt));
-    if (points.size() > 1) {
-        p.drawText(labels, Qt::AlignRight | Qt::AlignTop, points.back().time.toLocalTime().toString(fmt));
-        if (plot.width() > fm.horizontalAdvance(fmt) * 4) {
-            const QDateTime mid = QDateTime::fromMSecsSinceEpoch(first + (last - first) / 2, Qt::UTC);
-            p.drawText(labels, Qt::AlignHCenter | Qt::AlignTop, mid.toLocalTime().toString(fmt));
-        }
-    }
+    const bool room = plot.width() > fm.horizontalAdvance(QStringLiteral("0000-00-00")) * 4;
+    for (const ChartDayLabel& l : ChartDayLabels(points, room))
+        p.drawText(labels, l.align | Qt::AlignTop, l.text);
     p.restore();
+}
+
+std::vector<ChartDayLabel> ChartDayLabels(const std::vector<RoundShare>& points, bool roomBetween) {
+    if (points.empty()) return {};
+    const QString fmt = QStringLiteral("yyyy-MM-dd");
+    const QDateTime first = points.front().time, last = points.back().time;
+    const QString firstDay = first.toLocalTime().toString(fmt);
+    const QString lastDay = last.toLocalTime().toString(fmt);
+    // One day only: its points spread over the whole width, so its date stands in the middle.
+    if (firstDay == lastDay) return {{Qt::AlignHCenter, firstDay}};
+    std::vector<ChartDayLabel> out{{Qt::AlignLeft, firstDay}, {Qt::AlignRight, lastDay}};
+    const QString midDay =
+        first.addMSecs(first.msecsTo(last) / 2).toLocalTime().toString(fmt);
+    if (roomBetween && midDay != firstDay && midDay != lastDay) out.push_back({Qt::AlignHCenter, midDay});
+    return out;
 }
 
 ScoreChart::ScoreChart(QWidget* parent) : QWidget(parent) {

@@ -16,6 +16,14 @@ namespace ws {
 
 void PaintScoreChart(QPainter& painter, const QRectF& area, const std::vector<RoundShare>& points);
 
+struct ChartDayLabel {
+    Qt::Alignment align;  // left: the first day, right: the last, centred: one between
+    QString text;
+};
+// The dates under the chart: the first day, the last and, with `roomBetween`, the day between,
+// each day once however many points fall on it. Points oldest first.
+std::vector<ChartDayLabel> ChartDayLabels(const std::vector<RoundShare>& points, bool roomBetween);
+
 class ScoreChart : public QWidget {
     Q_OBJECT
 public:

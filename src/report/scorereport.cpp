@@ -14,6 +14,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -41,8 +45,8 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
-    : QDialog(parent), store_(store) {
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner)
+    : QDialog(parent), store_(store), learner_(learner) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -51,7 +55,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) content_.units = store_->Units();
+    if (store_) content_.units = store_->Units(learner_);
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");
@@ -74,6 +78,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);
+    lblNoPractise = new QLabel(NothingToPractiseText(), this);
+    lblNoPractise->setObjectName("lblNoPractise");
+    lblNoPractise->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblNoPractise, 2);
 
     auto* buttons = new QHBoxLayout;
     // The class server's quiet mark, shown only on a computer that is in a class.
@@ -105,6 +113,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})
         w->setVisible(!empty);
+    lblNoPractise->setVisible(false);
     if (empty) {
         resize(520, 160);
         return;
@@ -123,15 +132,22 @@ void ScoreReport::SelectUnit(int row) {
     if (content_.chosen == row) return;
     content_.chosen = row;
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
-    content_.history = store_->History(u.book, u.unit);
-    content_.practise = store_->WordsToPractise(u.book, u.unit);
-    lblChartTitle->setText(UnitName(u.book, u.unit) + QStringLiteral("：每次的正确率"));
+    content_.history = store_->History(u.book, u.unit, u.pack, learner_);
+    content_.practise = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
+    // An empty list would look like a fault; the report says there is nothing to practise.
+    tblPractise->setVisible(!content_.practise.empty());
+    lblNoPractise->setVisible(content_.practise.empty());
     for (size_t i = 0; i < content_.practise.size(); ++i) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
     }
+}
+
+void ScoreReport::SetUnreadableText(const QString& text) {
+    if (!store_) lblEmpty->setText(text);
 }
 
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
@@ -141,18 +157,53 @@ QString ScoreReport::AskPath(const QString& name, const QString& filter) {
     return QFileDialog::getSaveFileName(this, windowTitle(), dir + QLatin1Char('/') + name, filter);
 }
 
+void ScoreReport::Saved(const QString& path) {
+    if (inform) inform(QStringLiteral("已保存到 %1").arg(QDir::toNativeSeparators(path)));
+}
+
+bool ScoreReport::RunPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+    if (preview) return preview(printer, paint);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
+    dialog.resize(820, 900);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void ScoreReport::cmdPrint_Click() {
-    const QString path = AskPath(QStringLiteral("成绩汇报.pdf"), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!WriteReportPdf(path, content_) && tell)
-        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    printer.setDocName(QStringLiteral("成绩汇报"));
+    // The preview paints too; what counts is the last painting, the one on the printer.
+    bool painted = true;
+    content_.printed = QDateTime::currentDateTimeUtc();
+    const bool printed = RunPreview(printer, [&](QPrinter* target) {
+        painted = PrintReport(*target, content_);
+    });
+    if (!printed) return;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    if (!painted) {
+        if (tell)
+            tell(toFile ? QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(printer.outputFileName()))
+                        : QStringLiteral("无法打印成绩汇报。"));
+        return;
+    }
+    if (toFile) Saved(printer.outputFileName());
 }
 
 void ScoreReport::cmdExport_Click() {
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
-    if (!WriteAnswersCsv(path, store_->Answers()) && tell)
-        tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+    // The answers of the learner whose report this is.
+    std::vector<AnswerRow> rows = store_->Answers();
+    const qint64 learner = learner_ > 0 ? learner_ : store_->FirstLearner();
+    std::erase_if(rows, [learner](const AnswerRow& r) { return r.learner != learner; });
+    if (!WriteAnswersCsv(path, rows)) {
+        if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    Saved(path);
 }
 
 void ScoreReport::ShowSyncMark(std::function<QString()> mark) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score report window ("成绩汇报"): a row per unit with any record, the chosen unit's
-// chart and words to practise, "打印" (a PDF on A4) and "导出" (CSV). It reads the
-// progress store only; with no records it says so in one line.
+// chart and words to practise, "打印" (the print dialog with a preview: a printer, or a PDF)
+// and "导出" (CSV). It reads the progress store only; with no records it says so in one line.
 
 #include "report/reportexport.h"
 
@@ -11,6 +11,7 @@
 #include <functional>
 
 class QLabel;
+class QPrinter;
 class QPushButton;
 class QTableWidget;
 
@@ -21,17 +22,28 @@ class ScoreChart;
 class ScoreReport : public QDialog {
     Q_OBJECT
 public:
-    // `store` may be null (no store this run): the report then has no records.
-    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr);
+    // `store` may be null (no store this run): the report then has no records. Only
+    // `learner`'s records are shown (0: the store's first learner).
+    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr,
+                         qint64 learner = 0);
 
     void SelectUnit(int row);
+    // Without a store: why the records cannot be shown, in place of them.
+    void SetUnreadableText(const QString& text);
+    // The pack the report's paper names.
+    void SetPackName(const QString& name) { content_.packName = name; }
     void cmdPrint_Click();
     void cmdExport_Click();
 
     // Asks where to save; empty for cancelled. Tests answer it themselves.
     std::function<QString(const QString& suggested, const QString& filter)> chooseSavePath;
+    // Shows the preview and the print dialog; true when the report was printed. Tests
+    // answer it themselves, calling `paint` on the printer as the dialog would.
+    std::function<bool(QPrinter& printer, const std::function<void(QPrinter*)>& paint)> preview;
     // Tells the user a file could not be written.
     std::function<void(const QString& text)> tell;
+    // Tells the user where a file was saved.
+    std::function<void(const QString& text)> inform;
 
     const ReportContent& content() const { return content_; }
     // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
@@ -42,6 +54,7 @@ public:
     ScoreChart* chtScores = nullptr;
     QLabel* lblChartTitle = nullptr;
     QTableWidget* tblPractise = nullptr;
+    QLabel* lblNoPractise = nullptr;
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;
@@ -49,8 +62,11 @@ public:
 
 private:
     QString AskPath(const QString& name, const QString& filter);
+    bool RunPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint);
+    void Saved(const QString& path);
 
     const ProgressStore* store_;
+    qint64 learner_ = 0;
     ReportContent content_;
     std::function<QString()> syncMark_;
 };

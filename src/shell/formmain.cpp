@@ -11,6 +11,7 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/reportfigures.h"
 #include "report/scorereport.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
@@ -18,12 +19,16 @@
 #include "shell/formhelp.h"
 #include "shell/chooserflow.h"
 #include "shell/ppkhelp.h"
+#include "packs/startpack.h"
 #include "store/appsettings.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
 #include "study/wordlist.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
@@ -165,17 +170,15 @@ WordList* FormMain::MakeWordList() {
 
 WordPPK* FormMain::MakeWordPPK() {
     auto* panel = new WordPPK(deps_.db, deps_.sound, deps_.folder, deps_.crypto, *help_,
-                              deps_.services, MainFrame);
+                              *deps_.progress, deps_.services, MainFrame);
     panel->setObjectName("WordPPK1");
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
 
 WordRRK* FormMain::MakeWordRRK() {
-    auto* panel = new WordRRK(deps_.db, deps_.sound, deps_.services, MainFrame);
+    auto* panel = new WordRRK(deps_.db, deps_.sound, *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
-    panel->SetProgress(deps_.progress);
     panel->hide();
     return panel;
 }
@@ -259,9 +262,25 @@ void FormMain::imgCommand_Click(int index) {
 
 void FormMain::cmdReadWord_Click() {
     PlacePanel(ReadWord1);
-    ReadWord1->InitUserControl();
+    ReadWord1->InitUserControl();  // loads the stored unit, also after the chooser
+    ShowBookUnit();
     HideAllPanels();
     ReadWord1->setVisible(true);
+}
+
+// With packs of one's own a child or teacher must see what is open, not the design's caption.
+QString FormMain::PackName() const {
+    return deps_.packName.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : deps_.packName;
+}
+
+void FormMain::ShowBookUnit() {
+    const QString pack = PackName();
+    const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
+    // A long name gives way; the unit is always read whole.
+    const QFontMetrics fm = lblBookUnit->fontMetrics();
+    const int room = std::max(0, lblBookUnit->width() - fm.horizontalAdvance(unit));
+    lblBookUnit->setText(fm.elidedText(pack, Qt::ElideRight, room) + unit);
+    lblBookUnit->setToolTip(pack + unit);
 }
 
 void FormMain::cmdWordList_Click() {
@@ -288,11 +307,17 @@ void FormMain::cmdWrite_Click() {
 
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this);
+    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
+    report.SetUnreadableText(deps_.progress->UnreadableText());
+    report.SetPackName(PackName());
     if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
     report.tell = [this](const QString& text) {
         deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
                                      PromptIcon::Warning);
+    };
+    report.inform = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Information);
     };
     deps_.services.modal->ShowModal(&report);
 }

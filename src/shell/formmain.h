@@ -49,6 +49,8 @@ struct FormMainDeps {
     // The chooser over every pack, when the user may have packs of their own; without it,
     // the window's own chooser lists the open pack alone.
     ChooserFlow* packs = nullptr;
+    // The open pack's name as the chooser shows it; empty: the sample pack.
+    QString packName;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
 };
@@ -102,6 +104,8 @@ private:
     void MakePanelsAfterFirstPaint();
     void PlacePanel(QWidget* panel);
     void ShowPanel(QWidget* panel);
+    void ShowBookUnit();
+    QString PackName() const;
 
     FormMainDeps deps_;
     std::unique_ptr<HelpWindow> help_;

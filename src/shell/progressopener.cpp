@@ -7,15 +7,9 @@
 
 namespace ws {
 
-const QString& ProgressOpener::kUnavailableText() {
-    static const QString text =
-        QStringLiteral("成绩记录无法打开，这次的成绩将不会被保存。");
-    return text;
-}
-
 ProgressOpener::ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter) {
-    recorder.onUnavailable = [&prompter] {
-        prompter.Ask(kUnavailableText(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
+    recorder.onUnavailable = [&prompter, &recorder] {
+        prompter.Ask(recorder.UnavailableText(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
                      PromptIcon::Information);
     };
     new AfterFirstPaint(window, {[&recorder] { recorder.Open(); }});

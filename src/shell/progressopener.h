@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the progress store once the main window has been painted for the first time, so
-// the store costs start-up nothing; when it cannot be used the child is told once.
+// the store costs start-up nothing; when it cannot be used the child is told once, with
+// the cause and where the file is.
 
 #include <QString>
 
@@ -14,8 +15,6 @@ class Prompter;
 
 class ProgressOpener {
 public:
-    static const QString& kUnavailableText();
-
     // `recorder` and `prompter` outlive `window`.
     ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter);
 };

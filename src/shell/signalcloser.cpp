@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,9 +12,12 @@ namespace ws {
 
 namespace {
 int g_pipe[2] = {-1, -1};
+std::atomic<bool> g_received{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 void OnSignal(int) {
     const int saved = errno;
+    g_received.store(true);
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
     errno = saved;
@@ -37,6 +41,8 @@ SignalCloser::~SignalCloser() {
     sa.sa_handler = SIG_DFL;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
+
+bool SignalCloser::Received() { return g_received.load(); }
 
 void SignalCloser::Drain() {
     char buf[64];

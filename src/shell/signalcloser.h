@@ -18,6 +18,9 @@ public:
     explicit SignalCloser(std::function<void()> close, QObject* parent = nullptr);
     ~SignalCloser() override;
 
+    // True from the first signal on; safe to ask while the UI thread is busy (a sound polls it).
+    static bool Received();
+
 private:
     void Drain();
 

@@ -32,6 +32,15 @@ CommandLine WordStudyCommands() {
     commands.Add({QStringLiteral("init-server"), {},
                   QStringLiteral("set up server.conf's class on the server (as PGUSER, its owner)"),
                   [](const QString&, CommandIo& io) { return InitServerCommand(io.out, io.err); }});
+    // Without a value the option opens the class report's window, which RunWordStudy starts
+    // before the table is read.
+    commands.Add({QStringLiteral("class-report"), QStringLiteral("FILE.csv"),
+                  QStringLiteral("the class report as CSV (without FILE: its window)"),
+                  [](const QString& path, CommandIo& io) {
+                      QString none;
+                      QTextStream quiet(&none);
+                      return ClassReportCommand(path, io.quiet ? quiet : io.out, io.err);
+                  }});
     return commands;
 }
 

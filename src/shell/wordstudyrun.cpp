@@ -7,6 +7,8 @@
 #include "packs/packcatalog.h"
 #include "packs/packsweep.h"
 #include "packs/startpack.h"
+#include "shell/qttranslations.h"
+#include "shell/classreportrun.h"
 #include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
@@ -19,6 +21,7 @@
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
 #include "shell/signalcloser.h"
+#include "shell/soundwait.h"
 #include "shell/stylepixmaps.h"
 #include "shell/warmingsleeper.h"
 #include "shell/widgetservices.h"
@@ -85,6 +88,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     QtEventPump pump(clock);
     QtModalShower modal;
     SdlAudioOutput audio;
+    SoundWait soundWait;
+    audio.SetWait(&soundWait);
     Services services{&clock, &sleeper, &random, &prompter, &urls,
                       &timers, &pump,    &modal,  &audio};
 
@@ -99,7 +104,11 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     modTransEffects effects(clock, pump, random);
 
     // The child's results: per user, beside the per-user content copy, never content.
-    ProgressRecorder progress(std::make_unique<ProgressStore>(ProgressStore::DefaultPath()));
+    // Answers name the pack they were given in: its name, empty for the sample pack (the
+    // answers of a store from before packs were named go to the pack open at the upgrade).
+    ProgressRecorder progress(
+        std::make_unique<ProgressStore>(ProgressStore::DefaultPath(), start.name), {}, &timers);
+    progress.SetPack(start.name);
     bool closeRequested = false;
     FormMain* shown = nullptr;
     const auto closeAsTheCloseBox = [&shown, &closeRequested] {
@@ -117,6 +126,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     });
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
+    deps.packName = start.name;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
@@ -155,6 +165,9 @@ int RunWordStudy(int argc, char** argv) {
     const CommandLine commands = WordStudyCommands();
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (args.value(0) == QLatin1String("--class-report") &&
+        (args.size() == 1 || args[1].startsWith(QLatin1Char('-'))))
+        return RunClassReport(argc, argv);
     const CommandLine::Invocation invocation = commands.Parse(args);
     if (!invocation.startWindow) {
         QTextStream out(stdout);
@@ -168,6 +181,7 @@ int RunWordStudy(int argc, char** argv) {
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
+    const QtTranslations qtTranslations;
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = QCoreApplication::applicationDirPath();
     const PackLocations packs(PackLocations::DefaultUserDataHome(),

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -59,9 +60,15 @@ bool SdlAudioOutput::OpenDevice() {
     return true;
 }
 
+void SdlAudioOutput::Wait(uint32_t ms, bool longSound) {
+    if (wait_) wait_->Wait(ms, longSound);
+    else sdl_->Delay(ms);
+}
+
 bool SdlAudioOutput::PlayFileSync(const QString& path) {
+    if (playing_ || Closing()) return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return false;
     const QByteArray bytes = file.readAll();
     file.close();
     if (!sdl_) {
@@ -71,7 +78,13 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
             throw StoreError(QStringLiteral("Cannot load the sound library %1: %2")
                                  .arg(QString::fromLatin1(library_), why));
     }
+    playing_ = true;
+    const bool played = Play(bytes);
+    playing_ = false;
+    return played;
+}
 
+bool SdlAudioOutput::Play(const QByteArray& bytes) {
     SDL_AudioSpec spec{};
     Uint8* raw = nullptr;
     Uint32 rawLength = 0;
@@ -80,6 +93,10 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
             &raw, &rawLength))
         return false;
     const std::unique_ptr<Uint8, WavDeleter> wav(raw, WavDeleter{sdl_});
+    const int sourceFrameBytes = BytesPerFrame(spec.format, spec.channels);
+    if (sourceFrameBytes <= 0 || spec.freq <= 0) return false;
+    const qint64 sourceFrames = rawLength / static_cast<Uint32>(sourceFrameBytes);
+    if (sourceFrames > qint64(kMaxSeconds) * spec.freq) return false;
 
     if (!OpenDevice()) return false;
 
@@ -89,12 +106,15 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
     if (sdl_->BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, format_,
                           static_cast<Uint8>(channels_), frequency_) < 0)
         return false;
-    std::vector<Uint8> pcm(static_cast<size_t>(rawLength) * static_cast<size_t>(cvt.len_mult));
+    // SDL multiplies len by len_mult in an int; every product is checked here in 64 bits.
+    const qint64 buffer = qint64(rawLength) * std::max(cvt.len_mult, 1);
+    if (cvt.len_mult < 1 || buffer > kMaxConvertBytes || buffer > std::numeric_limits<int>::max()) return false;
+    std::vector<Uint8> pcm(static_cast<size_t>(buffer));
     std::copy(wav.get(), wav.get() + rawLength, pcm.begin());
     if (cvt.needed) {
         cvt.buf = pcm.data();
         cvt.len = static_cast<int>(rawLength);
-        if (sdl_->ConvertAudio(&cvt) != 0) return false;
+        if (sdl_->ConvertAudio(&cvt) != 0 || cvt.len_cvt < 0 || qint64(cvt.len_cvt) > buffer) return false;
         pcm.resize(static_cast<size_t>(cvt.len_cvt));
     } else {
         pcm.resize(rawLength);
@@ -105,18 +125,20 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
         return false;
     sdl_->PauseAudioDevice(device_, 0);
 
-    const int frameBytes = BytesPerFrame(format_, channels_);
-    const Uint32 lengthMs = static_cast<Uint32>(pcm.size() / static_cast<size_t>(frameBytes) *
-                                                1000 / static_cast<size_t>(frequency_));
+    const auto frameBytes = static_cast<Uint64>(BytesPerFrame(format_, channels_));
+    const auto perMs = [&](Uint64 bytes) { return bytes / frameBytes * 1000 / static_cast<Uint64>(frequency_); };
+    const Uint64 lengthMs = perMs(pcm.size());
+    const bool longSound = lengthMs > static_cast<Uint64>(kLongSoundMs);
     // A device that stops taking data (unplugged) must not hold the program forever.
     const Uint64 deadline = sdl_->GetTicks64() + lengthMs + 2000;
-    while (sdl_->GetQueuedAudioSize(device_) > 0 && sdl_->GetTicks64() < deadline) {
-        const Uint32 queuedMs = sdl_->GetQueuedAudioSize(device_) / static_cast<Uint32>(frameBytes) *
-                                1000 / static_cast<Uint32>(frequency_);
-        sdl_->Delay(queuedMs > 20 ? queuedMs - 10 : 5);
+    while (sdl_->GetQueuedAudioSize(device_) > 0 && sdl_->GetTicks64() < deadline && !Closing()) {
+        const Uint64 queuedMs = perMs(sdl_->GetQueuedAudioSize(device_));
+        // Short steps while the program might be told to close.
+        Wait(static_cast<uint32_t>(std::min<Uint64>(queuedMs > 20 ? queuedMs - 10 : 5, 20)), longSound);
     }
     // The last buffers handed to the device are still being heard.
-    sdl_->Delay(static_cast<Uint32>(2 * bufferFrames_ * 1000 / frequency_));
+    if (!Closing()) Wait(static_cast<uint32_t>(2 * bufferFrames_ * 1000 / frequency_), longSound);
+    if (Closing()) sdl_->ClearQueuedAudio(device_);
     sdl_->PauseAudioDevice(device_, 1);
     return true;
 }

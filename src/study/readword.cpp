@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/readword.h"
 
+#include "controls/captionfit.h"
+
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "store/appfolder.h"
@@ -115,8 +117,8 @@ void ReadWord::LoadWordPic() {
 
 void ReadWord::ShowNoWord() {
     if (nav_.TransitionBusy()) RunPicTransition();  // cancels it, as any load does
-    txtEnglish->setText(QString());
-    LabelChinese->setText(QString());
+    CaptionFit::SetText(txtEnglish, QString());
+    CaptionFit::SetText(LabelChinese, QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
     const QString path = DefaultPicturePath();
@@ -126,8 +128,8 @@ void ReadWord::ShowNoWord() {
 }
 
 void ReadWord::LoadWord() {
-    txtEnglish->setText(db_.CurrentEnglish);
-    LabelChinese->setText(db_.CurrentChinese);
+    CaptionFit::SetText(txtEnglish, db_.CurrentEnglish);
+    CaptionFit::SetText(LabelChinese, db_.CurrentChinese);
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
 }
@@ -279,7 +281,8 @@ void ReadWord::Picture1_Click() {
 }
 
 void ReadWord::imgAudio_Click() {
-    if (!txtEnglish->text().isEmpty()) sound_.PlayWordSound(txtEnglish->text());
+    const QString english = CaptionFit::WholeText(txtEnglish);
+    if (!english.isEmpty()) sound_.PlayWordSound(english);
 }
 
 void ReadWord::chkEnglish_Click() { txtEnglish->setVisible(chkEnglish->isChecked()); }

@@ -5,8 +5,10 @@
 #include "controls/twips.h"
 #include "store/moduledb2.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace ws {
@@ -83,9 +85,22 @@ void WordList::FillWordList() {
         item->setCheckState(0, Qt::Checked);
         item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
         item->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
+        ShowCutTextWhole(item);
         rowsInSectionOrder_.push_back(item);
     }
     ShowRowsSorted();
+}
+
+// The view cuts a text wider than its column with "…"; the tooltip then holds all of it.
+void WordList::ShowCutTextWhole(QTreeWidgetItem* item) const {
+    const QFontMetrics metrics(ListView1->font());
+    // Qt's item views keep this much free on each side of a cell's text.
+    const int margin = 2 * (ListView1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
+    for (int c : {1, 2}) {
+        const QString text = item->text(c);
+        const bool cut = metrics.horizontalAdvance(text) + margin > ListView1->header()->sectionSize(c);
+        item->setToolTip(c, cut ? text : QString());
+    }
 }
 
 void WordList::ListView1_ColumnClick(int column) {

@@ -33,6 +33,7 @@ private:
     void ListView1_ColumnClick(int column);
     void ListView1_ItemClick(QTreeWidgetItem* item);
     void ShowRowsSorted();
+    void ShowCutTextWhole(QTreeWidgetItem* item) const;
 
     ModuleDB2& db_;
     WordListSorter sorter_;

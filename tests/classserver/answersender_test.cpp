@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +220,38 @@ TEST_F(Sending, AProgramKilledMidBatchLosesNothing) {
     AnswerSender sender(rig_->Config(), *queue_);
     EXPECT_EQ(sender.SendAll(false).sent, local_.recorded - AnswerSender::kBatch);
     ExpectOnServerOnce(*rig_, local_.recorded);
+}
+
+// A computer killed while the child answers: whatever the store kept is queued, exactly
+// those answers, and all of them arrive.
+TEST_F(Sending, TheQueueAfterACrashHoldsEveryKeptAnswer) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        test::LocalStore* crashed = &local_;
+        crashed->Record(20);
+        // Dies between two answers' writes, as a power button would leave it.
+        std::thread([] {
+            ::usleep(30000);
+            ::kill(::getpid(), SIGKILL);
+        }).detach();
+        crashed->Record(100000);
+        ::_exit(3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    SyncQueue queue(local_.path());
+    QString error;
+    ASSERT_TRUE(queue.Open(&error));
+    ProgressStore reopened(local_.path());
+    ASSERT_TRUE(reopened.Open());
+    const qint64 kept = reopened.AnswerCount();
+    EXPECT_GT(kept, 20);
+    EXPECT_EQ(queue.Count(), kept);
+    AnswerSender sender(rig_->Config(), queue);
+    EXPECT_EQ(sender.SendAll(false).sent, kept);
+    ExpectOnServerOnce(*rig_, int(kept));
 }
 
 }  // namespace

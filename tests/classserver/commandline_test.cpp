@@ -131,6 +131,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Failing{"answer_refused", "", false, "answer refused"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
+    PG_SERVER_OR_SKIP(server);
+    ServerRig rig(*server, TestName());
+    ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
+    Computer pc(Conf(rig.Config()));
+    {
+        ProgressStore store(pc.StorePath());
+        ASSERT_TRUE(store.Open());
+        ProgressRound round{RoundKey{Activity::UnitTest, 2, 3, 4}, {}};
+        for (Outcome o : {Outcome::Right, Outcome::Wrong, Outcome::Right, Outcome::Right})
+            store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("cat"),
+                                       QStringLiteral("猫"), o, {}, false});
+    }
+    ASSERT_EQ(pc.Start({QStringLiteral("--sync")}).status, 0);
+    Computer teacher(Conf(rig.Config(QStringLiteral("ws_t"))));
+    const QString csv = teacher.home.filePath(QStringLiteral("class.csv"));
+    const ProgramRun r = teacher.Start({QStringLiteral("--class-report"), csv});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"我\",\"75%\",\"\""))) << text.toStdString();
+    // The computers' role reads no report.
+    const ProgramRun denied = pc.Start({QStringLiteral("--class-report"), csv + QStringLiteral("2")});
+    EXPECT_EQ(denied.status, 1);
+    EXPECT_FALSE(QFile::exists(csv + QStringLiteral("2")));
+}
+
 TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
     PG_SERVER_OR_SKIP(server);
     ServerRig rig(*server, TestName());

@@ -77,6 +77,7 @@ def run(args):
             time.sleep(1)
             click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
             time.sleep(0.5)
+            shot(os.path.join(args.shots, "unit_test_choice.png"))   # the tick or the cross
             click(px + TEST_NEXT[0], py + TEST_NEXT[1])   # the next question stays on screen
             time.sleep(1)
             click(px + TEST_RESULTS[0], py + TEST_RESULTS[1])

@@ -82,5 +82,52 @@ TEST(DictationAlignment, RichTextKeepsTypedMarkupAsText) {
     EXPECT_FALSE(html.contains("<b>"));
 }
 
+// The first miss shows only the typed line: [x] is red, [_] a red mark for missing letters.
+struct FirstMissCase {
+    const char* name;
+    const char* typed;
+    const char* spelling;
+    bool phrase;
+    const char* shown;
+    const char* fullSpelling;  // the spelling line after the second miss
+};
+
+void PrintTo(const FirstMissCase& c, std::ostream* os) { *os << c.name; }
+
+QString Brackets(QString html) {
+    html.replace(QStringLiteral("<span style=\"color:#e00000\"><u>"), QStringLiteral("["));
+    html.replace(QStringLiteral("</u></span>"), QStringLiteral("]"));
+    html.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    return html;
+}
+
+class DictationFirstMiss : public ::testing::TestWithParam<FirstMissCase> {};
+
+TEST_P(DictationFirstMiss, ShowsWhereTheTypedWordIsWrongAndNotTheSpelling) {
+    const FirstMissCase& c = GetParam();
+    const SpellingAlignment a = AlignSpelling(QString::fromUtf8(c.typed), QString::fromUtf8(c.spelling), c.phrase);
+    EXPECT_EQ(Brackets(TypedMarksHtml(a)).toStdString(), std::string("你写的：") + c.shown);
+    EXPECT_EQ(Brackets(AlignmentHtml(a)).section(QStringLiteral("<br>"), 1).toStdString(),
+              std::string("正确的：") + c.fullSpelling);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DictationFirstMiss,
+    ::testing::Values(
+        FirstMissCase{"WrongLetter", "appke", "apple", false, "app[k]e", "app[l]e"},
+        FirstMissCase{"SurplusLetter", "applle", "apple", false, "app[l]le", "apple"},
+        FirstMissCase{"MissingInside", "aple", "apple", false, "a[_]ple", "a[p]ple"},
+        FirstMissCase{"MissingTwoInOneGap", "ale", "apple", false, "a[_]le", "a[p][p]le"},
+        FirstMissCase{"MissingAtTheEnd", "appl", "apple", false, "appl[_]", "appl[e]"},
+        FirstMissCase{"MissingAtTheStart", "pple", "apple", false, "[_]pple", "[a]pple"},
+        FirstMissCase{"MarkupStaysText", "<b", "bee", false, "[_][&lt;][b]", "[b][e][e]"},
+        FirstMissCase{"PhraseMarkLeftOut", "Thank you", "Thank you.", true, "Thank you", "Thank you."},
+        FirstMissCase{"PhraseMarkLeftOutAndALetterWrong", "Thank yuo", "Thank you.", true,
+                      "Thank y[u][o]", "Thank y[o][u]."},
+        FirstMissCase{"PhraseWithAnotherMark", "Thank you?", "Thank you.", true, "Thank you[?]",
+                      "Thank you[.]"},
+        FirstMissCase{"WordMarkCounts", "Yes", "Yes.", false, "Yes[_]", "Yes[.]"}),
+    [](const ::testing::TestParamInfo<FirstMissCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ws::test

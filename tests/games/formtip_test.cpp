@@ -69,12 +69,13 @@ TEST_F(FormTipTest, OkIsDisabledForTheFirstTwoSecondsOfEveryShowing) {
     }
 }
 
-TEST_F(FormTipTest, EscapeDoesNotCloseBeforeOk) {
+// As every other window, also while OK still waits.
+TEST_F(FormTipTest, EscapeClosesIt) {
     rig.AddWord({.english = "apple", .chinese = "苹果"}, true, true, kApple);
     auto tip = Open("apple", "苹果");
     tip->show();
     QTest::keyClick(tip.get(), Qt::Key_Escape);
-    EXPECT_TRUE(tip->isVisible());
+    EXPECT_FALSE(tip->isVisible());
 }
 
 TEST_F(FormTipTest, WordIsTrimmedForPictureAndSoundChineseIsNot) {

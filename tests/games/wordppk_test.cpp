@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -54,7 +55,7 @@ protected:
     void Start() {
         rig.db->OpenWordStore();
         panel = std::make_unique<WordPPK>(*rig.db, *rig.sound, *rig.folder, *rig.crypto, help,
-                                          rig.services);
+                                          *recorder, rig.services);
         panel->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         panel->InitGamePPK();
@@ -134,6 +135,7 @@ protected:
 
     StoreRig rig;
     FakeHelp help;
+    std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
     std::unique_ptr<WordPPK> panel;
 };
 
@@ -187,8 +189,40 @@ INSTANTIATE_TEST_SUITE_P(
         BoardCase{"BlanksAroundTrimmed", " cat ", {1000, 1700, 2400}, kRow3, true, true},
         BoardCase{"InnerBlankHasNoTile", "ice cream",
                   {1000, 1700, 2400, 3100, 3800, 4500, 5200, 5900},
-                  {2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, true}),
+                  {2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, true},
+        BoardCase{"NonBreakingBlankHasNoTile", "ice\u00A0cream",
+                  {1000, 1700, 2400, 3100, 3800, 4500, 5200, 5900},
+                  {2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, true},
+        BoardCase{"IdeographicBlankHasNoTile", "ice\u3000cream",
+                  {1000, 1700, 2400, 3100, 3800, 4500, 5200, 5900},
+                  {2000, 2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, true},
+        BoardCase{"HyphenIsATileInItsPlace", "T-shirt", {1000, 1700, 2400, 3100, 3800, 4500, 5200},
+                  {2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, true},
+        BoardCase{"HyphenOutOfPlace", "T-shirt", {1700, 1000, 2400, 3100, 3800, 4500, 5200},
+                  {2000, 2000, 2000, 2000, 2000, 2000, 2000}, true, false}),
     [](const ::testing::TestParamInfo<BoardCase>& info) { return std::string(info.param.name); });
+
+// A teacher may give Composition 0 to a phrase: its hyphen is a tile, its blank none, and the
+// row is solved by hand like any word (screenshots: build/screenshots/game_*.png).
+TEST_F(WordPPKTest, PhrasesAGameMayBeGivenAreSolvable) {
+    Words({"T-shirt", "ice cream"});
+    Start();
+    QDir().mkpath(WS_BINARY_DIR "/screenshots");
+    for (const QString& letters : {QStringLiteral("T-shirt"), QStringLiteral("icecream")}) {
+        SCOPED_TRACE(letters.toStdString());
+        ASSERT_EQ(Letters(), letters);
+        std::vector<float> lefts, tops;
+        for (int i = 0; i < letters.size(); ++i) {
+            lefts.push_back(float(1000 + (i * 2900) % 7600));
+            tops.push_back(float(1300 + (i * 1700) % 3000));
+        }
+        Lay(panel->GameWord(), lefts, tops);
+        panel->grab().save(QStringLiteral(WS_BINARY_DIR "/screenshots/game_%1.png").arg(letters));
+        const int shown = Shown("ws::FormTip");
+        Solve();
+        EXPECT_EQ(Shown("ws::FormTip"), shown + 1);
+    }
+}
 
 // --- carrying ---------------------------------------------------------------------------
 
@@ -473,16 +507,16 @@ namespace {
 
 TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     Words({"apple", "cat"});
-    Start();
     QTemporaryDir tmp;
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
-    panel->SetProgress(&recorder);
+    recorder = std::make_unique<ProgressRecorder>(
+        std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    Start();
     panel->InitGamePPK();
     rig.timeline.Advance(1000);  // 10 s of 40 used
     Solve();                     // apple, alone
     QTest::mouseClick(Label("cmdTip"), Qt::LeftButton);
     Solve();                     // cat, after "我认输啦"
-    const auto rows = recorder.store()->Answers();
+    const auto rows = recorder->store()->Answers();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].activity, Activity::Game);
     EXPECT_EQ(rows[0].answer.english, "apple");
@@ -492,7 +526,7 @@ TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     EXPECT_EQ(rows[1].answer.english, "cat");
     EXPECT_EQ(rows[1].answer.outcome, Outcome::SolvedWithHint);
     EXPECT_FALSE(rows[1].answer.familiar);
-    EXPECT_EQ(recorder.store()->Units().front().gameWords, 2);
+    EXPECT_EQ(recorder->store()->Units().front().gameWords, 2);
 }
 
 }  // namespace

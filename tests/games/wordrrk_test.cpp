@@ -35,7 +35,7 @@ protected:
                         false, true);
         rig.db->OpenWordStore();
         rig.services.random = &random;  // real draws: the choices must be distinct words
-        panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+        panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, *recorder, rig.services);
         panel->show();
         panel->StartTest();
     }
@@ -53,6 +53,7 @@ protected:
 
     StoreRig rig;
     ClockRandom random;
+    std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
     std::unique_ptr<WordRRK> panel;
 };
 
@@ -88,6 +89,51 @@ TEST_F(WordRRKTest, AsksEveryWordOfTheUnitOnceAndCountsTheAnswers) {
     EXPECT_TRUE(resultsText.contains(QStringLiteral("正确率：43%")));
     EXPECT_EQ(panel->round().ToPractise().size(), 4u);
     for (const auto& m : panel->round().ToPractise()) EXPECT_TRUE(resultsText.contains(m.english));
+}
+
+// The caption drawn in near-black, not the grey of a disabled control.
+int DarkPixels(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 60;
+    return dark;
+}
+
+// Before 下一个 the child sees which question this is and whether the choice was right,
+// beside the choice, which stays readable.
+TEST_F(WordRRKTest, CountsTheQuestionsAndJudgesEachChoiceBesideIt) {
+    Load(4);
+    struct Step {
+        const char* name;
+        int kind;  // 0 right, 1 wrong, 2 not known
+        const char* mark;
+        QColor colour;
+    };
+    const Step steps[] = {{"right", 0, "✔", QColor(0, 160, 0)},
+                          {"wrong", 1, "✘", QColor(224, 0, 0)},
+                          {"not known", 2, "✘", QColor(224, 0, 0)}};
+    int number = 1;
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.name);
+        EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 %1 个，共 4 个").arg(number));
+        EXPECT_FALSE(panel->lblVerdict->isVisible());
+        const int option = st.kind == 0 ? PlaceOf(true) : st.kind == 1 ? PlaceOf(false)
+                                                                       : UnitTestRound::kDontKnow;
+        Choose(option);
+        ASSERT_TRUE(panel->lblVerdict->isVisible());
+        EXPECT_EQ(panel->lblVerdict->text(), QString::fromUtf8(st.mark));
+        EXPECT_EQ(panel->lblVerdict->palette().color(QPalette::WindowText), st.colour);
+        const QRect chosen(panel->Frame1->mapTo(panel.get(), panel->optAns[option]->pos()),
+                           panel->optAns[option]->size());
+        EXPECT_TRUE(chosen.contains(panel->lblVerdict->geometry().center())) << "beside its choice";
+        EXPECT_EQ(panel->lblAns->text(),
+                  QStringLiteral("正确答案是： ") + panel->round().Current().Chinese);
+        EXPECT_GT(DarkPixels(panel->optAns[option]), 20) << "the locked choice is readable";
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+        ++number;
+    }
+    EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 4 个，共 4 个"));
 }
 
 TEST_F(WordRRKTest, FourDistinctMeaningsWithTheRightOneAmongThem) {
@@ -130,6 +176,10 @@ TEST_F(WordRRKTest, ResultsAnyTimeAndAFreshTestOnEachStart) {
 TEST_F(WordRRKTest, QuestionLabelKeepsItsDesignedFont) {
     Load(2);
     EXPECT_EQ(panel->lblTestWord->font().families(), DesignFamilies(QStringLiteral("Verdana")));
+    for (QRadioButton* option : panel->optAns) {
+        EXPECT_EQ(option->font().families(), DesignFamilies(QStringLiteral("宋体")));
+        EXPECT_DOUBLE_EQ(option->font().pointSizeF(), 12);
+    }
     EXPECT_DOUBLE_EQ(panel->lblTestWord->font().pointSizeF(), 15.75);
 }
 
@@ -142,7 +192,7 @@ TEST_F(WordRRKTest, LoudspeakerSpeaksTheWordAsTheQuestionDid) {
     mdu_MyCrypto::ScrambleFile(plain);
     QFile::rename(plain, rig.Path("voice/" + english + ".abw"));
     rig.db->OpenWordStore();
-    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, rig.services);
+    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, *recorder, rig.services);
     panel->show();
     panel->StartTest();
     ASSERT_EQ(rig.audio.played.size(), 1);
@@ -171,9 +221,9 @@ namespace {
 
 TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
     QTemporaryDir tmp;
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    recorder = std::make_unique<ProgressRecorder>(
+        std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
     Load(3);
-    panel->SetProgress(&recorder);
     panel->StartTest();
     std::vector<QString> asked;
     for (int q = 0; q < 3; ++q) {
@@ -181,7 +231,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         Choose(q == 0 ? PlaceOf(true) : q == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
         QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
     }
-    const auto rows = recorder.store()->Answers();
+    const auto rows = recorder->store()->Answers();
     ASSERT_EQ(rows.size(), 3u);
     const Outcome want[] = {Outcome::Right, Outcome::Wrong, Outcome::NotKnown};
     for (size_t i = 0; i < 3; ++i) {
@@ -189,7 +239,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         EXPECT_EQ(rows[i].answer.english, asked[i]);
         EXPECT_EQ(rows[i].answer.outcome, want[i]);
     }
-    EXPECT_DOUBLE_EQ(*recorder.store()->Units().front().latestTest, 1.0 / 3);
+    EXPECT_DOUBLE_EQ(*recorder->store()->Units().front().latestTest, 1.0 / 3);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
         EXPECT_TRUE(panel->txtAnswer->hasFocus());
         EXPECT_FALSE(panel->txtAnswer->isReadOnly());
         EXPECT_EQ(Spoken(english), 1);  // once when it appears
+        EXPECT_EQ(panel->lblNumber->text(), QStringLiteral("第 %1 个，共 3 个").arg(word + 1));
         if (english == "apple") {
             Type("  Apple ");
             EXPECT_EQ(panel->lblTick->text(), QStringLiteral("✔"));
@@ -83,6 +84,10 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
         } else if (english == "T-shirt") {
             Type("Tshirt");
             EXPECT_TRUE(panel->lblMark->text().contains("color:#e00000"));
+            // Where it is wrong, and the word again; the spelling would make it copying.
+            EXPECT_FALSE(panel->lblMark->text().contains(QStringLiteral("正确的")));
+            EXPECT_FALSE(panel->lblMark->text().contains("-"));
+            EXPECT_EQ(Spoken(english), 2);
             EXPECT_TRUE(panel->imgHint->isVisible());  // the picture as a hint
             EXPECT_FALSE(panel->txtAnswer->isReadOnly());
             EXPECT_FALSE(panel->cmdNext->isEnabled());
@@ -97,7 +102,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
             Type("ice-cream");
             EXPECT_TRUE(panel->txtAnswer->isReadOnly());
             EXPECT_TRUE(panel->lblMark->text().contains("<u>&nbsp;</u></span>cream"));  // the blank marked
-            EXPECT_EQ(Spoken(english), 2);  // spoken again with the right spelling
+            EXPECT_EQ(Spoken(english), 3);  // again at each miss, the second with the spelling
             EXPECT_TRUE(panel->cmdNext->isEnabled());
             EXPECT_TRUE(panel->txtAnswer->hasFocus());
             QTest::keyClick(panel->txtAnswer, Qt::Key_Return);  // Enter moves on, as 下一个 does

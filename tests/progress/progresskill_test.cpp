@@ -111,7 +111,7 @@ TEST(ProgressKill, KilledWhileTheStoreIsMadeTheNextRunOpensIt) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself: " << WEXITSTATUS(status);
         ProgressStore after(path);
         ASSERT_TRUE(after.Open()) << after.LastError().toStdString();
-        EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+        EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
         EXPECT_EQ(QueryFile(path, "PRAGMA integrity_check").toString(), "ok");
         ProgressRound round{{Activity::UnitTest, 1, 1, 10}, {}};
         EXPECT_TRUE(after.Record(round, MakeAnswer("next", Outcome::Right)));

@@ -14,6 +14,7 @@
 
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "progress/storeproblem.h"
 #include "progresstest.h"
 #include "storetest.h"
 
@@ -42,6 +43,8 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
         ProgressRound dictation{{Activity::Dictation, 1, 2, 20}, {}};
         ProgressRound game{{Activity::Game, 1, 3, 15}, {}};
         EXPECT_TRUE(store.Record(test, MakeAnswer("apple", Outcome::Right, 0)));
+        ASSERT_TRUE(test.id.has_value());
+        const auto first = test.id;
         EXPECT_TRUE(store.Record(test, MakeAnswer("pear", Outcome::NotKnown, 1)));
         EXPECT_TRUE(store.Record(dictation, MakeAnswer("o'clock", Outcome::RightSecond, 2)));
         Answer solved = MakeAnswer("cat", Outcome::Solved, 3);
@@ -49,10 +52,10 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
         solved.secondsLeft = 17;
         solved.familiar = true;
         EXPECT_TRUE(store.Record(game, solved));
-        EXPECT_EQ(test.id, test.id);
+        EXPECT_EQ(test.id, first);  // the second answer joins the round of the first
         EXPECT_NE(test.id, dictation.id);
     }
-    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_EQ(QueryFile(path, "PRAGMA journal_mode").toString(), "wal");
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM study_round").toInt(), 3);
 
@@ -117,7 +120,7 @@ TEST_F(ProgressStoreTest, AVersion0FileIsUpgradedWithItsRecordsKept) {
     });
     ProgressStore store(path);
     ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
-    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 1);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_FALSE(QueryFile(path, "SELECT COUNT(*) FROM answers").isValid());
     const auto rows = store.Answers();
     ASSERT_EQ(rows.size(), 4u);
@@ -145,6 +148,7 @@ struct Unusable {
     const char* name;
     std::function<void(const QString& path)> make;
     bool unprivileged;  // permissions only hold for an ordinary user
+    StoreProblem cause;  // as the message names it
 };
 
 void PrintTo(const Unusable& u, std::ostream* os) { *os << u.name; }
@@ -163,7 +167,10 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
         ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
         recorder.Record(round, MakeAnswer("apple", Outcome::Right));
         recorder.Record(round, MakeAnswer("pear", Outcome::Right));
-        return (!recorder.usable() && notices == 1) ? 0 : 1;
+        const bool named = recorder.problem() == GetParam().cause &&
+                           recorder.UnavailableText().contains(ProblemText(GetParam().cause)) &&
+                           recorder.UnavailableText().contains(path);
+        return (!recorder.usable() && notices == 1 && named) ? 0 : 1;
     };
     if (GetParam().unprivileged) {
         OpenForAll(tmp.path());
@@ -176,11 +183,29 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
     EXPECT_EQ(Digest(path), digest);
 }
 
-void MakeDatabase(const QString& path) {
+void MakeDatabase(const QString& path, int answers = 1) {
     ProgressStore store(path);
     ASSERT_TRUE(store.Open());
     ProgressRound r{{Activity::UnitTest, 1, 1, 3}, {}};
-    ASSERT_TRUE(store.Record(r, MakeAnswer("kept", Outcome::Right)));
+    for (int i = 0; i < answers; ++i)
+        ASSERT_TRUE(store.Record(r, MakeAnswer(QStringLiteral("kept %1 ").arg(i).repeated(8)
+                                                   .trimmed(),
+                                               Outcome::Right, i)));
+}
+
+// An SQLite file of another program, in its own journal mode, at `version`.
+void MakeForeign(const QString& path, int version) {
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("CREATE TABLE contacts (name TEXT, phone TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO contacts VALUES ('Ann', '123')"));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("foreign");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < junk.size(); ++i) junk[i] = char((i * 7919) % 251);
                      WriteBytes(p, junk);
                  },
-                 false},
+                 false, StoreProblem::Damaged},
         Unusable{"NewerSchema",
                  [](const QString& p) {
                      MakeDatabase(p);
@@ -205,18 +230,34 @@ INSTANTIATE_TEST_SUITE_P(
                      d = QSqlDatabase();
                      QSqlDatabase::removeDatabase("newer");
                  },
-                 false},
+                 false, StoreProblem::Newer},
         Unusable{"ReadOnlyFile",
                  [](const QString& p) {
                      MakeDatabase(p);
                      ::chmod(QFile::encodeName(p).constData(), 0444);
                  },
-                 true},
+                 true, StoreProblem::ReadOnly},
         Unusable{"ReadOnlyFolder",
                  [](const QString& p) {
                      ::chmod(QFile::encodeName(QFileInfo(p).path()).constData(), 0555);
                  },
-                 true}),
+                 true, StoreProblem::ReadOnly},
+        // A valid first page over damaged later ones: said at once, not at the first answer.
+        Unusable{"DamagedPages",
+                 [](const QString& p) {
+                     MakeDatabase(p, 400);
+                     QFile f(p);
+                     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                     ASSERT_GT(f.size(), 6 * 4096);
+                     f.seek(2 * 4096);
+                     f.write(QByteArray(3 * 4096, '\x5a'));
+                 },
+                 false, StoreProblem::Damaged},
+        // Another program's files: not switched to WAL, no table created in them.
+        Unusable{"ForeignAtVersion1",
+                 [](const QString& p) { MakeForeign(p, 1); }, false, StoreProblem::Foreign},
+        Unusable{"ForeignAtVersion0",
+                 [](const QString& p) { MakeForeign(p, 0); }, false, StoreProblem::Foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressStoreTest, AFailedUpgradeLeavesTheVersion0FileAsItWas) {

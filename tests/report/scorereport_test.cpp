@@ -6,7 +6,13 @@
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPageLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -107,35 +113,106 @@ TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
     EXPECT_EQ(report.tblUnits->currentRow(), 0);
     EXPECT_EQ(report.tblPractise->rowCount(), 3);
     EXPECT_EQ(report.chtScores->points().size(), 4u);
+    EXPECT_FALSE(report.lblNoPractise->isVisible());
     report.tblUnits->setCurrentCell(1, 0);
     EXPECT_EQ(report.chtScores->points().size(), 1u);
     EXPECT_EQ(report.tblPractise->rowCount(), 0);
+    // Nothing to practise is said, not left as an empty list.
+    EXPECT_FALSE(report.tblPractise->isVisible());
+    EXPECT_TRUE(report.lblNoPractise->isVisible());
+    EXPECT_EQ(report.lblNoPractise->text(), QStringLiteral("没有需要多练习的单词"));
 }
 
-TEST_F(ScoreReportTest, PrintMakesAValidA4Pdf) {
+QString Tool(const QString& name, const QStringList& args) {
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(name), args);
+    if (!p.waitForFinished()) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// "打印" goes through the print dialog with its preview; printed to a file, the report is an
+// A4 PDF that names the pack and the day, and the program says where it went.
+TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
     ScoreReport report(&store);
-    report.chooseSavePath = [&](const QString& name, const QString&) {
-        EXPECT_TRUE(name.endsWith(".pdf"));
-        return pdf;
+    report.SetPackName(QStringLiteral("三年级一班"));
+    int previews = 0;
+    report.preview = [&](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+        ++previews;
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        paint(&printer);
+        return true;
     };
+    QStringList told, informed;
+    report.tell = [&](const QString& t) { told << t; };
+    report.inform = [&](const QString& t) { informed << t; };
     QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(previews, 1);
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    if (pdfinfo.isEmpty()) GTEST_SKIP() << "pdfinfo (poppler-utils) not installed";
-    QProcess p;
-    p.start(pdfinfo, {pdf});
-    ASSERT_TRUE(p.waitForFinished());
-    const QString info = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(pdf)});
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+        QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdfinfo, pdftotext (poppler-utils) not installed";
+    const QString info = Tool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const QString text = Tool("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("词库：三年级一班"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("打印日期：") +
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+        << text.toStdString();
+    // The headers stand apart: each is a word of its own on the page.
+    const QString headerLine = text.split('\n').filter(QStringLiteral("最近一次测试")).value(0);
+    const QStringList words = headerLine.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    EXPECT_EQ(words, UnitColumns()) << headerLine.toStdString();
+}
+
+TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
+    ScoreReport report(&store);
+    report.preview = [&](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmp.path() + "/no such folder/report.pdf");
+        paint(&printer);
+        return true;
+    };
+    QStringList told, informed;
+    report.tell = [&](const QString& t) { told << t; };
+    report.inform = [&](const QString& t) { informed << t; };
+    QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("无法保存 "))) << told[0].toStdString();
+    EXPECT_TRUE(informed.isEmpty());
+}
+
+// Without a stand-in, "打印" opens Qt's preview (its print button is the print dialog).
+TEST_F(ScoreReportTest, PrintOpensThePreview) {
+    ScoreReport report(&store);
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QPrintPreviewDialog*>(w)) {
+            opened = d->windowTitle();
+            d->reject();
+        } else if (w) {
+            w->close();
+        }
+    });
+    QStringList informed;
+    report.inform = [&](const QString& t) { informed << t; };
+    QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("打印预览"));
+    EXPECT_TRUE(informed.isEmpty());  // cancelled: nothing printed, nothing said
 }
 
 TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
     const QString csv = tmp.path() + "/records.csv";
     ScoreReport report(&store);
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
+    QStringList informed;
+    report.inform = [&](const QString& t) { informed << t; };
     QTest::mouseClick(report.cmdExport, Qt::LeftButton);
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -147,7 +224,47 @@ TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
     EXPECT_TRUE(lines[1].contains(QStringLiteral("\"cat\",\"义cat\",\"单元测试\",\"答对\"")))
         << lines[1].toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("\"ice cream\",\"义ice cream\",\"单词听写\",\"第二次写对\"")).size(), 1);
+    EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(csv)});
 }
+
+struct DayLabelCase {
+    const char* name;
+    std::vector<std::pair<int, int>> points;  // day of December, local hour
+    bool room;
+    std::vector<std::pair<Qt::Alignment, const char*>> labels;
+};
+
+void PrintTo(const DayLabelCase& c, std::ostream* os) { *os << c.name; }
+
+class ChartDays : public ::testing::TestWithParam<DayLabelCase> {};
+
+TEST_P(ChartDays, EachDayIsLabelledOnce) {
+    std::vector<RoundShare> points;
+    for (const auto& [day, hour] : GetParam().points) {
+        RoundShare s;
+        s.time = QDateTime(QDate(2026, 12, day), QTime(hour, 0)).toUTC();
+        points.push_back(s);
+    }
+    std::vector<std::pair<Qt::Alignment, QString>> got, want;
+    for (const ChartDayLabel& l : ChartDayLabels(points, GetParam().room)) got.emplace_back(l.align, l.text);
+    for (const auto& [align, text] : GetParam().labels) want.emplace_back(align, QString::fromUtf8(text));
+    EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChartDays,
+    ::testing::Values(
+        DayLabelCase{"OnePoint", {{3, 9}}, true, {{Qt::AlignHCenter, "2026-12-03"}}},
+        DayLabelCase{"ThreePointsOneDay", {{3, 9}, {3, 10}, {3, 17}}, true,
+                     {{Qt::AlignHCenter, "2026-12-03"}}},
+        DayLabelCase{"TwoDaysMiddleOnTheFirst", {{3, 9}, {3, 20}, {4, 8}}, true,
+                     {{Qt::AlignLeft, "2026-12-03"}, {Qt::AlignRight, "2026-12-04"}}},
+        DayLabelCase{"ThreeDays", {{1, 12}, {2, 12}, {9, 12}}, true,
+                     {{Qt::AlignLeft, "2026-12-01"}, {Qt::AlignRight, "2026-12-09"},
+                      {Qt::AlignHCenter, "2026-12-05"}}},
+        DayLabelCase{"NoRoomBetween", {{1, 12}, {9, 12}}, false,
+                     {{Qt::AlignLeft, "2026-12-01"}, {Qt::AlignRight, "2026-12-09"}}}),
+    [](const ::testing::TestParamInfo<DayLabelCase>& info) { return std::string(info.param.name); });
 
 TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
     // Also without a store this run (it could not be opened), with its own line.

@@ -18,6 +18,7 @@
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
 #include "tempcontent.h"
+#include "packer/wavfile.h"
 #include "packer/worddatabases.h"
 
 #include <QDirIterator>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,15 @@ void RandomBytes(const QString& path, qint64 size) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(data);
+}
+
+// An 8-bit mono tone of `seconds`, loud enough never to count as silence.
+void WriteWav(const QString& path, int rate, int seconds) {
+    QByteArray data(qsizetype(rate) * seconds, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i) data[i] = char(i % 16 < 8 ? 200 : 56);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(WavFile(1, 1, rate, 8, data));
 }
 
 void ReplaceSetting(const QString& folder, const QString& key, const QString& value) {
@@ -182,6 +193,31 @@ const Case kCases[] = {
          ForEachFile(f, ".abw", [](QFile& s) {
              const QString path = s.fileName();
              RandomBytes(path, 3000);
+             mdu_MyCrypto::ScrambleFile(path);
+         });
+     },
+     false, "", true},
+    // Put in by hand: the packer cuts every recording to a few seconds.
+    {"sounds of 40 seconds",
+     [](const QString& f) {
+         ForEachFile(f, ".abw", [](QFile& s) {
+             const QString path = s.fileName();
+             WriteWav(path, 8000, 40);
+             mdu_MyCrypto::ScrambleFile(path);
+         });
+     },
+     false, "", true},
+    {"sounds whose header claims two hours",
+     [](const QString& f) {
+         ForEachFile(f, ".abw", [](QFile& s) {
+             const QString path = s.fileName();
+             WriteWav(path, 8000, 1);
+             QFile wav(path);
+             wav.open(QIODevice::ReadWrite);
+             wav.seek(40);  // the data chunk's size
+             const quint32 twoHours = qToLittleEndian<quint32>(8000u * 7200u);
+             wav.write(reinterpret_cast<const char*>(&twoHours), 4);
+             wav.close();
              mdu_MyCrypto::ScrambleFile(path);
          });
      },

@@ -113,6 +113,30 @@ TEST_F(FormMainTest, LabelsAndButtonsStandAsDesigned) {
     }
 }
 
+TEST_F(FormMainTest, BookUnitLabelNamesTheOpenPackAndUnit) {
+    QLabel* label = Label("lblBookUnit");
+    EXPECT_EQ(label->text(), QStringLiteral("示例词库 · 第1册 第1单元"));
+    // Another unit chosen: the reader reloads, the label follows.
+    rig.AddWord({1, 2, 1, 0, "cat", "猫"});
+    rig.reader.lastUnit = 2;
+    QTest::mouseClick(Button("cmdReadWord"), Qt::LeftButton);
+    EXPECT_EQ(label->text(), QStringLiteral("示例词库 · 第1册 第2单元"));
+
+    // A long name of one's own gives way; the unit stays whole and the tooltip has it all.
+    const QString name = QStringLiteral("三年级一班的英语单词") + QString(40, QChar(u'长'));
+    FormMainDeps deps{*rig.db, *rig.sound, *effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.packName = name;
+    FormMain own(deps);
+    own.Form_Initialize();
+    QLabel* ownLabel = own.findChild<QLabel*>("lblBookUnit");
+    const QString text = ownLabel->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("三年级"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("… · 第1册 第2单元"))) << text.toStdString();
+    EXPECT_LE(ownLabel->fontMetrics().horizontalAdvance(text), ownLabel->width());
+    EXPECT_EQ(ownLabel->toolTip(), name + QStringLiteral(" · 第1册 第2单元"));
+}
+
 TEST_F(FormMainTest, BannerCyclesEveryTwoSecondsAndFreezesUnderTheMouse) {
     struct Step {
         QString text;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 
 #include "store/storeerror.h"
 #include "storetest.h"
@@ -162,6 +164,92 @@ TEST_F(SdlAudioTest, WhatCannotBePlayedPlaysNothingAndSaysNothing) {
         EXPECT_EQ(HeardSamples(from), 0) << name;
     }
     EXPECT_EQ(err.Take(), QByteArray());
+}
+
+struct SizeCase {
+    const char* name;
+    QByteArray wav;
+    bool plays;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundSizes : public SdlAudioTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SoundSizes, ASoundTooBigForMemoryIsRefusedAsAMissingOne) {
+    const SizeCase& c = GetParam();
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // the device takes the sound as fast as it can
+    const QString path = tmp.path() + "/sound.wav";
+    WriteBytes(path, c.wav);
+    SdlAudioOutput audio;
+    const qint64 from = OutputSize();
+    EXPECT_EQ(audio.PlayFileSync(path), c.plays);
+    const qint64 heard = HeardSamples(from);
+    unsetenv("SDL_DISKAUDIODELAY");
+    if (c.plays) EXPECT_GE(heard, qint64(0.9 * 29 * 44100 * 2));
+    else EXPECT_EQ(heard, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, SoundSizes,
+    ::testing::Values(SizeCase{"TwentyNineSecondsPlay", Wav(1, 8, 1, 8000, 29000), true},
+                      SizeCase{"ThirtyOneSecondsAreRefused", Wav(1, 8, 1, 8000, 31000), false},
+                      // 12 s of 96 kHz stereo float: 9.2 MB, refused before it is read.
+                      SizeCase{"NineMegabytesAreRefused", Wav(3, 32, 2, 96000, 12000), false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+// Stands in for the window's wait: the program starts closing after `closeAfterMs`.
+class ClosingWait : public PlaybackWait {
+public:
+    explicit ClosingWait(uint32_t closeAfterMs) : closeAfterMs_(closeAfterMs) {}
+    bool Closing() const override { return waitedMs >= closeAfterMs_; }
+    void Wait(uint32_t ms, bool longSound) override {
+        usleep(ms * 1000);
+        waitedMs += ms;
+        anyLong = anyLong || longSound;
+        anyShort = anyShort || !longSound;
+        if (during) during();
+    }
+    uint32_t waitedMs = 0;
+    bool anyLong = false, anyShort = false;
+    std::function<void()> during;
+
+private:
+    uint32_t closeAfterMs_;
+};
+
+TEST_F(SdlAudioTest, ALongSoundEndsWhenTheProgramClosesAndNoOtherStarts) {
+    const QString longPath = tmp.path() + "/long.wav", shortPath = tmp.path() + "/short.wav";
+    WriteBytes(longPath, Wav(1, 16, 1, 22050, 10000));
+    WriteBytes(shortPath, Wav(1, 16, 1, 22050, 300));
+    SdlAudioOutput audio;
+    ClosingWait wait(400);
+    audio.SetWait(&wait);
+    bool nestedPlayed = false;
+    wait.during = [&] { nestedPlayed = nestedPlayed || audio.PlayFileSync(shortPath); };
+    const qint64 from = OutputSize();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(audio.PlayFileSync(longPath));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(wait.anyLong);
+    EXPECT_FALSE(wait.anyShort);
+    EXPECT_FALSE(nestedPlayed) << "a sound asked for during another one";
+    EXPECT_LT(HeardSamples(from), qint64(3.0 * 44100 * 2));
+    EXPECT_FALSE(audio.PlayFileSync(shortPath)) << "a sound after the close began";
+}
+
+TEST_F(SdlAudioTest, AShortSoundPlaysWholeAndHoldsTheWindowAsASleepWould) {
+    const QString path = tmp.path() + "/short.wav";
+    WriteBytes(path, Wav(1, 16, 1, 22050, 400));
+    SdlAudioOutput audio;
+    ClosingWait wait(60000);
+    audio.SetWait(&wait);
+    const qint64 from = OutputSize();
+    EXPECT_TRUE(audio.PlayFileSync(path));
+    EXPECT_TRUE(wait.anyShort);
+    EXPECT_FALSE(wait.anyLong);
+    EXPECT_GE(HeardSamples(from), qint64(0.9 * 0.4 * 44100 * 2));
 }
 
 TEST_F(SdlAudioTest, WithoutAnAudioDeviceNothingPlaysAndNothingIsPrinted) {

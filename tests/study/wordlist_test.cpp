@@ -4,6 +4,7 @@
 
 #include "storerig.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -226,6 +227,29 @@ TEST_F(WordListTest, ClickingRowsAndTheirBoxesChangesNothingElse) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(View()->topLevelItem(i)->checkState(0),
                   View()->topLevelItem(i) == second ? Qt::Unchecked : Qt::Checked);
+}
+
+// A text wider than its column is cut by the view; its tooltip then holds all of it, and a
+// text that fits has none.
+TEST_F(WordListTest, ACutTextIsWholeInItsTooltip) {
+    const QString phrase = "Excuse me, could you tell me the way to the station, please?";
+    const QString meaning = QString::fromUtf8("打扰一下，您能告诉我去火车站怎么走吗？");
+    Open({{1, 1, 1, 0, "cat", QString::fromUtf8("猫")}, {1, 1, 1, 1, phrase, meaning}});
+    list->FillWordList();
+    ASSERT_EQ(View()->topLevelItemCount(), 2);
+    QTreeWidgetItem* shortRow = View()->topLevelItem(0);
+    QTreeWidgetItem* longRow = View()->topLevelItem(1);
+    EXPECT_EQ(shortRow->toolTip(kEnglish), "");
+    EXPECT_EQ(shortRow->toolTip(kChinese), "");
+    EXPECT_EQ(longRow->toolTip(kEnglish), phrase);
+    EXPECT_EQ(longRow->toolTip(kChinese), meaning);
+    // The view does cut it: the text is wider than the cell.
+    EXPECT_GT(QFontMetrics(View()->font()).horizontalAdvance(phrase), View()->visualItemRect(longRow).width() / 3);
+    ClickHeader(kEnglish);  // sorted rows keep their tooltips
+    for (int i = 0; i < View()->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = View()->topLevelItem(i);
+        EXPECT_EQ(item->toolTip(kEnglish), item->text(kEnglish) == phrase ? phrase : QString());
+    }
 }
 
 }  // namespace

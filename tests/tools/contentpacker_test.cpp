@@ -303,7 +303,10 @@ TEST(WordpackCli, HelpAndBadUsage) {
                                            {{"build", "a", "b", "--password"}, 2}, {{"show"}, 2},
                                            {{"select", "out", "--book", "1"}, 2},
                                            {{"build", "a", "b", "--fit", "stretch"}, 2},
-                                           {{"build", "a", "b", "--voice"}, 2}}) {
+                                           {{"build", "a", "b", "--voice"}, 2},
+                                           {{"build", "a", "b", "--max-seconds", "0"}, 2},
+                                           {{"build", "a", "b", "--max-seconds=31"}, 2},
+                                           {{"build", "a", "b", "--max-seconds", "2.5"}, 2}}) {
         QString o, e;
         QTextStream so(&o), se(&e);
         EXPECT_EQ(WordpackCli(so, se, QString()).Run(c.args), c.code) << c.args.join(' ').toStdString();

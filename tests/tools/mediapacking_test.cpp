@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QtEndian>
 #include <QTemporaryDir>
 
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -317,6 +319,68 @@ TEST_F(SoundPacking, AnUnknownVoiceStopsThePackBeforeAnythingIsWritten) {
     EXPECT_TRUE(r.errors.front().contains("no voice \"zzz-nothing\"")) << r.errors.front().toStdString();
     EXPECT_FALSE(QFileInfo::exists(out_));
 }
+
+// A teacher's long recording, made by sox at test time (hours of sound are not kept in the tree).
+struct LongRecording {
+    const char* name;
+    QString file;
+    QStringList soxSynth;  // sox's arguments after `-n` and before the file
+    int maxSeconds;
+    double packedSeconds;  // about
+    bool warned;
+};
+
+void PrintTo(const LongRecording& c, std::ostream* os) { *os << c.name; }
+
+class LongRecordings : public SoundPacking, public ::testing::WithParamInterface<LongRecording> {};
+
+long PeakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_P(LongRecordings, AreCutToTheirFirstSecondsWithoutHoldingTheWholeRecording) {
+    const LongRecording& c = GetParam();
+    QProcess sox;
+    sox.start("sox", QStringList{"-n"} + c.soxSynth.mid(0, c.soxSynth.indexOf("synth")) + QStringList{src_ + "/" + c.file} +
+                         c.soxSynth.mid(c.soxSynth.indexOf("synth")));
+    ASSERT_TRUE(sox.waitForFinished(120000) && sox.exitCode() == 0) << sox.readAllStandardError().toStdString();
+    PackOptions options;
+    options.maxSeconds = c.maxSeconds;
+    const long before = PeakResidentKb();
+    const PackResult r = Pack({c.file.section('.', 0, 0)}, options);
+    ASSERT_TRUE(r.ok()) << r.errors.join('\n').toStdString();
+    // Held whole as samples, two hours at 8 kHz would take 220 MiB.
+    EXPECT_LT(PeakResidentKb() - before, 64 * 1024);
+    const QStringList cutWarning =
+        r.warnings.filter(QStringLiteral("%1 is longer than %2 s after its silence is cut; only its first %2 s are packed")
+                              .arg(c.file)
+                              .arg(c.maxSeconds));
+    EXPECT_EQ(!cutWarning.isEmpty(), c.warned) << r.warnings.join('\n').toStdString();
+    const Wav wav = ParseWav(PlainFile("voice/" + c.file.section('.', 0, 0) + ".abw"));
+    ASSERT_TRUE(wav.pcm16);
+    const double seconds = double(wav.samples.size()) / wav.rate;
+    EXPECT_LE(seconds, c.maxSeconds);
+    EXPECT_NEAR(seconds, c.packedSeconds, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packer, LongRecordings,
+    ::testing::Values(
+        LongRecording{"ThreeMinuteMp3", "lecture.mp3",
+                      {"-r", "22050", "-c", "1", "-C", "32", "synth", "180", "sine", "440", "vol", "0.5"}, 6, 6.0, true},
+        LongRecording{"TwoHourWav", "film.wav",
+                      {"-r", "8000", "-c", "1", "-b", "8", "synth", "1", "sine", "440", "vol", "0.5", "repeat", "7199"},
+                      6, 6.0, true},
+        LongRecording{"ThreeMinuteMp3ToTwoSeconds", "lecture.mp3",
+                      {"-r", "22050", "-c", "1", "-C", "32", "synth", "180", "sine", "440", "vol", "0.5"}, 2, 2.0, true},
+        // Ten seconds of silence, five of sound, silence again: five seconds after trimming.
+        LongRecording{"FiveSecondsInsideSilenceIsKeptWhole", "quiet.wav",
+                      {"-r", "22050", "-c", "1", "-b", "16", "synth", "20", "sine", "440", "vol", "0.5", "trim", "0",
+                       "5", "pad", "10", "5"},
+                      6, 5.0, false}),
+    [](const ::testing::TestParamInfo<LongRecording>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ws::test

@@ -6,6 +6,7 @@
 
 #include "packer/contentpacker.h"
 #include "packer/spreadsheetconverter.h"
+#include "packer/texttable.h"
 #include "packer/wordlistreader.h"
 
 #include <QDir>
@@ -93,6 +94,13 @@ TEST(CsvErrors, NameTheLineAndTheFault) {
          {"words.csv:2: Section \"9\" is not a whole number from 1 to 3"}},
         {"neither UTF-8 nor GB18030", QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xFF\xFF\n",
          {"words.csv:1: the text is neither UTF-8 nor GB18030"}},
+        {"UTF-8 with a byte missing is not read as GB18030",
+         QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xE8\x8B\xE6\x9E\x9C\n1,1,1,0,cat,\xE7\x8C\n1,1,1,0,elephant,\xE5\xA4\xA7\xE8\xB1\xA1\n",
+         {"words.csv:2: the text is UTF-8, but the bytes E8 8B here are not; correct the line or save the list again as UTF-8",
+          "words.csv:3: the text is UTF-8, but the bytes E7 8C here are not; correct the line or save the list again as UTF-8"}},
+        {"UTF-8 with its mark, damaged all over", "\xEF\xBB\xBF" + QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xB9\xFB\n",
+         {"words.csv:2: the text is UTF-8, but the bytes B9 here are not; correct the line or save the list again as UTF-8",
+          "words.csv:2: the text is UTF-8, but the bytes FB here are not; correct the line or save the list again as UTF-8"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WordListReader::Parse(c.content, "words.csv").errors, c.errors) << c.what;
@@ -104,17 +112,20 @@ TEST(TsvQuoting, CellsQuotedTheWaySpreadsheetsSaveThemAreUnquoted) {
                            "1\t1\t1\t0\t5\" ruler\tx\"y\n"
                            "1\t1\t1\t0\t\"two\nlines\"\tz\n"
                            "1\t1\t1\t0\tlast\tw\n";
-    const ParsedWordList list = WordListReader::Parse(tsv, "words.tsv");
-    ASSERT_TRUE(list.errors.isEmpty()) << list.errors.join('\n').toStdString();
-    ASSERT_EQ(list.words.size(), 4u);
-    EXPECT_EQ(list.words[0].English, "a\tb");
-    EXPECT_EQ(list.words[0].Chinese, "say \"hi\"");
-    EXPECT_EQ(list.words[1].English, "5\" ruler");  // a quote inside a cell stays as written
-    EXPECT_EQ(list.words[1].Chinese, "x\"y");
-    EXPECT_EQ(list.words[2].English, "two\nlines");
+    // The table's cells as the spreadsheet meant them; a tab or a line break in English is
+    // refused by the word list's own checks (below), not by the reading.
+    const TextTable table = TextTableReader::Parse(tsv, TextTableReader::Format::Tsv, "words.tsv");
+    ASSERT_TRUE(table.errors.isEmpty()) << table.errors.join('\n').toStdString();
+    ASSERT_EQ(table.rows.size(), 4u);
+    EXPECT_EQ(table.rows[0].cells[4], "a\tb");
+    EXPECT_EQ(table.rows[0].cells[5], "say \"hi\"");
+    EXPECT_EQ(table.rows[1].cells[4], "5\" ruler");  // a quote inside a cell stays as written
+    EXPECT_EQ(table.rows[1].cells[5], "x\"y");
+    EXPECT_EQ(table.rows[2].cells[4], "two\nlines");
     // Lines are counted in the file, so errors after a cell with a line break stay right.
     const ParsedWordList bad = WordListReader::Parse(tsv + "1\t1\t7\t0\tbad\tv\n", "words.tsv");
-    EXPECT_EQ(bad.errors, QStringList{"words.tsv:7: Section \"7\" is not a whole number from 1 to 3"});
+    ASSERT_FALSE(bad.errors.isEmpty());
+    EXPECT_EQ(bad.errors.back(), "words.tsv:7: Section \"7\" is not a whole number from 1 to 3");
 }
 
 TEST(WholeListChecks, AUnitOverTheProgramsCountIsAnErrorAndNothingIsWritten) {
@@ -172,6 +183,40 @@ TEST_P(Spreadsheets, AreReadThroughTheirConverter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Spreadsheets, ::testing::Values("words.xlsx", "words.ods"));
+
+// One line naming the file, whatever the converter would have printed.
+TEST(Spreadsheets, AFileThatIsNoSpreadsheetSaysSoInOneLine) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString error;  // empty: the converter's failure, said in one line
+    };
+    // A ZIP archive holding one text file, the way a renamed archive would come.
+    const QByteArray zip = QByteArray::fromBase64(
+        "UEsDBBQAAAAAAKMLk116em/tAwAAAAMAAAAFAAAAYS50eHRoaQpQSwECFAMUAAAAAACjC5Ndenpv7QMAAAADAAAABQAAAAAAAAAA"
+        "AAAApIEAAAAAYS50eHRQSwUGAAAAAAEAAQAzAAAAJgAAAAAA");
+    const Case cases[] = {
+        {"text renamed", "Book,Unit\n1,1\n",
+         "words.xlsx is not a spreadsheet file; save the list again from the spreadsheet program, or as words.csv"},
+        {"an archive of something else", zip, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.error.isEmpty() && QStandardPaths::findExecutable("xlsx2csv").isEmpty()) continue;
+        const QString path = dir.path() + "/words.xlsx";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const QStringList errors = WordListReader::Read(path).errors;
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_FALSE(errors[0].contains('\n') || errors[0].contains("Traceback") || errors[0].contains(":0:"))
+            << errors[0].toStdString();
+        if (!c.error.isEmpty()) EXPECT_EQ(errors[0], path + ": " + c.error);
+        else EXPECT_TRUE(errors[0].startsWith(path + ": xlsx2csv could not read words.xlsx")) << errors[0].toStdString();
+    }
+}
 
 TEST(Spreadsheets, WithoutTheConverterTheMessageNamesThePackage) {
     const QByteArray path = qgetenv("PATH");

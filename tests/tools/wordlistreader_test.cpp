@@ -65,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"words.tsv:2: English is longer than 255 characters"}},
         BadList{"not UTF-8", QByteArray(kHeader) + "1\t1\t1\t0\tapple\t\xB9\xFB\n",
                 {"words.tsv:2: the text is not UTF-8 (save the list as UTF-8 or Unicode text)"}},
+        // 苹果, 猫, 大象 with one byte of 苹 lost, and a last character cut: read as GB18030
+        // they would pack as 鑻规灉 / 鐚 / 澶ц薄.
+        BadList{"UTF-8 with a byte missing and the last character cut",
+                QByteArray(kHeader) + "1\t1\t1\t0\tapple\t\xE8\x8B\xE6\x9E\x9C\n1\t1\t1\t0\tcat\t\xE7\x8C\xAB\n"
+                                      "1\t1\t1\t0\telephant\t\xE5\xA4\xA7\xE8\xB1",
+                {"words.tsv:2: the text is UTF-8, but the bytes E8 8B here are not; correct the line or save the list again as UTF-8",
+                 "words.tsv:4: the text is UTF-8, but the bytes E8 B1 here are not; correct the line or save the list again as UTF-8"}},
+        BadList{"English with a tab, a line break or a control character; a NUL shown escaped",
+                QByteArray(kHeader) + "1\t1\t1\t0\t\"ap\tple\"\t甲\n1\t1\t1\t0\t\"ap\nple\"\t乙\n1\t1\t1\t0\tap\x07ple\t丙\n" +
+                    QByteArray("1\t1\t1\t0\tap\0ple\t丁\n1\0\t1\t1\t0\tpear\t戊\n", 37),
+                {"words.tsv:2: English \"ap\\tple\" holds a tab, a line break or another control character; a word must be one line of text",
+                 "words.tsv:3: English \"ap\\nple\" holds a tab, a line break or another control character; a word must be one line of text",
+                 "words.tsv:5: English \"ap\\u0007ple\" holds a tab, a line break or another control character; a word must be one line of text",
+                 "words.tsv:6: English \"ap\\0ple\" holds a tab, a line break or another control character; a word must be one line of text",
+                 "words.tsv:7: Book \"1\\0\" is not a whole number from 0 to 6"}},
         BadList{"an empty file", "", {"words.tsv:1: the file is empty; the first line must name the columns"}},
         BadList{"a header only", kHeader, {"words.tsv:1: the list has no words"}}));
 

@@ -180,7 +180,7 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         if (app.Exists(QStringLiteral("Pics/ljy.jpg")))
             WriteAll(root + QStringLiteral("/Pics/ljy.jpg"), ReadAll(app.Path(QStringLiteral("Pics/ljy.jpg"))));
 
-        const MediaReport written = MediaBatch::Run(media, root, {options.fit, options.speakMissing}, options.onProgress);
+        const MediaReport written = MediaBatch::Run(media, root, {options.fit, options.speakMissing, options.maxSeconds}, options.onProgress);
         result.media = written.counts;
         result.warnings << written.warnings;
         result.synthesised = written.synthesised;

@@ -33,6 +33,7 @@ struct PackOptions {
     QString password;  // empty: one is generated
     PictureConverter::Fit fit = PictureConverter::Fit::Auto;
     bool speakMissing = true;
+    int maxSeconds = SoundConverter::kMaxSeconds;  // 1 to SoundConverter::kMaxSecondsLimit
     QString voice = QStringLiteral("en-gb");
     std::function<void(const MediaProgress&)> onProgress;
 };

@@ -55,11 +55,11 @@ JobResult PictureJob(const MediaWord& w, const QString& root, PictureConverter::
     return r;
 }
 
-JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
+JobResult SoundJob(const MediaWord& w, const QString& root, bool speak, int maxSeconds) {
     JobResult r;
     QByteArray wav;
     if (!w.sound.isEmpty()) {
-        SoundConverter::Outcome o = SoundConverter::Convert(w.sound);
+        SoundConverter::Outcome o = SoundConverter::Convert(w.sound, maxSeconds);
         r.warnings = o.warnings;
         if (o.kind == SoundConverter::Outcome::Converted) {
             wav = std::move(o.wav);
@@ -67,8 +67,13 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak) {
         }
     }
     if (wav.isEmpty() && speak) {
-        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name));
+        bool cut = false;
+        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name), maxSeconds, &cut);
         if (!wav.isEmpty()) r.done = Done::Synthesised;
+        if (cut)
+            r.warnings << QStringLiteral("\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
+                              .arg(w.name)
+                              .arg(maxSeconds);
     }
     if (!wav.isEmpty()) r.error = WriteScrambled(root, ContentKind::Sound, w.name, wav);
     return r;
@@ -99,7 +104,7 @@ MediaReport MediaBatch::Run(const std::vector<MediaWord>& words, const QString& 
             pool.start([&, i, job] {
                 const size_t slot = static_cast<size_t>(2 * i + job);
                 results[slot] = job == 0 ? PictureJob(words[size_t(i)], root, options.fit)
-                                         : SoundJob(words[size_t(i)], root, options.speakMissing);
+                                         : SoundJob(words[size_t(i)], root, options.speakMissing, options.maxSeconds);
                 {
                     QMutexLocker lock(&finishedLock);
                     finished.push_back(int(slot));

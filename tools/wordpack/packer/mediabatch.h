@@ -4,6 +4,7 @@
 // into a content folder being made: Pics/<word>.pet and voice/<word>.abw.
 
 #include "packer/pictureconverter.h"
+#include "packer/soundconverter.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ public:
     struct Options {
         PictureConverter::Fit fit = PictureConverter::Fit::Auto;
         bool speakMissing = true;  // SpeechSynthesizer::Start has been called
+        int maxSeconds = SoundConverter::kMaxSeconds;  // no word sound is longer
     };
     // Throws StoreError when a file cannot be written.
     static MediaReport Run(const std::vector<MediaWord>& words, const QString& root, const Options& options,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 namespace ws {
@@ -31,6 +32,51 @@ bool IsPlainPcm(int format) {
     const bool pcm = sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
                      sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32;
     return container && pcm;
+}
+
+float SilenceLevel() { return static_cast<float>(std::pow(10.0, SoundConverter::kSilenceDbfs / 20)); }
+
+// The mono stream of a recording from a little before its first sound above silence, at most
+// `keep` samples from there; `longer` when sound goes on after them.
+struct Window {
+    std::vector<float> samples;
+    bool longer = false;
+};
+
+Window ReadWindow(SNDFILE* file, int channels, size_t keep, size_t lead) {
+    Window w;
+    const float silence = SilenceLevel();
+    std::deque<float> before;  // the resampler's run-up, so the onset sounds as it did
+    bool started = false;
+    size_t kept = 0;
+    std::vector<float> frames(4096 * static_cast<size_t>(channels));
+    sf_count_t got;
+    while (!w.longer && (got = sf_readf_float(file, frames.data(), 4096)) > 0) {
+        for (sf_count_t f = 0; f < got; ++f) {
+            float sum = 0;
+            for (int c = 0; c < channels; ++c) sum += frames[static_cast<size_t>(f * channels + c)];
+            const float v = sum / static_cast<float>(channels);
+            const bool loud = std::fabs(v) >= silence;
+            if (!started && !loud) {
+                before.push_back(v);
+                if (before.size() > lead) before.pop_front();
+                continue;
+            }
+            if (!started) {
+                started = true;
+                w.samples.assign(before.begin(), before.end());
+                w.samples.reserve(w.samples.size() + std::min<size_t>(keep, 1u << 20));
+            }
+            if (kept < keep) {
+                w.samples.push_back(v);
+                ++kept;
+            } else if (loud) {
+                w.longer = true;
+                break;
+            }
+        }
+    }
+    return w;
 }
 
 std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
@@ -60,14 +106,17 @@ QByteArray SoundConverter::Wav16(int rate, const std::vector<int16_t>& samples) 
     return WavFile(1, 1, rate, 16, data);  // PCM, mono
 }
 
-QByteArray SoundConverter::Finish(Pcm pcm) {
+QByteArray SoundConverter::Finish(Pcm pcm, int maxSeconds, bool* cut) {
     const int rate = pcm.keepRate ? pcm.rate : kRate;
     const std::vector<float> x = Resample(pcm.samples, pcm.rate, rate);
-    const float silence = static_cast<float>(std::pow(10.0, kSilenceDbfs / 20));
+    const float silence = SilenceLevel();
     auto loud = [&](float v) { return std::fabs(v) >= silence; };
     const auto first = std::find_if(x.begin(), x.end(), loud);
     if (first == x.end()) return {};
-    const auto last = std::find_if(x.rbegin(), x.rend(), loud).base();
+    auto last = std::find_if(x.rbegin(), x.rend(), loud).base();
+    const auto most = static_cast<std::ptrdiff_t>(maxSeconds) * rate;
+    if (cut) *cut = last - first > most;
+    if (last - first > most) last = first + most;
     float peak = 0;
     for (auto it = first; it != last; ++it) peak = std::max(peak, std::fabs(*it));
     const double gain = std::pow(10.0, kPeakDbfs / 20) / peak;
@@ -78,12 +127,15 @@ QByteArray SoundConverter::Finish(Pcm pcm) {
     return Wav16(rate, out);
 }
 
-SoundConverter::Outcome SoundConverter::Convert(const QString& path) {
+SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeconds) {
     Outcome out;
     const QString name = QFileInfo(path).fileName();
     if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+        // Mapped, not read: a recording of hours must not be held in memory to check its header.
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly) && MediaProbe::IsTruncatedWav(f.readAll()))
+        const uchar* bytes = f.open(QIODevice::ReadOnly) && f.size() > 0 ? f.map(0, f.size()) : nullptr;
+        if (bytes && MediaProbe::IsTruncatedWav(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
+                                                                          static_cast<qsizetype>(f.size()))))
             out.warnings << QStringLiteral("%1 is cut short; the recording may stop early").arg(name);
     }
     if (name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
@@ -104,23 +156,28 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path) {
                             .arg(name, QString::fromLocal8Bit(sf_strerror(file.get())));
         return out;
     }
+    if (info.samplerate > kMaxSourceRate || info.channels > 64) {
+        out.warnings << QStringLiteral("%1 is not a sound this packer can read (%2 Hz, %3 channels)")
+                            .arg(name).arg(info.samplerate).arg(info.channels);
+        return out;
+    }
+    maxSeconds = std::clamp(maxSeconds, 1, kMaxSecondsLimit);
+    Window window = ReadWindow(file.get(), info.channels, static_cast<size_t>(maxSeconds) * size_t(info.samplerate),
+                               static_cast<size_t>(info.samplerate / 20));
     Pcm pcm;
     pcm.rate = info.samplerate;
-    pcm.keepRate = IsPlainPcm(info.format);
-    std::vector<float> frames(4096 * static_cast<size_t>(info.channels));
-    sf_count_t got;
-    while ((got = sf_readf_float(file.get(), frames.data(), 4096)) > 0) {
-        for (sf_count_t f = 0; f < got; ++f) {
-            float sum = 0;
-            for (int c = 0; c < info.channels; ++c) sum += frames[static_cast<size_t>(f * info.channels + c)];
-            pcm.samples.push_back(sum / static_cast<float>(info.channels));
-        }
-    }
-    out.wav = Finish(std::move(pcm));
+    // Above 48 kHz a 30 s sound would pass the program's 8 MiB: such files are resampled too.
+    pcm.keepRate = IsPlainPcm(info.format) && info.samplerate <= 48000;
+    pcm.samples = std::move(window.samples);
+    bool cut = false;
+    out.wav = Finish(std::move(pcm), maxSeconds, &cut);
     if (out.wav.isEmpty()) {
         out.warnings << QStringLiteral("%1 holds nothing but silence").arg(name);
         return out;
     }
+    if (window.longer || cut)
+        out.warnings << QStringLiteral("%1 is longer than %2 s after its silence is cut; only its first %2 s are packed")
+                            .arg(name).arg(maxSeconds);
     out.kind = Outcome::Converted;
     return out;
 }

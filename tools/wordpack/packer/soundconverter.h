@@ -2,8 +2,12 @@
 #pragma once
 // Turns a teacher's recording (WAV of any common encoding, MP3, Ogg Vorbis, Opus, FLAC;
 // decoded with libsndfile) into the WAV the program plays best: 16-bit PCM, mono, at
-// 22,050 Hz or the source's own rate when it is PCM already; trimmed of the silence at both
-// ends and peak-normalised, so that all words sound equally loud. Safe on several threads.
+// 22,050 Hz or the source's own rate when it is PCM already (up to 48 kHz); trimmed of the
+// silence at both ends and peak-normalised, so that all words sound equally loud. Safe on
+// several threads.
+// A recording is decoded as a stream: only its first `maxSeconds` after the leading silence
+// are ever held, so an hour-long file costs time, not memory, and the pack never holds a word
+// sound longer than that.
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +22,9 @@ public:
     static constexpr int kRate = 22050;
     static constexpr double kSilenceDbfs = -50.0;  // quieter than this at the ends is cut
     static constexpr double kPeakDbfs = -1.0;
+    static constexpr int kMaxSeconds = 6;       // the default cut
+    static constexpr int kMaxSecondsLimit = 30; // the program refuses longer sounds
+    static constexpr int kMaxSourceRate = 384000;
 
     struct Pcm {
         int rate = 0;
@@ -30,9 +37,10 @@ public:
         QStringList warnings;  // name the file by its file name
     };
 
-    static Outcome Convert(const QString& path);
-    // Resamples, trims, normalises and writes `pcm`; empty when nothing is left above silence.
-    static QByteArray Finish(Pcm pcm);
+    static Outcome Convert(const QString& path, int maxSeconds = kMaxSeconds);
+    // Resamples, trims, normalises and writes `pcm`, cut to `maxSeconds` (`*cut` says whether
+    // it was); empty when nothing is left above silence.
+    static QByteArray Finish(Pcm pcm, int maxSeconds = kMaxSeconds, bool* cut = nullptr);
     static QByteArray Wav16(int rate, const std::vector<int16_t>& samples);
 };
 

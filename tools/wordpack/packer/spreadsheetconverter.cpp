@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/spreadsheetconverter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,17 @@ QString SpreadsheetConverter::PackageFor(const QString& path) {
 SpreadsheetConverter::Result SpreadsheetConverter::ToCsv(const QString& path) {
     Result r;
     const QString name = QFileInfo(path).fileName();
+    // Both kinds are ZIP archives; anything else would only make the converter print a traceback.
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && !file.read(4).startsWith("PK\x03\x04")) {
+            r.error = QCoreApplication::translate("wordpack", "%1 is not a spreadsheet file; save the list again from the "
+                                                              "spreadsheet program, or as words.csv")
+                          .arg(name);
+            r.aboutTheFile = true;
+            return r;
+        }
+    }
     const QString program = QStandardPaths::findExecutable(ToolFor(path));
     if (program.isEmpty()) {
         r.error = QStringLiteral("%1 needs %2 to be read; install the Debian package %3, or save the list "
@@ -77,11 +89,18 @@ SpreadsheetConverter::Result SpreadsheetConverter::ToCsv(const QString& path) {
         r.error = QStringLiteral("%1 did not finish converting %2").arg(ToolFor(path), name);
         return r;
     }
-    const QString said = QString::fromLocal8Bit(p.readAll()).trimmed();
+    // A converter's own last line may say what went wrong; a Python traceback says nothing
+    // a teacher can act on.
+    const QString said = QString::fromLocal8Bit(p.readAll());
+    const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString last =
+        lines.isEmpty() || said.contains(QLatin1String("Traceback")) ? QString() : lines.back().trimmed();
     QFile out(csv);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !out.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("%1 could not convert %2%3").arg(ToolFor(path), name,
-                                                                  said.isEmpty() ? QString() : QStringLiteral(": ") + said);
+        r.error = QCoreApplication::translate("wordpack", "%1 could not read %2%3; save the list again from the "
+                                                          "spreadsheet program, or as words.csv")
+                      .arg(ToolFor(path), name, last.isEmpty() ? QString() : QStringLiteral(" (") + last + QLatin1Char(')'));
+        r.aboutTheFile = true;
         return r;
     }
     r.text = out.readAll();

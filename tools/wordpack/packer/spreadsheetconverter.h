@@ -14,6 +14,9 @@ public:
     struct Result {
         QByteArray text;  // the first sheet as comma-separated UTF-8
         QString error;    // empty when converted
+        // The error concerns the file as a whole, not a line of it: the file is no
+        // spreadsheet, or its converter failed (said in one line).
+        bool aboutTheFile = false;
     };
     static bool IsSpreadsheet(const QString& path);
     static Result ToCsv(const QString& path);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/texttable.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ws {
 
@@ -14,22 +17,53 @@ struct Decoded {
     QString text;
     QString encoding;
     std::optional<int> badLine;  // first line that is not valid in the encoding
+    // UTF-8 with a few damaged sequences: each one's line and bytes.
+    std::vector<std::pair<int, QByteArray>> damaged;
 };
 
-// The first line holding bytes that are not UTF-8; nullopt when all of it is.
-std::optional<int> FirstBadUtf8Line(const QByteArray& body) {
-    {
-        QStringDecoder dec(QStringDecoder::Utf8);
-        const QString all = dec(body);  // decoding happens when the result becomes a QString
-        if (!dec.hasError()) return std::nullopt;
+// The multi-byte sequences of text meant as UTF-8: the valid ones counted, the invalid ones
+// (each a maximal invalid part, as Unicode counts them) kept with their line.
+struct Utf8Scan {
+    int valid = 0;
+    std::vector<std::pair<int, QByteArray>> invalid;
+    // UTF-8 with errors rather than another encoding: more than half of the sequences that
+    // are not ASCII are valid UTF-8. In a GBK list about one in six is, by chance.
+    bool Utf8Like() const { return valid > static_cast<int>(invalid.size()); }
+};
+
+Utf8Scan ScanUtf8(const QByteArray& body) {
+    Utf8Scan scan;
+    const auto* p = reinterpret_cast<const unsigned char*>(body.constData());
+    const qsizetype n = body.size();
+    int line = 1;
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            if (b == '\n') ++line;
+            ++i;
+            continue;
+        }
+        const int length = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+        int k = 1;
+        for (; length > 0 && k < length && i + k < n; ++k) {
+            // The second byte's range rules out overlong forms, surrogates and code points
+            // beyond U+10FFFF.
+            unsigned char low = 0x80, high = 0xBF;
+            if (k == 1 && b == 0xE0) low = 0xA0;
+            if (k == 1 && b == 0xED) high = 0x9F;
+            if (k == 1 && b == 0xF0) low = 0x90;
+            if (k == 1 && b == 0xF4) high = 0x8F;
+            if (p[i + k] < low || p[i + k] > high) break;
+        }
+        if (length > 0 && k == length) {
+            ++scan.valid;
+            i += length;
+            continue;
+        }
+        scan.invalid.emplace_back(line, body.mid(i, k));
+        i += k;
     }
-    const QList<QByteArray> lines = body.split('\n');
-    for (int i = 0; i < lines.size(); ++i) {
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString line = dec(lines[i]);
-        if (dec.hasError()) return i + 1;
-    }
-    return 1;
+    return scan;
 }
 
 Decoded Decode(const QByteArray& content, TextTableReader::Format format) {
@@ -43,13 +77,15 @@ Decoded Decode(const QByteArray& content, TextTableReader::Format format) {
     }
     const bool bom = content.startsWith("\xEF\xBB\xBF");
     const QByteArray body = bom ? content.mid(3) : content;
-    d.badLine = FirstBadUtf8Line(body);
-    if (!d.badLine) {
-        d.text = QString::fromUtf8(body);
+    Utf8Scan scan = ScanUtf8(body);
+    if (scan.invalid.empty() || bom || scan.Utf8Like()) {
         d.encoding = QStringLiteral("UTF-8");
+        d.damaged = std::move(scan.invalid);
+        if (d.damaged.empty()) d.text = QString::fromUtf8(body);
         return d;
     }
-    if (bom || format == TextTableReader::Format::Tsv) return d;
+    d.badLine = scan.invalid.front().first;
+    if (format == TextTableReader::Format::Tsv) return d;
     QStringDecoder gb("GB18030");
     if (!gb.isValid()) return d;
     d.text = gb(body);
@@ -77,6 +113,18 @@ TextTable TextTableReader::Parse(const QByteArray& content, Format format, const
     };
     const Decoded decoded = Decode(content, format);
     table.encoding = decoded.encoding;
+    constexpr int kShownDamage = 20;  // a list damaged all over needs no thousand lines
+    for (size_t i = 0; i < decoded.damaged.size() && i < kShownDamage; ++i) {
+        const auto& [line, bytes] = decoded.damaged[i];
+        error(line, QCoreApplication::translate("wordpack", "the text is UTF-8, but the bytes %1 here are not; "
+                                                            "correct the line or save the list again as UTF-8")
+                        .arg(QString::fromLatin1(bytes.toHex(' ').toUpper())));
+    }
+    if (decoded.damaged.size() > kShownDamage)
+        error(decoded.damaged[kShownDamage].first,
+              QCoreApplication::translate("wordpack", "and %1 more places from here on where the bytes are not UTF-8")
+                  .arg(decoded.damaged.size() - kShownDamage));
+    if (!decoded.damaged.empty()) return table;
     if (decoded.badLine) {
         error(*decoded.badLine, format == Format::Csv
                                     ? QStringLiteral("the text is neither UTF-8 nor GB18030")

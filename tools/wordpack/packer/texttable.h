@@ -27,9 +27,11 @@ struct TextTable {
 class TextTableReader {
 public:
     enum class Format { Tsv, Csv };
-    // UTF-8 with or without a byte-order mark, or UTF-16 with one. Comma-separated text that
-    // is not valid UTF-8 is read as GB18030, as Chinese spreadsheets save it by default;
-    // tab-separated text must be Unicode.
+    // UTF-8 with or without a byte-order mark, or UTF-16 with one. Text with a UTF-8 mark,
+    // or in which more than half of the sequences that are not ASCII are valid UTF-8, is
+    // UTF-8: each invalid sequence is an error of its line. Other comma-separated text is
+    // read as GB18030, as Chinese spreadsheets save it by default; tab-separated text must be
+    // Unicode.
     static TextTable Parse(const QByteArray& content, Format format, const QString& displayName);
     // The format a file name's extension gives (".csv": comma-separated, else tab-separated).
     static Format FormatOf(const QString& path);

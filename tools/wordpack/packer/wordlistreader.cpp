@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -23,12 +24,36 @@ constexpr std::array<const char*, kFieldCount> kNames = {"Book", "Unit", "Sectio
                                                           "English", "Chinese"};
 constexpr int kMaxText = 255;  // characters of a Text column
 
+bool HasControl(const QString& text);
+
 std::optional<int> Number(const QString& field, int low, int high) {
     bool ok = false;
     const QString t = field.trimmed();
+    // toInt would stop at a NUL and take "1\0" for 1.
+    if (HasControl(t)) return std::nullopt;
     const int v = t.toInt(&ok, 10);
     if (!ok || t.startsWith(QLatin1Char('+')) || v < low || v > high) return std::nullopt;
     return v;
+}
+
+// A cell as a message quotes it: control characters written out, so a NUL or a line break
+// neither cuts the message nor breaks its line.
+QString Shown(const QString& cell) {
+    QString out;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (u == '\t') out += QLatin1String("\\t");
+        else if (u == '\n') out += QLatin1String("\\n");
+        else if (u == '\r') out += QLatin1String("\\r");
+        else if (u == 0) out += QLatin1String("\\0");
+        else if (c.category() == QChar::Other_Control) out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else out += c;
+    }
+    return out;
+}
+
+bool HasControl(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 }  // namespace
@@ -90,7 +115,7 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
             const auto v = Number(fields[at[f]], low, high);
             if (!v) {
                 error(lineNo, QCoreApplication::translate("wordpack", "%1 \"%2\" is not a whole number from %3 to %4")
-                                  .arg(QLatin1String(kNames[f]), fields[at[f]])
+                                  .arg(QLatin1String(kNames[f]), Shown(fields[at[f]]))
                                   .arg(low)
                                   .arg(high));
                 ok = false;
@@ -105,7 +130,13 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
         w.English = fields[at[kEnglish]];
         w.Chinese = fields[at[kChinese]];
         // The trimmed English names the word's picture and sound files.
-        if (!AppFolder::IsSafeName(w.English.trimmed())) {
+        // It names files and stands in `wordpack show`'s tab-separated columns.
+        if (HasControl(w.English)) {
+            error(lineNo, QCoreApplication::translate("wordpack", "English \"%1\" holds a tab, a line break or another "
+                                                                  "control character; a word must be one line of text")
+                              .arg(Shown(w.English)));
+            ok = false;
+        } else if (!AppFolder::IsSafeName(w.English.trimmed())) {
             error(lineNo, QCoreApplication::translate("wordpack", "English \"%1\" cannot be a file name (it must not be empty, "
                                          "\".\" or \"..\", nor contain / or \\)")
                               .arg(w.English));
@@ -165,7 +196,7 @@ ParsedWordList WordListReader::Read(const QString& path) {
         // The spreadsheet's rows become the lines of its comma-separated text.
         const SpreadsheetConverter::Result csv = SpreadsheetConverter::ToCsv(path);
         if (!csv.error.isEmpty()) {
-            list.errors << QStringLiteral("%1:0: %2").arg(path, csv.error);
+            list.errors << (csv.aboutTheFile ? QStringLiteral("%1: %2") : QStringLiteral("%1:0: %2")).arg(path, csv.error);
             return list;
         }
         return Parse(csv.text, path, TextTableReader::Format::Csv);

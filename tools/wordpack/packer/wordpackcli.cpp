@@ -4,6 +4,7 @@
 #include "packer/contentpacker.h"
 #include "packer/packcommands.h"
 #include "packer/progressreporter.h"
+#include "packer/soundconverter.h"
 
 #include "platform/services.h"
 #include "platform/version.h"
@@ -85,6 +86,7 @@ QString WordpackCli::Usage() {
         "\n"
         "Usage:\n"
         "  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]\n"
+        "                         [--max-seconds N]\n"
         "      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)\n"
         "      and a picture and a sound per word, named after the word: English.jpg (or .png,\n"
         "      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a\n"
@@ -101,6 +103,8 @@ QString WordpackCli::Usage() {
         "      --speak-missing  words without a recording are spoken by the packer (the default);\n"
         "      --no-speak       they stay silent.\n"
         "      --voice NAME   the espeak-ng voice that speaks them (default en-gb).\n"
+        "      --max-seconds N  a word's sound is cut to its first N seconds after its silence\n"
+        "                     (1 to 30, default 6), with a warning naming the recording.\n"
         "  wordpack select OUT --book B --unit U\n"
         "      Makes the program study book B (0 to 6), unit U (0 to 32767) of the content\n"
         "      folder OUT.\n"
@@ -224,6 +228,13 @@ int WordpackCli::Build(const QStringList& args) {
         } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
             if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "--voice needs a name"));
             options.voice = v;
+        } else if (a == QLatin1String("--max-seconds") || a.startsWith(QLatin1String("--max-seconds="))) {
+            bool number = false;
+            const int n = value(i, QStringLiteral("--max-seconds"), &v) ? v.toInt(&number) : 0;
+            if (!number || n < 1 || n > SoundConverter::kMaxSecondsLimit)
+                return BadUsage(QCoreApplication::translate("wordpack", "--max-seconds needs a whole number of seconds from 1 to %1")
+                                    .arg(SoundConverter::kMaxSecondsLimit));
+            options.maxSeconds = n;
         } else if (a == QLatin1String("--speak-missing")) {
             options.speakMissing = true;
         } else if (a == QLatin1String("--no-speak")) {

@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "progress/sqliteschema.h"
+
+#include "progress/answer.h"
+#include "progress/answeruid.h"
+#include "progress/progressconnection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <vector>
+
+namespace ws::sqliteschema {
+
+namespace {
+
+const char* const kVersion1[] = {
+    "CREATE TABLE activity (code VARCHAR(16) PRIMARY KEY)",
+    "CREATE TABLE outcome (code VARCHAR(24) PRIMARY KEY,"
+    " activity VARCHAR(16) NOT NULL REFERENCES activity(code))",
+    "CREATE TABLE study_round (id INTEGER PRIMARY KEY,"
+    " activity VARCHAR(16) NOT NULL REFERENCES activity(code),"
+    " book INTEGER NOT NULL, unit INTEGER NOT NULL, word_count INTEGER NOT NULL,"
+    " started_at VARCHAR(32) NOT NULL, last_at VARCHAR(32) NOT NULL,"
+    " answered INTEGER NOT NULL, firsts INTEGER NOT NULL)",
+    "CREATE INDEX study_round_unit ON study_round (book, unit)",
+    "CREATE TABLE answer (id INTEGER PRIMARY KEY,"
+    " round_id INTEGER NOT NULL REFERENCES study_round(id),"
+    " answered_at VARCHAR(32) NOT NULL, section INTEGER NOT NULL,"
+    " english VARCHAR(255) NOT NULL, chinese VARCHAR(255) NOT NULL,"
+    " outcome VARCHAR(24) NOT NULL REFERENCES outcome(code),"
+    " seconds_left INTEGER, familiar INTEGER NOT NULL)",
+    "CREATE INDEX answer_round ON answer (round_id)",
+    "CREATE INDEX answer_familiar ON answer (familiar, round_id, english)",
+};
+
+// SQLite adds a column with a reference only with no default, so the learner column is
+// filled right after it is made; every round written later names its learner.
+const char* const kVersion2[] = {
+    "CREATE TABLE learner (id INTEGER PRIMARY KEY, name VARCHAR(80) NOT NULL UNIQUE,"
+    " chosen_at VARCHAR(32))",
+    "ALTER TABLE study_round ADD COLUMN learner_id INTEGER REFERENCES learner(id)",
+    "ALTER TABLE study_round ADD COLUMN pack VARCHAR(255) NOT NULL DEFAULT ''",
+    "ALTER TABLE answer ADD COLUMN uid VARCHAR(36)",
+    "DROP INDEX study_round_unit",
+    "CREATE INDEX study_round_unit ON study_round (learner_id, pack, book, unit)",
+    "CREATE INDEX answer_english ON answer (english)",
+};
+
+const char* const kOldLogColumns[] = {"answered_at", "book",     "unit",   "section",
+                                      "english",     "activity", "outcome"};
+
+const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
+const Outcome kOutcomes[] = {Outcome::Right,      Outcome::Wrong,       Outcome::NotKnown,
+                             Outcome::RightFirst, Outcome::RightSecond, Outcome::Missed,
+                             Outcome::Solved,     Outcome::SolvedWithHint};
+
+bool Exec(ProgressConnection& c, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(c.db());
+    if (!q.prepare(sql)) {
+        const QSqlError e = q.lastError();
+        return c.Fail(sql, &e);
+    }
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        return c.Fail(sql, &e);
+    }
+    return true;
+}
+
+bool ExecAll(ProgressConnection& c, const char* const* begin, const char* const* end) {
+    return std::all_of(begin, end, [&c](const char* sql) { return Exec(c, QString::fromLatin1(sql)); });
+}
+
+QStringList UserTables(const QSqlDatabase& db) {
+    QStringList tables;
+    for (const QString& t : db.tables(QSql::Tables))
+        if (!t.startsWith(QLatin1String("sqlite_"))) tables << t;
+    tables.sort();
+    return tables;
+}
+
+// Version 0 is a new file, or the flat log `answers` of the builds before the schema had a
+// version; its rows move into rounds, one per activity, unit and day.
+bool From0(ProgressConnection& c) {
+    if (!ExecAll(c, std::begin(kVersion1), std::end(kVersion1))) return false;
+    for (Activity a : kActivities)
+        if (!Exec(c, QStringLiteral("INSERT INTO activity (code) VALUES (?)"), {ActivityCode(a)}))
+            return false;
+    for (Outcome o : kOutcomes)
+        if (!Exec(c, QStringLiteral("INSERT INTO outcome (code, activity) VALUES (?, ?)"),
+                  {OutcomeCode(o), ActivityCode(ActivityOf(o))}))
+            return false;
+    if (!c.db().tables().contains(QStringLiteral("answers"))) return true;
+    const QString firsts = QStringLiteral("'right', 'right_first', 'solved'");
+    return Exec(c, QStringLiteral(
+                       "INSERT INTO study_round (activity, book, unit, word_count, started_at,"
+                       " last_at, answered, firsts) SELECT activity, book, unit,"
+                       " COUNT(DISTINCT english), MIN(answered_at), MAX(answered_at), COUNT(*),"
+                       " SUM(CASE WHEN outcome IN (%1) THEN 1 ELSE 0 END) FROM answers"
+                       " GROUP BY activity, book, unit, substr(answered_at, 1, 10)"
+                       " ORDER BY MIN(answered_at)")
+                       .arg(firsts)) &&
+           Exec(c, QStringLiteral(
+                       "INSERT INTO answer (round_id, answered_at, section, english, chinese,"
+                       " outcome, seconds_left, familiar) SELECT (SELECT r.id FROM study_round r"
+                       " WHERE r.activity = o.activity AND r.book = o.book AND r.unit = o.unit"
+                       " AND substr(r.started_at, 1, 10) = substr(o.answered_at, 1, 10)),"
+                       " o.answered_at, o.section, trim(o.english), '', o.outcome, NULL, 0"
+                       " FROM answers o ORDER BY o.answered_at, o.rowid")) &&
+           Exec(c, QStringLiteral("DROP TABLE answers"));
+}
+
+// Learners, and the pack of every round: what was kept so far is one child's ("我", who may
+// be renamed) in the pack open now. Every answer gets its id for other computers.
+bool From1(ProgressConnection& c, const QString& pack) {
+    if (!ExecAll(c, std::begin(kVersion2), std::end(kVersion2)) ||
+        !Exec(c, QStringLiteral("INSERT INTO learner (name) VALUES (?)"), {QStringLiteral("我")}) ||
+        !Exec(c, QStringLiteral("UPDATE study_round SET learner_id ="
+                                " (SELECT MIN(id) FROM learner), pack = ?"),
+              {pack.isNull() ? QStringLiteral("") : pack}))
+        return false;
+    std::vector<std::pair<qint64, QString>> answers;
+    {
+        QSqlQuery q(c.db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id"))) {
+            const QSqlError e = q.lastError();
+            return c.Fail(QStringLiteral("answer ids"), &e);
+        }
+        while (q.next()) answers.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    QSqlQuery u(c.db());
+    if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?"))) {
+        const QSqlError e = u.lastError();
+        return c.Fail(QStringLiteral("answer ids"), &e);
+    }
+    for (const auto& [id, at] : answers) {
+        u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
+        u.addBindValue(id);
+        if (!u.exec()) {
+            const QSqlError e = u.lastError();
+            return c.Fail(QStringLiteral("answer ids"), &e);
+        }
+    }
+    return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
+}
+
+}  // namespace
+
+QStringList TablesOf(int version) {
+    QStringList tables;
+    if (version >= 1)
+        tables << QStringLiteral("activity") << QStringLiteral("answer")
+               << QStringLiteral("outcome") << QStringLiteral("study_round");
+    if (version >= 2) tables << QStringLiteral("learner");
+    tables.sort();
+    return tables;
+}
+
+QStringList OldLogTables() { return {QStringLiteral("answers")}; }
+
+bool TablesMatch(const QSqlDatabase& db, int version) {
+    QStringList tables = UserTables(db);
+    if (version > 0) {
+        // The class's queue of unsent answers lives in the store's file beside its tables.
+        tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sync_")); });
+        return tables == TablesOf(version);
+    }
+    if (tables.isEmpty()) return true;
+    if (tables != OldLogTables()) return false;
+    QStringList columns;
+    const QSqlRecord record = db.record(QStringLiteral("answers"));
+    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+    QStringList want;
+    for (const char* c : kOldLogColumns) want << QString::fromLatin1(c);
+    columns.sort();
+    want.sort();
+    return columns == want;
+}
+
+bool Upgrade(ProgressConnection& connection, int version, const QString& pack) {
+    switch (version) {
+    case 0:
+        return From0(connection);
+    case 1:
+        return From1(connection, pack);
+    default:
+        return connection.Fail(QStringLiteral("no upgrade from version %1").arg(version));
+    }
+}
+
+}  // namespace ws::sqliteschema

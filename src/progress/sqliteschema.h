@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The progress store's schema in SQLite's words: which tables each version has, and one
+// upgrade step per version. Each step runs inside the caller's transaction.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace ws {
+
+class ProgressConnection;
+
+namespace sqliteschema {
+
+// The tables a progress store of `version` holds, sorted; a file at version 0 is either new
+// (no table) or the answers log of the builds before the schema had a version.
+QStringList TablesOf(int version);
+QStringList OldLogTables();
+// True when the tables of `db` are those of `version`: SQLite's own tables and, from
+// version 1, the class sync queue's (`sync_…`) aside.
+bool TablesMatch(const QSqlDatabase& db, int version);
+
+// From `version` to the next. `pack`: where the answers of a version-1 file were given.
+bool Upgrade(ProgressConnection& connection, int version, const QString& pack);
+
+}  // namespace sqliteschema
+}  // namespace ws

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A progress store held locked by another program loses no answer, with real X input.
+
+The program starts on a store of its own; once it has opened it, the `sqlite3` shell takes
+the write lock (BEGIN EXCLUSIVE) and holds it for a few seconds while three unit-test
+questions are answered with real clicks. No message box comes, and after the lock is gone
+the store holds the three answers, each once, in one round.
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from walk import PANEL, click, close, find_window, shot  # noqa: E402
+from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
+
+HOLD_SECONDS = 6
+
+
+def visible(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          capture_output=True, text=True).stdout.split()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    try:
+        run(args)
+    finally:
+        wm.terminate()
+        wm.wait(timeout=10)
+
+
+def run(args):
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        data_home = os.path.join(tmp, "share")
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+        holder = None
+        try:
+            win = find_window("^蓝桔英语单词听读$")
+            for _ in range(100):  # opened after the first paint
+                if os.path.exists(store):
+                    break
+                time.sleep(0.1)
+            time.sleep(1)
+            holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE, text=True)
+            holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n")
+            holder.stdin.flush()
+            held_at = time.time()
+            time.sleep(0.5)
+
+            wx, wy = origin(win)
+            px, py = wx + PANEL[0], wy + PANEL[1]
+            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+            time.sleep(1)
+            for _ in range(3):
+                click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
+                time.sleep(0.4)
+                click(px + TEST_NEXT[0], py + TEST_NEXT[1])
+                time.sleep(0.6)
+            assert time.time() - held_at < HOLD_SECONDS, "the answers took longer than the lock"
+            shot(os.path.join(args.shots, "busy_store.png"))
+            assert not visible("^蓝桔英语$"), "a message box came while the store was busy"
+            time.sleep(max(0.0, HOLD_SECONDS - (time.time() - held_at)))
+            holder.stdin.write("ROLLBACK;\n.quit\n")
+            holder.stdin.close()
+            holder.wait(timeout=10)
+            time.sleep(1.5)  # the next retry writes what waited
+            assert not visible("^蓝桔英语$"), "a message box came after the lock was gone"
+            close(win)
+            rc = proc.wait(timeout=30)
+            assert rc == 0, f"program exited with {rc}"
+        finally:
+            if holder and holder.poll() is None:
+                holder.kill()
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+        answers = db.execute("SELECT COUNT(*), COUNT(DISTINCT uid), COUNT(DISTINCT round_id)"
+                             " FROM answer").fetchone()
+        answered = db.execute("SELECT SUM(answered) FROM study_round").fetchone()[0]
+        db.close()
+        assert answers == (3, 3, 1), f"answers, distinct ids, rounds: {answers}"
+        assert answered == 3, f"the round counts {answered} answers"
+    print("ok: three answers given while the store was locked, each stored once after")
+
+
+if __name__ == "__main__":
+    main()

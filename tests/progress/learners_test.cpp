@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Schema version 2: learners, the pack of every round, answer ids for other computers, and
+// the upgrade of a version-1 file as the previous release wrote it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "progress/answeruid.h"
+#include "progress/learnername.h"
+#include "progress/progressrecorder.h"
+#include "progress/progressstore.h"
+#include "progresstest.h"
+
+namespace ws::test {
+namespace {
+
+class LearnersTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(store.Open()) << store.LastError().toStdString(); }
+    QTemporaryDir tmp;
+    QString path = tmp.path() + "/progress.sqlite";
+    ProgressStore store{path};
+};
+
+struct NameCase {
+    const char* name;
+    QString typed;
+    std::optional<QString> kept;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class LearnerNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LearnerNames, AreTrimmedAndBounded) { EXPECT_EQ(LearnerName(GetParam().typed), GetParam().kept); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, LearnerNames,
+    ::testing::Values(
+        NameCase{"BlanksTrimmed", QStringLiteral("  小明 \t"), QStringLiteral("小明")},
+        NameCase{"TwentyCharactersOfAnyScript", QString(20, QChar(0x6C49)), QString(20, QChar(0x6C49))},
+        NameCase{"TwentyOneTooMany", QString(21, QLatin1Char('a')), std::nullopt},
+        // Counted as characters, not as the UTF-16 units of a character beyond the BMP.
+        NameCase{"CharactersBeyondTheBmp", QString::fromUcs4(std::u32string(20, U'\U00020000').data(), 20),
+                 QString::fromUcs4(std::u32string(20, U'\U00020000').data(), 20)},
+        NameCase{"Empty", QString(), std::nullopt},
+        NameCase{"OnlyBlanks", QStringLiteral("   "), std::nullopt},
+        NameCase{"ControlCharacter", QStringLiteral("Tom\nJerry"), std::nullopt},
+        NameCase{"ComposedAsOne", QStringLiteral("Zoe\u0301"), QStringLiteral("Zo\u00e9")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LearnersTest, ANewStoreHasOneLearnerAndNamesAreUnique) {
+    const auto first = store.Learners();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name, QStringLiteral("我"));
+    EXPECT_EQ(store.FirstLearner(), first[0].id);
+    qint64 id = 0;
+    EXPECT_EQ(store.AddLearner(QStringLiteral(" 小明 "), &id), LearnerEdit::Done);
+    EXPECT_EQ(store.AddLearner(QStringLiteral("小明")), LearnerEdit::NameTaken);
+    EXPECT_EQ(store.AddLearner(QStringLiteral(" ")), LearnerEdit::BadName);
+    EXPECT_EQ(store.RenameLearner(id, QStringLiteral("我")), LearnerEdit::NameTaken);
+    EXPECT_EQ(store.RenameLearner(id, QStringLiteral("小红")), LearnerEdit::Done);
+    EXPECT_EQ(store.Learners().back().name, QStringLiteral("小红"));
+    EXPECT_FALSE(store.LastChosenLearner().has_value());
+    EXPECT_TRUE(store.MarkChosen(id));
+    EXPECT_EQ(store.LastChosenLearner(), id);
+}
+
+TEST_F(LearnersTest, EveryRoundNamesItsLearnerAndPack) {
+    qint64 other = 0;
+    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    // Two packs with a book 1 unit 1, and a second child in the sample pack's.
+    ProgressRound sample{{Activity::UnitTest, 1, 1, 3, {}, 0}, {}};
+    ProgressRound own{{Activity::UnitTest, 1, 1, 3, QStringLiteral("三年级一班"), 0}, {}};
+    ProgressRound child{{Activity::UnitTest, 1, 1, 3, {}, other}, {}};
+    ASSERT_TRUE(store.Record(sample, MakeAnswer("apple", Outcome::Right, 0)));
+    ASSERT_TRUE(store.Record(own, MakeAnswer("apple", Outcome::Wrong, 1)));
+    ASSERT_TRUE(store.Record(child, MakeAnswer("apple", Outcome::NotKnown, 2)));
+
+    const auto units = store.Units();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_EQ(units[0].pack, QString());
+    EXPECT_DOUBLE_EQ(*units[0].latestTest, 1.0);
+    EXPECT_EQ(units[1].pack, QStringLiteral("三年级一班"));
+    EXPECT_DOUBLE_EQ(*units[1].latestTest, 0.0);
+    EXPECT_EQ(store.History(1, 1).size(), 1u);
+    EXPECT_TRUE(store.WordsToPractise(1, 1).empty());
+    ASSERT_EQ(store.WordsToPractise(1, 1, QStringLiteral("三年级一班")).size(), 1u);
+    ASSERT_EQ(store.WordsToPractise(1, 1, {}, other).size(), 1u);
+    EXPECT_EQ(store.WordsToPractise(1, 1, {}, other)[0].outcome, Outcome::NotKnown);
+
+    // The scheduler's read: one learner's answers to one word, in any pack, oldest first.
+    const auto mine = store.WordHistory(store.FirstLearner(), QStringLiteral(" apple"));
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].outcome, Outcome::Right);
+    EXPECT_EQ(mine[1].outcome, Outcome::Wrong);
+    EXPECT_LT(mine[0].msecs, mine[1].msecs);
+    EXPECT_EQ(mine[0].learner, QStringLiteral("我"));
+    EXPECT_EQ(store.LearnerHistory(other).size(), 1u);
+}
+
+TEST_F(LearnersTest, RemovingALearnerRemovesTheirRecordsOnly) {
+    qint64 other = 0;
+    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ProgressRound mine{{Activity::Dictation, 1, 2, 3, {}, 0}, {}};
+    ProgressRound theirs{{Activity::Dictation, 1, 2, 3, {}, other}, {}};
+    ASSERT_TRUE(store.Record(mine, MakeAnswer("apple", Outcome::RightFirst, 0)));
+    ASSERT_TRUE(store.Record(theirs, MakeAnswer("apple", Outcome::Missed, 1)));
+    ASSERT_TRUE(store.Record(theirs, MakeAnswer("pear", Outcome::Missed, 2)));
+    EXPECT_EQ(store.RemoveLearner(other), LearnerEdit::Done);
+    EXPECT_EQ(store.AnswerCount(), 1);
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM study_round").toInt(), 1);
+    ASSERT_EQ(store.Learners().size(), 1u);
+    EXPECT_EQ(store.RemoveLearner(store.FirstLearner()), LearnerEdit::LastLearner);
+    EXPECT_EQ(store.AnswerCount(), 1);
+}
+
+TEST_F(LearnersTest, AnAnswerIsStoredOnceUnderItsId) {
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(tmp.path() + "/r.sqlite"));
+    ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
+    recorder.Record(round, MakeAnswer("apple", Outcome::Right, 0));
+    recorder.Record(round, MakeAnswer("pear", Outcome::Right, 1));
+    const auto rows = recorder.store()->Answers();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(IsAnswerUid(rows[0].answer.uid)) << rows[0].answer.uid.toStdString();
+    EXPECT_NE(rows[0].answer.uid, rows[1].answer.uid);
+    // A write repeated after an unknown outcome finds the first one.
+    Answer again = rows[0].answer;
+    EXPECT_TRUE(recorder.store()->Record(round, again));
+    EXPECT_EQ(recorder.store()->AnswerCount(), 2);
+    EXPECT_EQ(QueryFile(tmp.path() + "/r.sqlite",
+                        "SELECT answered FROM study_round").toInt(), 2);
+}
+
+TEST(AnswerUid, IsVersion7WithTheTimeFirst) {
+    const QDateTime t(QDate(2026, 12, 19), QTime(1, 2, 3, 456), Qt::UTC);
+    QSet<QString> seen;
+    for (int i = 0; i < 1000; ++i) {
+        const QString uid = NewAnswerUid(t);
+        ASSERT_TRUE(IsAnswerUid(uid)) << uid.toStdString();
+        seen.insert(uid);
+    }
+    EXPECT_EQ(seen.size(), 1000);
+    const QString uid = NewAnswerUid(t);
+    const QString ms = QString::number(t.toMSecsSinceEpoch(), 16).rightJustified(12, '0');
+    EXPECT_EQ(uid.left(8) + uid.mid(9, 4), ms);
+    EXPECT_LT(NewAnswerUid(t), NewAnswerUid(t.addMSecs(1)));  // they sort by time
+}
+
+// A store written by the release before learners (kept in the tests' fixtures): a unit
+// test, a dictation and a game round in the sample pack's units.
+TEST_F(LearnersTest, AVersion1FileKeepsEveryAnswerForOneLearnerAndTheOpenPack) {
+    const QString old = tmp.path() + "/v1.sqlite";
+    ASSERT_TRUE(QFile::copy(WS_SOURCE_DIR "/tests/progress/fixtures/progress-v1.sqlite", old));
+    QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_EQ(QueryFile(old, "PRAGMA user_version").toInt(), 1);
+    const int before = QueryFile(old, "SELECT COUNT(*) FROM answer").toInt();
+    ASSERT_EQ(before, 8);
+    {
+        ProgressStore upgraded(old, QStringLiteral("三年级一班"));
+        ASSERT_TRUE(upgraded.Open()) << upgraded.LastError().toStdString();
+        const auto learners = upgraded.Learners();
+        ASSERT_EQ(learners.size(), 1u);
+        EXPECT_EQ(learners[0].name, QStringLiteral("我"));
+        const auto rows = upgraded.Answers();
+        ASSERT_EQ(rows.size(), 8u);
+        QSet<QString> uids;
+        for (const AnswerRow& row : rows) {
+            EXPECT_EQ(row.pack, QStringLiteral("三年级一班"));
+            EXPECT_EQ(row.learner, learners[0].id);
+            EXPECT_TRUE(IsAnswerUid(row.answer.uid));
+            uids.insert(row.answer.uid);
+        }
+        EXPECT_EQ(uids.size(), 8);
+        EXPECT_EQ(rows[0].answer.chinese, QStringLiteral("苹果"));
+        EXPECT_EQ(rows[5].answer.english, QStringLiteral("ice cream"));
+        EXPECT_EQ(rows[5].answer.outcome, Outcome::Missed);
+        EXPECT_EQ(rows[6].answer.secondsLeft, 17);
+        EXPECT_TRUE(rows[6].answer.familiar);
+        const auto units = upgraded.Units();
+        ASSERT_EQ(units.size(), 2u);
+        EXPECT_EQ(units[0].pack, QStringLiteral("三年级一班"));
+        EXPECT_DOUBLE_EQ(*units[0].latestTest, 1.0 / 3);
+        EXPECT_DOUBLE_EQ(*units[0].latestDictation, 1.0 / 3);
+        EXPECT_EQ(units[1].familiarWords, 1);
+        EXPECT_EQ(upgraded.History(1, 2, QStringLiteral("三年级一班")).size(), 2u);
+        EXPECT_TRUE(upgraded.History(1, 2).empty());  // not the sample pack's
+    }
+    EXPECT_EQ(QueryFile(old, "PRAGMA user_version").toInt(), 2);
+    // Opened again (and with another pack open), nothing moves.
+    ProgressStore again(old, QStringLiteral("另一个"));
+    ASSERT_TRUE(again.Open());
+    EXPECT_EQ(again.Answers().front().pack, QStringLiteral("三年级一班"));
+    EXPECT_EQ(again.AnswerCount(), before);
+}
+
+}  // namespace
+}  // namespace ws::test
