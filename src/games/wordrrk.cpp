@@ -132,7 +132,7 @@ void WordRRK::ShowQuestion() {
 // Only a choice on the panel in front is an answer.
 void WordRRK::optAns_Click(int index) {
     if (!isVisible() || index == 5 || !round_.HasQuestion() || round_.Answered()) return;
-    round_.Choose(index);
+    const UnitTestRound::Answer given = round_.Choose(index);
     progress_.Record(progressRound_, round_.ChosenAnswer());
     Frame1->setEnabled(false);
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
