@@ -150,8 +150,9 @@ bool ContentLocation::HoldsUserFiles(const QString& copy) {
 
 QString ContentLocation::KeptCopyNotice(const QString& keptCopy) {
     return QStringLiteral("安装的词库已更新。原来的内容文件夹里有您添加或改动的文件，"
-                          "已原样保留在：\n%1")
-        .arg(Native(keptCopy));
+                          "已原样保留在：\n%1\n\n在“选择词库”里可以作为“旧词库 %2”打开。")
+        .arg(Native(keptCopy),
+             QFileInfo(keptCopy).fileName().mid(qstrlen(kCopyName) + 1));
 }
 
 ContentLocation::Resolved ContentLocation::Resolve(const QString& installedPack,

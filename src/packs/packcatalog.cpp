@@ -3,6 +3,7 @@
 
 #include "files/renames.h"
 #include "files/stagingfolder.h"
+#include "packs/packplaces.h"
 #include "packs/packstore.h"
 #include "store/contentlock.h"
 #include "store/storeerror.h"
@@ -17,20 +18,26 @@ PackCatalog::PackCatalog(PackLocations packs, QString installedPack)
     : packs_(std::move(packs)), installed_(std::move(installedPack)) {}
 
 QStringList PackCatalog::Names() const {
-    QStringList names = packs_.PackNames();
-    names.prepend(QString());
+    const PackPlaces places(packs_);
+    QStringList names{QString()};
+    names << packs_.PackNames() << places.SystemNames() << places.KeptNames();
     return names;
 }
 
-bool PackCatalog::Offered() const { return !packs_.PackNames().isEmpty(); }
+bool PackCatalog::Offered() const { return Names().size() > 1; }
 
 QString PackCatalog::TitleOf(const QString& name) {
     return name.isEmpty() ? QString::fromUtf8(StartPack::kSampleName) : name;
 }
 
 QString PackCatalog::FolderOf(const QString& name, QStringList* notices) const {
-    if (!name.isEmpty()) return packs_.PackPath(name);
-    const StartPack sample = StartPack::Sample(installed_, packs_);
+    const PackPlaces places(packs_);
+    const PackKind kind = places.KindOf(name);
+    if (kind == PackKind::Own || kind == PackKind::Kept) return places.PathOf(name);
+    if (kind == PackKind::None)
+        throw StoreError(QStringLiteral("没有名为“%1”的词库。").arg(name));
+    const StartPack sample = kind == PackKind::System ? StartPack::System(name, packs_)
+                                                      : StartPack::Sample(installed_, packs_);
     if (notices) *notices << sample.notices;
     return sample.folder;
 }
