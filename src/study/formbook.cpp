@@ -36,6 +36,16 @@ void Heading(QTreeWidgetItem* item) {
     item->setFont(0, font);
 }
 
+// Unlike the panels' buttons these take the focus, as a dialog's buttons do.
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& text, QRect at) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(SongTi12());
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
+}
+
 }  // namespace
 
 FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), chooser_(chooser) {
@@ -79,18 +89,10 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
                 lstUnits_CurrentChanged(now, before);
             });
 
-    // Unlike the panels' buttons these take the focus, as a dialog's buttons do.
-    const auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setFont(SongTi12());
-        b->setGeometry(TwipsRect(left, 5640, 1335, 435));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = button("cmdOK", QStringLiteral("确定"), 1560);
+    cmdOK = DialogButton(this, "cmdOK", QStringLiteral("确定"), TwipsRect(1560, 5640, 1335, 435));
     connect(cmdOK, &QPushButton::clicked, this, &FormBook::cmdOK_Click);
-    cmdCancel = button("cmdCancel", QStringLiteral("取消"), 3585);
+    cmdCancel =
+        DialogButton(this, "cmdCancel", QStringLiteral("取消"), TwipsRect(3585, 5640, 1335, 435));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     MakePackRow();
@@ -117,16 +119,10 @@ void FormBook::MakePackRow() {
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblStatus->setGeometry(TwipsRect(120, 4680, manageable ? 3480 : 6240, 900));
     if (!manageable) return;
-    const auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setFont(SongTi12());
-        b->setGeometry(TwipsRect(left, 5130, 1260, 420));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdRename = button("cmdRename", QStringLiteral("改名…"), 3720);
-    cmdRemove = button("cmdRemove", QStringLiteral("删除…"), 5100);
+    cmdRename =
+        DialogButton(this, "cmdRename", QStringLiteral("改名…"), TwipsRect(3720, 5130, 1260, 420));
+    cmdRemove =
+        DialogButton(this, "cmdRemove", QStringLiteral("删除…"), TwipsRect(5100, 5130, 1260, 420));
     const auto request = [this](PackRequest r) {
         const int pack = SelectedPack();
         if (pack < 0 || !chooser_.Packs()[static_cast<size_t>(pack)].Manageable) return;
