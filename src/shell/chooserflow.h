@@ -17,6 +17,9 @@ class QWidget;
 
 namespace ws {
 
+class BookChooser;
+struct UnitPlace;
+
 class ModuleDB2;
 class PackCatalog;
 struct Services;
@@ -38,6 +41,8 @@ private:
     bool StoreInOtherPack(const QString& name, int16_t book, int16_t unit);
     void RenamePack(const QString& name, QWidget* parentWindow);
     void RemovePack(const QString& name);
+    // "打印…": the selected unit's sheets, from the open pack's store or the other pack's.
+    void PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place, QWidget* parent);
 
     ModuleDB2& db_;
     const Services& services_;

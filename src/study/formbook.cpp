@@ -94,6 +94,10 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
     cmdCancel =
         DialogButton(this, "cmdCancel", QStringLiteral("取消"), TwipsRect(3585, 5640, 1335, 435));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    cmdPrint =
+        DialogButton(this, "cmdPrint", QStringLiteral("打印…"), TwipsRect(5025, 5640, 1335, 435));
+    connect(cmdPrint, &QPushButton::clicked, this, &FormBook::cmdPrint_Click);
+    cmdPrint->hide();
 
     MakePackRow();
     Fill();
@@ -269,6 +273,19 @@ void FormBook::lstUnits_SelectionChanged() {
     const bool manageable = pack >= 0 && chooser_.Packs()[static_cast<size_t>(pack)].Manageable;
     if (cmdRename) cmdRename->setEnabled(manageable);
     if (cmdRemove) cmdRemove->setEnabled(manageable);
+    cmdPrint->setEnabled(cmdOK->isEnabled());
+}
+
+void FormBook::SetPrint(std::function<void(const UnitPlace&)> print) {
+    print_ = std::move(print);
+    cmdPrint->setVisible(bool(print_));
+    lstUnits_SelectionChanged();
+}
+
+void FormBook::cmdPrint_Click() {
+    const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
+    if (!print_ || selected.size() != 1 || !IsUnit(selected.front())) return;
+    print_(PlaceOf(selected.front()));
 }
 
 void FormBook::cmdOK_Click() {

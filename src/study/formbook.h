@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -33,6 +34,10 @@ public:
     QLabel* lblStatus = nullptr;
     QPushButton* cmdRename = nullptr;
     QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdPrint = nullptr;  // "打印…": shown once SetPrint gives it something to do
+
+    // What "打印…" does with the selected unit (the chooser stays open meanwhile).
+    void SetPrint(std::function<void(const UnitPlace&)> print);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,6 +48,7 @@ private:
     void MakePackRow();
     int SelectedPack() const;  // the pack of the selected item, -1 for none
     void cmdOK_Click();
+    void cmdPrint_Click();
     void lstUnits_DblClick(QTreeWidgetItem* item);
     void lstUnits_SelectionChanged();
     void lstUnits_CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
@@ -53,6 +59,7 @@ private:
     UnitPlace PlaceOf(const QTreeWidgetItem* item) const;
 
     BookChooser& chooser_;
+    std::function<void(const UnitPlace&)> print_;
     QTreeWidgetItem* currentItem_ = nullptr;
     std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
 };
