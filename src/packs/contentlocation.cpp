@@ -169,6 +169,12 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
     const QString fresh = userDataHome + '/' + QLatin1String(kFreshName);
     // Only a run that failed or was killed leaves it; it holds nothing of the user's.
     RemoveTree(fresh);
+    // An exchange without the one-step rename killed half way has the old copy aside: it is
+    // the copy again (with the unit chosen in it), or, beside a copy, left over.
+    const QString aside = files::ExchangeAside(fresh);
+    if (QFileInfo(aside).isDir() && !QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        Rename(aside, copy);
+    RemoveTree(aside);
     const QString stamp = Fingerprint(installedPack);
     QFile stampFile(copy + '/' + QLatin1String(kStampName));
     if (stampFile.open(QIODevice::ReadOnly) && QString::fromLatin1(stampFile.readAll()) == stamp)
