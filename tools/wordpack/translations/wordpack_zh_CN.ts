@@ -209,6 +209,7 @@
 
 Usage:
   wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
+                         [--max-seconds N]
       SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)
       and a picture and a sound per word, named after the word: English.jpg (or .png,
       .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a
@@ -225,6 +226,8 @@ Usage:
       --speak-missing  words without a recording are spoken by the packer (the default);
       --no-speak       they stay silent.
       --voice NAME   the espeak-ng voice that speaks them (default en-gb).
+      --max-seconds N  a word&apos;s sound is cut to its first N seconds after its silence
+                     (1 to 30, default 6), with a warning naming the recording.
   wordpack select OUT --book B --unit U
       Makes the program study book B (0 to 6), unit U (0 to 32767) of the content
       folder OUT.
@@ -236,6 +239,7 @@ Usage:
 
 用法：
   wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
+                         [--max-seconds N]
       SRC 是一个文件夹，里面有单词表（words.tsv、words.csv、words.xlsx 或 words.ods），
       以及每个单词的图片和声音，按单词命名：English.jpg（或 .png、.webp、.svg、.bmp、
       .gif、.tif）和 English.mp3（或 .wav、.ogg、.opus、.flac）；短语末尾的 . ? ! 在文件名
@@ -250,6 +254,8 @@ Usage:
       --speak-missing  没有录音的单词由打包程序朗读（默认）；
       --no-speak       它们没有声音。
       --voice NAME   朗读用的 espeak-ng 语音（默认 en-gb）。
+      --max-seconds N  单词的声音去掉首尾静音后只保留前 N 秒（1 到 30，默认 6），
+                     并给出警告，说出是哪个录音。
   wordpack select OUT --book B --unit U
       让程序学习内容文件夹 OUT 的第 B 册（0 到 6）第 U 单元（0 到 32767）。
   wordpack show OUT
@@ -364,6 +370,30 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
     <message>
         <source>The whole report: %1</source>
         <translation>完整报告：%1</translation>
+    </message>
+    <message>
+        <source>the text is UTF-8, but the bytes %1 here are not; correct the line or save the list again as UTF-8</source>
+        <translation>文本是 UTF-8 编码，但这里的字节 %1 不是；请改正这一行，或把单词表重新存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>and %1 more places from here on where the bytes are not UTF-8</source>
+        <translation>从这里起还有 %1 处字节不是 UTF-8</translation>
+    </message>
+    <message>
+        <source>English &quot;%1&quot; holds a tab, a line break or another control character; a word must be one line of text</source>
+        <translation>英文“%1”含有制表符、换行或其他控制字符；一个单词必须是一行文字</translation>
+    </message>
+    <message>
+        <source>%1 is not a spreadsheet file; save the list again from the spreadsheet program, or as words.csv</source>
+        <translation>%1 不是电子表格文件；请用电子表格程序重新保存单词表，或存为 words.csv</translation>
+    </message>
+    <message>
+        <source>%1 could not read %2%3; save the list again from the spreadsheet program, or as words.csv</source>
+        <translation>%1 无法读取 %2%3；请用电子表格程序重新保存单词表，或存为 words.csv</translation>
+    </message>
+    <message>
+        <source>--max-seconds needs a whole number of seconds from 1 to %1</source>
+        <translation>--max-seconds 需要 1 到 %1 之间的整秒数</translation>
     </message>
 </context>
 </TS>
