@@ -114,7 +114,7 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT r.uid, r.activity, r.book, r.unit, r.word_count, a.answered_at, a.section,"
-        " a.english, a.chinese, a.outcome, a.seconds_left, a.familiar"
+        " a.english, a.chinese, a.outcome, a.seconds_left, a.familiar, r.pack, a.uid"
         " FROM wordstudy.answer a JOIN wordstudy.study_round r ON r.uid = a.round_uid"
         " WHERE r.class_id = ? AND r.learner = ? ORDER BY a.answered_at, a.uid"));
     q.addBindValue(classId_);
@@ -135,6 +135,8 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
         s.answer.outcome = OutcomeFromCode(q.value(9).toString()).value_or(Outcome::Wrong);
         if (!q.value(10).isNull()) s.answer.secondsLeft = q.value(10).toInt();
         s.answer.familiar = q.value(11).toBool();
+        s.round.pack = q.value(12).toString();
+        s.answer.uid = q.value(13).toString();
         answers.push_back(std::move(s));
     }
     return answers;

@@ -67,6 +67,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     txtAnswer->setFont(DesignFont(QStringLiteral("Verdana"), 15.75));
     txtAnswer->setGeometry(TwipsRect(840, 1560, 6735, 495));
     txtAnswer->setMaxLength(kMaxLength);
+    txtAnswer->setAccessibleName(QStringLiteral("写出这个单词"));  // the prompt says it to the eye
     connect(txtAnswer, &QLineEdit::returnPressed, this, &WordWrite::cmdCheck_Click);
 
     lblTick = MakeLabel<QLabel>(this, "lblTick", QString(),

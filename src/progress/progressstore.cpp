@@ -118,8 +118,11 @@ bool ProgressStore::Prepare() {
 bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     if (!IsOpen()) return false;
     QSqlDatabase d = connection_.db();
-    if (!d.transaction()) {
-        const QSqlError e = d.lastError();
+    // The write lock first: a deferred transaction that reads the uid and then writes fails
+    // at once, without the busy wait, when another connection (the class queue's sending
+    // thread, a second program) committed in between.
+    if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError e = begin.lastError();
         return connection_.Fail(QStringLiteral("cannot begin"), &e);
     }
     const QString at = TimeText(answer.time);

@@ -5,6 +5,7 @@
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/keyboardreach.h"
 #include "controls/labels.h"
 #include "controls/pngasset.h"
 #include "controls/twips.h"
@@ -92,9 +93,10 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         int left;
         const char* icon;
     };
+    // Left to right, the order Tab takes.
     const IconButton icons[] = {
-        {0, "词库", "选择单词", 8280, ":/assets/icon_wordbank.png"},
         {1, "游戏", "玩玩游戏", 7320, ":/assets/icon_game.png"},
+        {0, "词库", "选择单词", 8280, ":/assets/icon_wordbank.png"},
         {3, "帮助", "使用帮助", 10200, ":/assets/icon_help.png"},
     };
     for (const IconButton& ib : icons) {
@@ -106,7 +108,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(TwipsRect(ib.left, 120, 855, 855));
-        b->setFocusPolicy(Qt::NoFocus);
+        MakeKeyboardReachable(b);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QToolButton::clicked, this, [this, i = ib.index] { imgCommand_Click(i); });
     }

@@ -69,9 +69,18 @@ TEST_F(Sending, EveryAnswerArrivesOnceWithItsRoundAndLearner) {
     EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer"
                                           " WHERE abs(extract(epoch FROM received_at - answered_at)) > 600")),
               QStringLiteral("0"));
+    // Each answer keeps on the server the id the computer gave it.
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer"
+                                          " WHERE uid ~ '^[0-9a-f]{8}-[0-9a-f]{4}-7'")),
+              QStringLiteral("450"));
+    // A child of the class who answered elsewhere is in this computer's learner list.
+    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner VALUES (1, '小红'), (2, '别班')"));
     QString error;
     ASSERT_TRUE(sender.RefreshLearners(&error)) << error.toStdString();
-    EXPECT_EQ(queue_->Learners(), QStringList{QStringLiteral("我")});
+    EXPECT_EQ(queue_->Learners(), (QStringList{QStringLiteral("小红"), QStringLiteral("我")}));
+    QStringList local;
+    for (const Learner& l : local_.store.Learners()) local << l.name;
+    EXPECT_EQ(local, (QStringList{QStringLiteral("我"), QStringLiteral("小红")}));
 }
 
 // A batch whose commit answer was lost goes again: the server keeps the first copy only.
