@@ -159,6 +159,29 @@ TEST_F(Sending, AnotherClassOrAWrongRoleSendsNothing) {
     EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer")), QStringLiteral("0"));
 }
 
+// The local store cannot be written after the server's commit (another program holds it):
+// the send stops rather than going round, and the answers that go again are stored once.
+TEST_F(Sending, AQueueThatCannotBeEmptiedStopsTheSendAndNothingIsStoredTwice) {
+    local_.Record(AnswerSender::kBatch + 5);
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    holder.setDatabaseName(local_.path());
+    ASSERT_TRUE(holder.open());
+    AnswerSender sender(rig_->Config(), *queue_);
+    sender.beforeCommit = [&] { QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")); };
+    const SendResult held = sender.SendAll(false);
+    EXPECT_FALSE(held.reached);
+    EXPECT_EQ(held.sent, AnswerSender::kBatch);
+    QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    sender.beforeCommit = nullptr;
+    EXPECT_EQ(queue_->Count(), local_.recorded);
+    EXPECT_TRUE(sender.SendAll(false).reached);
+    EXPECT_EQ(queue_->Count(), 0);
+    ExpectOnServerOnce(*rig_, local_.recorded);
+}
+
 // What happens to a batch between its inserts and its commit; each ends, after the next
 // send, with every answer on the server exactly once.
 struct Fault {
