@@ -2,6 +2,7 @@
 #include "controls/boxes.h"
 
 #include "controls/colours.h"
+#include "controls/keyboardreach.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,7 +17,7 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const char* text, con
     c->setFont(font);
     c->setGeometry(rect);
     c->setChecked(ticked);
-    c->setFocusPolicy(Qt::NoFocus);
+    MakeKeyboardReachable(c);
     c->setBackgroundRole(QPalette::Window);  // a button fills with its Button colour otherwise
     SetBackColor(c, colours::kBack);
     return c;
@@ -36,7 +37,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text,
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromUtf8(name));
     b->setGeometry(rect);
-    b->setFocusPolicy(Qt::NoFocus);
+    MakeKeyboardReachable(b);
     return b;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The designed buttons, check boxes and frames of a panel whose keys belong to the panel
-// itself (Space and the arrows move the reader, never a box): they take no keyboard focus;
-// boxes and frames fill with the designed back colour.
+// itself (Space and the arrows move the reader): buttons and boxes take the focus from Tab
+// only, never from a click (keyboardreach.h); boxes and frames fill with the designed back
+// colour.
 
 #include <QFont>
 #include <QRect>

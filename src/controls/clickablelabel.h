@@ -2,7 +2,9 @@
 #pragma once
 // A label used as a button: a caption or picture that emits clicked() by the one rule of
 // ClickRule. Presses on it never reach the panel below. Where the program marks it
-// clickable, the pointer over it is the hand.
+// clickable, the pointer over it is the hand. Once something listens to clicked() it is a
+// button for the keyboard and screen readers too (keyboardreach.h): Tab reaches it, Space
+// and Enter click it.
 
 #include "controls/clickrule.h"
 
@@ -27,6 +29,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     ClickRule rule_;

@@ -187,6 +187,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
             return false;
         }
     }
+    if (!sqliteschema::AddWithinVersion(*this)) return false;
     if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
         q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         const QSqlError e = q.lastError();

@@ -208,11 +208,18 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
     std::map<Key, UnitProgress> byUnit;
     // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
     std::map<Key, QString> latest;
-    QSqlQuery q = Select(QStringLiteral("SELECT pack, book, unit, activity, last_at, answered,"
-                                        " firsts, word_count FROM study_round"
-                                        " WHERE learner_id = ?"
-                                        " ORDER BY pack, book, unit, last_at, id"),
-                         {LearnerId(learner)});
+    // Each unit's latest round of each activity, grouped by the database (from the index
+    // study_round_latest): a store of many one-answer rounds sends a few hundred rows, not one
+    // per round. Rounds ending at the same time come in id order, so the last read is the latest.
+    QSqlQuery q = Select(
+        QStringLiteral("SELECT r.pack, r.book, r.unit, r.activity, r.last_at, r.answered,"
+                       " r.firsts, r.word_count FROM study_round r JOIN"
+                       " (SELECT pack, book, unit, activity, MAX(last_at) AS last_at"
+                       " FROM study_round WHERE learner_id = ? GROUP BY pack, book, unit, activity) m"
+                       " ON m.pack = r.pack AND m.book = r.book AND m.unit = r.unit"
+                       " AND m.activity = r.activity AND m.last_at = r.last_at"
+                       " WHERE r.learner_id = ? ORDER BY r.pack, r.book, r.unit, r.id"),
+        {LearnerId(learner), LearnerId(learner)});
     while (q.next()) {
         const Key key{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()};
         UnitProgress& u = byUnit[key];
@@ -227,12 +234,19 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
         if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
-            u.bestTest = std::max(u.bestTest.value_or(0.0), share);
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
         } else if (activity == Activity::Game) {
             u.gameWords = q.value(7).toInt();
         }
+    }
+    q = Select(QStringLiteral("SELECT pack, book, unit, MAX(CASE WHEN answered > 0 THEN"
+                              " CAST(firsts AS REAL) / answered ELSE 0 END) FROM study_round"
+                              " WHERE learner_id = ? AND activity = ? GROUP BY pack, book, unit"),
+               {LearnerId(learner), ActivityCode(Activity::UnitTest)});
+    while (q.next()) {
+        auto it = byUnit.find({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
+        if (it != byUnit.end()) it->second.bestTest = q.value(3).toDouble();
     }
     q = Select(QStringLiteral("SELECT r.pack, r.book, r.unit, COUNT(DISTINCT a.english)"
                               " FROM answer a JOIN study_round r ON r.id = a.round_id"
@@ -301,7 +315,9 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
         " JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
     while (q.next()) {
         AnswerRow row;
-        row.time = TimeFromText(q.value(0).toString());
+        // By the text's fixed places: QDateTime::fromString costs microseconds a row.
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        row.time = at ? QDateTime::fromMSecsSinceEpoch(*at, Qt::UTC) : QDateTime();
         row.book = q.value(1).toInt();
         row.unit = q.value(2).toInt();
         row.activity = ActivityFromCode(q.value(3).toString()).value_or(Activity::UnitTest);
@@ -331,7 +347,8 @@ std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
     std::vector<WordAnswer> rows;
     if (!IsOpen()) return rows;
     QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.uid,"
-                                        " r.learner_id, l.name FROM answer a"
+                                        " r.learner_id, l.name, a.id, a.chinese, r.pack, r.book,"
+                                        " r.unit, a.section FROM answer a"
                                         " JOIN study_round r ON r.id = a.round_id"
                                         " JOIN learner l ON l.id = r.learner_id") +
                              where + QStringLiteral(" ORDER BY a.answered_at, a.id"),
@@ -348,7 +365,9 @@ std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
         rows.push_back({q.value(5).toString(), q.value(1).toString(), *at, lastOutcome,
-                        q.value(4).toLongLong(), q.value(3).toString()});
+                        q.value(4).toLongLong(), q.value(3).toString(), q.value(6).toLongLong(),
+                        q.value(7).toString(), q.value(8).toString(), q.value(9).toInt(),
+                        q.value(10).toInt(), q.value(11).toInt()});
     }
     return rows;
 }
@@ -358,8 +377,16 @@ std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString
                        {LearnerId(learner), english.trimmed()});
 }
 
-std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner) const {
-    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ?"), {LearnerId(learner)});
+std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner, qint64 afterId) const {
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ? AND a.id > ?"),
+                       {LearnerId(learner), afterId});
+}
+
+qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
+    QSqlQuery q = Select(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN study_round r"
+                                        " ON r.id = a.round_id WHERE r.learner_id = ?"),
+                         {LearnerId(learner)});
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {

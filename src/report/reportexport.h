@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
+
 #include <vector>
 
 class QPrinter;
@@ -33,6 +35,12 @@ bool WriteReportPdf(const QString& path, const ReportContent& content);
 QString ReportHeading(const ReportContent& content);
 // What the report says when no word of the unit needs practising.
 QString NothingToPractiseText();
-bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers);
+// `percent`, when given, follows the writing (0..100); another thread may read it.
+bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
+                     std::atomic<int>* percent = nullptr);
+// `learner`'s answers (0: the first learner), read through a read-only connection of the
+// calling thread, so the window's thread can run this on another and stay responsive.
+bool ExportAnswersCsv(const QString& storePath, qint64 learner, const QString& csvPath,
+                      std::atomic<int>* percent = nullptr);
 
 }  // namespace ws

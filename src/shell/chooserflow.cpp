@@ -2,6 +2,7 @@
 #include "shell/chooserflow.h"
 
 #include "packs/packcatalog.h"
+#include "packs/packstore.h"
 #include "platform/services.h"
 #include "store/appsettings.h"
 #include "store/moduledb2.h"
@@ -10,6 +11,7 @@
 #include "store/unitcatalog.h"
 #include "study/bookchooser.h"
 #include "study/formbook.h"
+#include "study/unitprintdialog.h"
 
 #include <QPointer>
 
@@ -58,6 +60,23 @@ bool ChooserFlow::StoreInOtherPack(const QString& name, int16_t book, int16_t un
     return true;
 }
 
+void ChooserFlow::PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place,
+                            QWidget* parent) {
+    const int16_t book = chooser.BookAt(place).Book, unit = chooser.UnitAt(place).Unit;
+    if (name == open_) {
+        UnitPrintDialog::PrintUnit(db_, book, unit, PackCatalog::TitleOf(name), services_, parent);
+        return;
+    }
+    QStringList notices;
+    try {
+        PackStore pack(catalog_->FolderOf(name, &notices), PackStore::Hold::Locked);
+        UnitPrintDialog::PrintUnit(pack.db, book, unit, PackCatalog::TitleOf(name), services_, parent);
+    } catch (const StoreError& e) {
+        Tell(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(PackCatalog::TitleOf(name), e.message()), true);
+    }
+    for (const QString& notice : notices) Tell(notice, false);
+}
+
 bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
     // Alone, the open pack is listed without a title, as the only one there is.
     const bool many = catalog_ && catalog_->Offered();
@@ -89,6 +108,7 @@ bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
     BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
     {
         QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+        form->SetPrint([&](const UnitPlace& place) { PrintUnit(names[place.Pack], chooser, place, form); });
         services_.modal->ShowModal(form);
         // Null when the parent window went away while the chooser was open.
         delete form.data();

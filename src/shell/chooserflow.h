@@ -16,6 +16,9 @@ class QWidget;
 
 namespace ws {
 
+class BookChooser;
+struct UnitPlace;
+
 class ModuleDB2;
 class PackCatalog;
 struct Services;
@@ -35,6 +38,8 @@ private:
     void Tell(const QString& text, bool failure) const;
     bool StoreInOpenPack(int16_t book, int16_t unit);
     bool StoreInOtherPack(const QString& name, int16_t book, int16_t unit);
+    // "打印…": the selected unit's sheets, from the open pack's store or the other pack's.
+    void PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place, QWidget* parent);
 
     ModuleDB2& db_;
     const Services& services_;

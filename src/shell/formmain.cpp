@@ -5,6 +5,7 @@
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/keyboardreach.h"
 #include "controls/labels.h"
 #include "controls/pngasset.h"
 #include "controls/twips.h"
@@ -13,6 +14,7 @@
 #include "progress/progressrecorder.h"
 #include "report/reportfigures.h"
 #include "report/scorereport.h"
+#include "review/todaysreview.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
@@ -91,9 +93,10 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         int left;
         const char* icon;
     };
+    // Left to right, the order Tab takes.
     const IconButton icons[] = {
-        {0, "词库", "选择单词", 8280, ":/assets/icon_wordbank.png"},
         {1, "游戏", "玩玩游戏", 7320, ":/assets/icon_game.png"},
+        {0, "词库", "选择单词", 8280, ":/assets/icon_wordbank.png"},
         {3, "帮助", "使用帮助", 10200, ":/assets/icon_help.png"},
     };
     for (const IconButton& ib : icons) {
@@ -105,7 +108,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setGeometry(TwipsRect(ib.left, 120, 855, 855));
-        b->setFocusPolicy(Qt::NoFocus);
+        MakeKeyboardReachable(b);
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QToolButton::clicked, this, [this, i = ib.index] { imgCommand_Click(i); });
     }
@@ -187,6 +190,7 @@ WordWrite* FormMain::MakeWordWrite() {
     auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
                                 *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->SetReview(deps_.review);
     panel->hide();
     return panel;
 }
@@ -305,21 +309,33 @@ void FormMain::cmdWrite_Click() {
     WordWrite1->StartDictation();
 }
 
+void FormMain::cmdReviewWords_Click() {
+    ShowPanel(WordWrite1);
+    WordWrite1->StartReview();
+}
+
 void FormMain::cmdScore_Click() {
     deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
-    report.SetUnreadableText(deps_.progress->UnreadableText());
-    report.SetPackName(PackName());
-    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
-    report.tell = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Warning);
-    };
-    report.inform = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Information);
-    };
-    deps_.services.modal->ShowModal(&report);
+    bool review = false;
+    {
+        ScoreReport report(deps_.progress->store(), this, deps_.progress->learner(),
+                           deps_.review ? &deps_.review->Refresh() : nullptr);
+        report.SetUnreadableText(deps_.progress->UnreadableText());
+        report.SetPackName(PackName());
+        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
+        report.tell = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Warning);
+        };
+        report.inform = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Information);
+        };
+        report.onReview = [&review] { review = true; };
+        deps_.services.modal->ShowModal(&report);
+    }
+    // After the window is gone: the review reads the plan anew, which the report pointed into.
+    if (review) cmdReviewWords_Click();
 }
 
 void FormMain::TimerRegister_Timer() {

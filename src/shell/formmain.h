@@ -30,6 +30,7 @@ class WordList;
 class WordPPK;
 class WordRRK;
 class WordWrite;
+class TodaysReview;
 class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
@@ -51,6 +52,9 @@ struct FormMainDeps {
     ChooserFlow* packs = nullptr;
     // The open pack's name as the chooser shows it; empty: the sample pack.
     QString packName;
+    // Today's review, over `progress`; without one, neither the dictation panel nor the report
+    // offers it.
+    TodaysReview* review = nullptr;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
 };
@@ -75,6 +79,7 @@ public:
     void cmdTest_Click();
     void cmdWrite_Click();
     void cmdScore_Click();  // the score report, a modal window
+    void cmdReviewWords_Click();  // today's review, on the dictation panel
     void HideAllPanels();
     void TimerRegister_Timer();
     void lblAD_MouseMove();

@@ -4,6 +4,7 @@
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
+#include "shell/afterfirstpaint.h"
 #include "packs/packcatalog.h"
 #include "packs/packsweep.h"
 #include "packs/startpack.h"
@@ -20,6 +21,7 @@
 #include "shell/chooserflow.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
+#include "review/todaysreview.h"
 #include "shell/signalcloser.h"
 #include "shell/soundwait.h"
 #include "shell/stylepixmaps.h"
@@ -127,12 +129,18 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     deps.packName = start.name;
+    TodaysReview review(progress, {}, packs.ReviewSessionWords(kReviewSessionWords));
+    deps.review = &review;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
     ProgressOpener opener(&window, progress, prompter);
+    // The review's first read of every answer, on its own thread once the window is up.
+    new AfterFirstPaint(&window, {[&progress, &review] {
+                            if (progress.Open()) review.Preload(progress.store()->path());
+                        }});
     const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
     classSync = &sync;
     SetMainWindow(&window);
@@ -160,7 +168,6 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
 }  // namespace
 
 int RunWordStudy(int argc, char** argv) {
-    if (const std::optional<int> exported = RunExportCommand(argc, argv)) return *exported;
     // The command line first: --help and the commands need no display.
     const CommandLine commands = WordStudyCommands();
     QStringList args;

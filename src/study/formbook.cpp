@@ -91,6 +91,9 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
     connect(cmdOK, &QPushButton::clicked, this, &FormBook::cmdOK_Click);
     cmdCancel = button("cmdCancel", QStringLiteral("取消"), 3585);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    cmdPrint = button("cmdPrint", QStringLiteral("打印…"), 5025);
+    connect(cmdPrint, &QPushButton::clicked, this, &FormBook::cmdPrint_Click);
+    cmdPrint->hide();
 
     Fill();
 }
@@ -209,6 +212,19 @@ void FormBook::showEvent(QShowEvent* event) {
 void FormBook::lstUnits_SelectionChanged() {
     const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
     cmdOK->setEnabled(selected.size() == 1 && IsUnit(selected.front()));
+    cmdPrint->setEnabled(cmdOK->isEnabled());
+}
+
+void FormBook::SetPrint(std::function<void(const UnitPlace&)> print) {
+    print_ = std::move(print);
+    cmdPrint->setVisible(bool(print_));
+    lstUnits_SelectionChanged();
+}
+
+void FormBook::cmdPrint_Click() {
+    const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
+    if (!print_ || selected.size() != 1 || !IsUnit(selected.front())) return;
+    print_(PlaceOf(selected.front()));
 }
 
 void FormBook::cmdOK_Click() {

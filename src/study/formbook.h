@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -26,6 +27,10 @@ public:
     QTreeWidget* lstUnits = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdPrint = nullptr;  // "打印…": shown once SetPrint gives it something to do
+
+    // What "打印…" does with the selected unit (the chooser stays open meanwhile).
+    void SetPrint(std::function<void(const UnitPlace&)> print);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +39,7 @@ protected:
 private:
     void Fill();
     void cmdOK_Click();
+    void cmdPrint_Click();
     void lstUnits_DblClick(QTreeWidgetItem* item);
     void lstUnits_SelectionChanged();
     void lstUnits_CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
@@ -44,6 +50,7 @@ private:
     UnitPlace PlaceOf(const QTreeWidgetItem* item) const;
 
     BookChooser& chooser_;
+    std::function<void(const UnitPlace&)> print_;
     QTreeWidgetItem* currentItem_ = nullptr;
     std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
 };

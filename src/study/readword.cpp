@@ -118,6 +118,7 @@ void ReadWord::LoadWordPic() {
 void ReadWord::ShowNoWord() {
     if (nav_.TransitionBusy()) RunPicTransition();  // cancels it, as any load does
     CaptionFit::SetText(txtEnglish, QString());
+    Picture1->setAccessibleName(QString());
     CaptionFit::SetText(LabelChinese, QString());
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());
@@ -129,6 +130,7 @@ void ReadWord::ShowNoWord() {
 
 void ReadWord::LoadWord() {
     CaptionFit::SetText(txtEnglish, db_.CurrentEnglish);
+    Picture1->setAccessibleName(db_.CurrentEnglish);  // also while the English is hidden
     CaptionFit::SetText(LabelChinese, db_.CurrentChinese);
     txtEnglish->setVisible(chkEnglish->isChecked());
     LabelChinese->setVisible(chkChinese->isChecked());

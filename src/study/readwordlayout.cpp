@@ -8,6 +8,7 @@
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/keyboardreach.h"
 #include "controls/pngasset.h"
 #include "controls/labels.h"
 #include "controls/twips.h"
@@ -92,6 +93,7 @@ void ReadWord::BuildControls() {
     Picture1->setObjectName("Picture1");
     Picture1->setGeometry(TwipsRect(1560, 1680, 6030, 3930));
     Picture1->setFocusPolicy(Qt::StrongFocus);
+    MarkPressable(Picture1);
     const QPixmap speaker = PngPixmap(QStringLiteral(":/assets/loudspeaker_cursor.png"));
     if (!speaker.isNull()) Picture1->setCursor(QCursor(speaker));
     Picture1->installEventFilter(this);
@@ -105,16 +107,19 @@ void ReadWord::BuildControls() {
     cmdPrevWord->setPixmap(PngPixmap(QStringLiteral(":/assets/arrow_prev.png")));
     cmdPrevWord->setToolTip(QStringLiteral("上一个单词"));
     cmdPrevWord->SetMarkedClickable(true);
+    cmdPrevWord->setAccessibleName(QStringLiteral("上一个"));
     cmdNextWord = MakeLabel<ClickableLabel>(this, "cmdNextWord", QString(), font(),
                                             TwipsRect(8760, 3120, 585, 870), QColor(), topLeft);
     cmdNextWord->setPixmap(PngPixmap(QStringLiteral(":/assets/arrow_next.png")));
     cmdNextWord->setToolTip(QStringLiteral("下一个单词"));
     cmdNextWord->SetMarkedClickable(true);
+    cmdNextWord->setAccessibleName(QStringLiteral("下一个"));
 
     const QFont strip = StripFont(kStripPoints);
     lblIndexPrev = MakeLabel<ClickableLabel>(this, "lblIndexPrev", QStringLiteral("<--"), strip,
                                              TwipsRect(1080, 5520, 570, 300), QColor(), topCentre);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
+    lblIndexPrev->setAccessibleName(QStringLiteral("上一个"));
     SetBackColor(lblIndexPrev, kPink);
     for (int i = 0; i < IndexStrip::kSlots; ++i) {
         const QByteArray name = QStringLiteral("lblIndex_%1").arg(i).toUtf8();
@@ -126,6 +131,7 @@ void ReadWord::BuildControls() {
     lblIndexNext = MakeLabel<ClickableLabel>(this, "lblIndexNext", QStringLiteral("-->"), strip,
                                              TwipsRect(7440, 5520, 570, 300), QColor(), topCentre);
     lblIndexNext->setToolTip(QStringLiteral("Next Word"));
+    lblIndexNext->setAccessibleName(QStringLiteral("下一个"));
     SetBackColor(lblIndexNext, kPink);
 
     const QFont boxFont = DesignFont(QStringLiteral("Arial"), 8.25);

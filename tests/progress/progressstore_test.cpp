@@ -280,5 +280,30 @@ TEST_F(ProgressStoreTest, WithoutAStoreNothingIsKeptAndNothingIsSaid) {
     EXPECT_EQ(notices, 0);
 }
 
+// The unit table groups in the database: the latest round of each activity is the one that
+// ended last, and of two ending at the same moment the one written later.
+TEST_F(ProgressStoreTest, TheUnitTableTakesEachActivitysLatestRound) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    auto round = [&](Activity activity, int unit, std::vector<Outcome> outcomes, int minute) {
+        ProgressRound r{{activity, 1, unit, 4}, {}};
+        for (Outcome o : outcomes) ASSERT_TRUE(store.Record(r, MakeAnswer("w", o, minute)));
+    };
+    round(Activity::UnitTest, 1, {Outcome::Right, Outcome::Right}, 5);        // best, 100 %
+    round(Activity::UnitTest, 1, {Outcome::Wrong, Outcome::Right}, 9);        // 50 %
+    round(Activity::UnitTest, 1, {Outcome::Wrong, Outcome::Wrong}, 9);        // same time, later: 0 %
+    round(Activity::Dictation, 1, {Outcome::RightFirst}, 7);
+    round(Activity::Review, 1, {Outcome::Missed}, 12);                        // studied last
+    round(Activity::Dictation, 2, {Outcome::Missed, Outcome::RightFirst}, 1);
+    const auto units = store.Units();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_DOUBLE_EQ(*units[0].latestTest, 0.0);
+    EXPECT_DOUBLE_EQ(*units[0].bestTest, 1.0);
+    EXPECT_DOUBLE_EQ(*units[0].latestDictation, 1.0);  // the review is not a unit's dictation
+    EXPECT_EQ(units[0].lastStudied, MakeAnswer("w", Outcome::Right, 12).time);
+    EXPECT_FALSE(units[1].latestTest.has_value());
+    EXPECT_DOUBLE_EQ(*units[1].latestDictation, 0.5);
+}
+
 }  // namespace
 }  // namespace ws::test

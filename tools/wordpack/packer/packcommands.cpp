@@ -5,6 +5,7 @@
 #include "packs/packinstaller.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace ws {
@@ -44,19 +45,19 @@ int PackCommands::Install(const QStringList& args, QString* why) {
         if (args[i] == QLatin1String("--replace")) {
             replace = true;
         } else if (args[i] == QLatin1String("--name")) {
-            if (i + 1 >= args.size()) return *why = QStringLiteral("--name needs a value"), 2;
+            if (i + 1 >= args.size()) return *why = QCoreApplication::translate("wordpack", "--name needs a value"), 2;
             name = args[++i];
             if (const QString problem = PackLocations::NameProblem(name); !problem.isEmpty())
-                return *why = QStringLiteral("\"%1\" cannot be a pack name: %2")
+                return *why = QCoreApplication::translate("wordpack", "\"%1\" cannot be a pack name: %2")
                                   .arg(Printable(name), problem),
                        2;
         } else if (!args[i].startsWith(QLatin1String("--")) && pack.isEmpty()) {
             pack = args[i];
         } else {
-            return *why = QStringLiteral("unexpected \"%1\"").arg(args[i]), 2;
+            return *why = QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]), 2;
         }
     }
-    if (pack.isEmpty()) return *why = QStringLiteral("install needs OUT"), 2;
+    if (pack.isEmpty()) return *why = QCoreApplication::translate("wordpack", "install needs OUT"), 2;
     try {
         const PackInstaller::Result r = PackInstaller(locations_).Install(pack, name, replace);
         for (const QString& s : r.skipped)
@@ -70,7 +71,7 @@ int PackCommands::Install(const QStringList& args, QString* why) {
 }
 
 int PackCommands::List(const QStringList& args, QString* why) {
-    if (!args.isEmpty()) return *why = QStringLiteral("list takes no arguments"), 2;
+    if (!args.isEmpty()) return *why = QCoreApplication::translate("wordpack", "list takes no arguments"), 2;
     const QStringList names = locations_.PackNames();
     if (names.isEmpty()) {
         out_ << "No packs installed in " << QDir::toNativeSeparators(locations_.PacksRoot())

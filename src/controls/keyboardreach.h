@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Every control reached without a mouse: Tab and Shift+Tab stop at it, Space and Enter press
+// it, the focus is drawn in the designed style while it came from the keyboard, and screen
+// readers see a button with a name and a press action. Tab focus only: a click leaves the
+// focus where it was, so the reader's keys go on working after a click as before.
+
+class QAbstractButton;
+class QPainter;
+class QWidget;
+
+namespace ws {
+
+// Tab focus, and Enter presses it as Space does (Qt's buttons take Enter only in dialogs).
+void MakeKeyboardReachable(QAbstractButton* button);
+
+// A widget with a clicked() signal (a clickable label, the reader's picture) seen by screen
+// readers as a button whose press action emits clicked(). Its name is its accessible name,
+// else its text.
+// Mark a widget before anything asks for its accessible interface (Qt keeps the first one);
+// clickable labels are served from their construction on.
+void MarkPressable(QWidget* widget);
+void InstallPressableAccessibility();
+bool IsPressable(const QWidget* widget);
+
+// The focus is shown only after the keyboard moved it in this window, so a screen nobody
+// tabbed through looks as it always did.
+bool ShowsKeyboardFocus(const QWidget* widget);
+// The designed focus frame: dotted, one pixel, inside the widget's rectangle (no layout change).
+void PaintFocusFrame(QWidget* widget, QPainter& painter);
+
+}  // namespace ws

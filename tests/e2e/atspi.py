@@ -1,0 +1,166 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader sees: the program started under Xvfb with a private session bus,
+its accessibility tree read over AT-SPI. Every control a child can press (buttons, check and
+radio boxes, the clickable captions, arrows, numbers and the picture) must be named and have
+an action that presses it; the panels are reached by those actions, as a screen reader's user
+reaches them. The dump of each screen lands beside the screenshots.
+
+Run as: xvfb-run -a dbus-run-session -- python3 atspi.py --program DIR/wordstudy --out DIR
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+PRESSABLE_ROLES = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LINK,
+}
+PRESS_ACTIONS = {"press", "toggle", "click", "activate"}
+
+
+def find_app(name, timeout=30):
+    end = time.time() + timeout
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.2)
+    return None
+
+
+def walk(node, depth=0):
+    yield node, depth
+    for child in node:
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def actions_of(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def showing(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def dump(app, path):
+    """The showing nodes of the window, one a line; returns (role, name, actions, node) of each."""
+    rows = []
+    with open(path, "w", encoding="utf-8") as out:
+        for node, depth in walk(app):
+            if depth and not showing(node):
+                continue
+            acts = actions_of(node)
+            enabled = node.getState().contains(pyatspi.STATE_ENABLED)
+            out.write("%s%s %r%s%s\n" % ("  " * depth, node.getRoleName(), node.name,
+                                         " [%s]" % ",".join(acts) if acts else "",
+                                         "" if enabled else " (disabled)"))
+            rows.append((node.getRole(), node.name, acts, node, enabled))
+    return rows
+
+
+def check_screen(rows, screen):
+    faults = []
+    pressables = [r for r in rows if r[0] in PRESSABLE_ROLES]
+    if not pressables:
+        faults.append("%s: no control to press" % screen)
+    for role, name, _, node, _ in rows:
+        editable = node.getState().contains(pyatspi.STATE_EDITABLE)
+        if role in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and editable and not name.strip():
+            faults.append("%s: a text field without a name" % screen)
+    for role, name, acts, _, enabled in pressables:
+        if not name.strip():
+            faults.append("%s: a %s without a name" % (screen, pyatspi.Role(role)))
+        if enabled and not PRESS_ACTIONS & {a.lower() for a in acts}:
+            faults.append("%s: %s %r has no action to press it (%s)" % (screen, pyatspi.Role(role), name, acts))
+    return faults
+
+
+def press(rows, name):
+    for role, n, acts, node, enabled in rows:
+        if role == pyatspi.ROLE_PUSH_BUTTON and n == name and enabled:
+            action = node.queryAction()
+            for i in range(action.nActions):
+                if action.getName(i).lower() in PRESS_ACTIONS:
+                    action.doAction(i)
+                    return True
+    return False
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    work = tempfile.mkdtemp()
+    try:
+        app_dir = os.path.join(work, "app")
+        shutil.copytree(os.path.dirname(args.program), app_dir, symlinks=True)
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1", XDG_DATA_HOME=os.path.join(work, "share"),
+                   XDG_CONFIG_HOME=os.path.join(work, "config"))
+        proc = subprocess.Popen([os.path.join(app_dir, "wordstudy")], env=env)
+        try:
+            return run(proc, args.out)
+        finally:
+            if proc.poll() is None:
+                proc.terminate()
+                proc.wait(20)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def run(proc, out):
+    app = find_app("wordstudy")
+    if app is None:
+        print("the program did not appear on the accessibility bus")
+        return 1
+    time.sleep(3)  # the first word and the panels made after the first paint
+    faults = []
+    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
+    faults += check_screen(rows, "reader")
+    names = {(r[0], r[1]) for r in rows}
+    for wanted in ["上一个", "下一个", "Words", "Practice", "Read", "1", "选择词库", "使用帮助", "帮助"]:
+        if (pyatspi.ROLE_PUSH_BUTTON, wanted) not in names:
+            faults.append("reader: no button %r" % wanted)
+    texts = {r[1] for r in rows if r[0] in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)}
+    pictures = [r for r in rows if r[0] == pyatspi.ROLE_PUSH_BUTTON and r[1] in texts and r[1] and
+                r[1] not in ("Words", "Practice", "Read")]
+    if not pictures:
+        faults.append("reader: no picture named after the word shown")
+
+    # Each panel reached through the buttons' own actions.
+    for button, screen, wanted in [("单词听写", "dictation", "朗读"), ("快乐游戏", "game", "朗读"),
+                                   ("单元测试", "unittest", "朗读"), ("单词列表", "list", None)]:
+        if not press(rows, button):
+            faults.append("%s: could not press %r" % (screen, button))
+            continue
+        time.sleep(2)
+        rows = dump(app, os.path.join(out, "atspi_%s.txt" % screen))
+        if screen != "game":  # the game's quiz window stands in front; its board follows it
+            faults += check_screen(rows, screen)
+        if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:
+            faults.append("%s: no button %r" % (screen, wanted))
+    if proc.poll() is not None:
+        faults.append("the program ended by itself with %s" % proc.returncode)
+    for f in faults:
+        print(f)
+    print("ok: every control named and pressable" if not faults else "%d fault(s)" % len(faults))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window without a mouse: Tab and Shift+Tab go round every control once, in the order
+// the eye reads them, the keys press what they reach, and the picture keeps the reader's keys.
+#include "shell/formmain.h"
+
+#include "controls/keyboardreach.h"
+#include "storerig.h"
+#include "study/effects/modtranseffects.h"
+#include "study/readword.h"
+#include "study/wordlist.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+class KeyboardWalk : public ::testing::Test {
+protected:
+    KeyboardWalk() {
+        for (int i = 0; i < 3; ++i)
+            rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+        rig.AddWord({1, 1, 2, 0, "two", "二"});
+        effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline, rig.random);
+        window = std::make_unique<FormMain>(FormMainDeps{*rig.db, *rig.sound, *effects, *rig.folder,
+                                                         *rig.crypto, rig.settings, rig.services});
+        window->Form_Initialize();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        picture = window->findChild<QWidget*>("Picture1");
+    }
+    // The names of the focus stops from the picture round to it again.
+    QStringList Round(Qt::Key key) {
+        QStringList names;
+        for (int i = 0; i < 200; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QWidget* now = QApplication::focusWidget();
+            if (now == picture || !now) break;
+            names << now->objectName();
+        }
+        return names;
+    }
+
+    StoreRig rig;
+    std::unique_ptr<modTransEffects> effects;
+    std::unique_ptr<FormMain> window;
+    QWidget* picture = nullptr;
+};
+
+TEST_F(KeyboardWalk, TabGoesRoundEveryControlOnceAndShiftTabTheOtherWay) {
+    ASSERT_EQ(QApplication::focusWidget(), picture) << "the reader's keys belong to the picture";
+    const QStringList forward = Round(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), picture) << forward.join(' ').toStdString();
+
+    // Every visible control a mouse could press is a stop, once.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const bool pressable = qobject_cast<QAbstractButton*>(w) || IsPressable(w);
+        if (!pressable || !w->isVisible() || !w->isEnabled() || w == picture) continue;
+        EXPECT_EQ(forward.count(w->objectName()), 1) << w->objectName().toStdString();
+    }
+    // The side buttons top to bottom, the icons left to right.
+    const QString sides = QStringLiteral("cmdBook cmdReadWord cmdWordList cmdGame cmdTest cmdWrite cmdScore cmdHelp");
+    EXPECT_TRUE(forward.join(' ').contains(sides)) << forward.join(' ').toStdString();
+    EXPECT_TRUE(forward.join(' ').contains("imgCommand_1 imgCommand_0 imgCommand_3"));
+    // The reader's own controls follow the picture: arrows, numbers, boxes, sections.
+    EXPECT_TRUE(forward.join(' ').startsWith("cmdNextWord lblIndexPrev lblIndex_0 lblIndex_1"))
+        << forward.join(' ').toStdString();  // the previous arrow is off at the first word
+
+    QStringList backward = Round(Qt::Key_Backtab);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, forward);
+}
+
+TEST_F(KeyboardWalk, KeysPressWhatTheFocusReachedAndThePictureKeepsTheReadersKeys) {
+    auto* english = window->findChild<QLabel*>("txtEnglish");
+    ASSERT_EQ(english->text(), "w0");
+    QTest::keyClick(picture, Qt::Key_Right);
+    EXPECT_EQ(english->text(), "w1");
+    EXPECT_EQ(picture->accessibleName(), "w1") << "the picture is named after its word";
+    QTest::keyClick(picture, Qt::Key_Space);
+    EXPECT_EQ(english->text(), "w2");
+    QTest::keyClick(picture, Qt::Key_Left);
+    EXPECT_EQ(english->text(), "w1");
+
+    // To the English box and untick it with Space; Enter ticks it again.
+    auto* box = window->findChild<QCheckBox*>("chkEnglish");
+    for (int i = 0; i < 100 && QApplication::focusWidget() != box; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(english->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(english->isVisible());
+    EXPECT_EQ(english->text(), "w1") << "a key on a box moved the reader";
+
+    // Enter on the word list's button brings its panel to the front.
+    auto* listButton = window->findChild<QAbstractButton*>("cmdWordList");
+    for (int i = 0; i < 100 && QApplication::focusWidget() != listButton; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), listButton);
+    QTest::keyClick(listButton, Qt::Key_Return);
+    EXPECT_TRUE(window->WordList1->isVisible());
+}
+
+}  // namespace
+}  // namespace ws::test
