@@ -4,7 +4,9 @@
 #include "localstore.h"
 #include "serverrig.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,35 @@ TEST_F(Sending, AnswersKeptBeforeJoiningGoToo) {
     AnswerSender sender(rig_->Config(), queue);
     EXPECT_EQ(sender.SendAll(false).sent, 15);
     ExpectOnServerOnce(*rig_, 15);
+}
+
+// A store of the previous release is joined only once the program has upgraded it, so every
+// round reaches the server with its learner and pack.
+TEST_F(Sending, AnOldStoreIsJoinedAfterItsUpgrade) {
+    QTemporaryDir tmp;
+    const QString old = tmp.filePath(QStringLiteral("v1.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/tests/progress/fixtures/progress-v1.sqlite"), old));
+    QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        SyncQueue early(old);
+        QString error;
+        EXPECT_FALSE(early.Open(&error));
+    }
+    EXPECT_FALSE(test::QueryLocalValue(old, QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                                           " WHERE name LIKE 'sync%'"))
+                     .toInt());
+    ProgressStore store(old, QStringLiteral("旧词库"));
+    ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
+    const qint64 kept = store.AnswerCount();
+    ASSERT_GT(kept, 0);
+    SyncQueue queue(old);
+    QString error;
+    ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
+    AnswerSender sender(rig_->Config(), queue);
+    EXPECT_EQ(sender.SendAll(false).sent, kept);
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT string_agg(DISTINCT learner || '/' || pack, ',')"
+                                          " FROM wordstudy.study_round")),
+              QStringLiteral("我/旧词库"));
 }
 
 TEST_F(Sending, ARefusedAnswerStaysQueuedAndTheRestArrive) {
