@@ -1,16 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""A child's review day and a parent's printing, with real X input under a window manager.
+"""Two children and their parent, with real X input under a window manager.
 
-A first start keeps two dictation answers (one right, one not known); the store's clock is then
-set ten days back, as if they were given then. The next start finds both due: 今日复习 on the
-dictation panel asks them (the forgotten one first), one typed right and one typed wrong twice,
-and shows the results. The report then shows the review figures; the chooser's 打印… previews
-the unit's word cards and a dictation sheet. The store must hold the two review answers, each
-once, and the content folder every file as it was but the settings.
+A first start keeps one dictation answer of the program's own learner (typed right); the
+parent opens the report, 孩子…, 添加… and types a second child's name. The next start asks
+who is learning: a click chooses the new child, the title names them, and their dictation
+word is not known. The report then shows that child's own figures; the chooser's 打印…
+previews the unit's word cards and a dictation sheet. The store must hold each answer once,
+for its own child, and the content folder every file as it was but the settings.
 """
 import argparse
-import datetime
 import os
 import shutil
 import sqlite3
@@ -22,22 +21,29 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNOW, WRITE_ENTRY,  # noqa: E402
-                  WRITE_RESULTS, SEED, click, close, dictation_order, find_window, key, move, sh,
-                  shot, snapshot, spread, typed, unit_words, window_gone)
+                  SEED, click, close, dictation_order, find_window, key, sh, shot, snapshot,
+                  typed, unit_words, window_gone)
 from hidden_panel import origin  # noqa: E402
 
-WRITE_REVIEW = (504 + 52, 16 + 16)   # 今日复习 (N), above the dictation panel's buttons
 CHOOSER_PRINT = (335 + 44, 376 + 14)
-DAYS_BACK = 10
 DIALOG_DICTATION_Y = 75      # the dictation sheet's choice in the print dialog
+CHILD = "小明"
+
+
+def size(win):
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
+    return int(g["WIDTH"]), int(g["HEIGHT"])
 
 
 def start(app, env):
-    proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
-    win = find_window("蓝桔英语单词听读")
-    time.sleep(3)
+    return subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+
+
+def main_window(title):
+    win = find_window(title)
+    time.sleep(2)
     wx, wy = origin(win)
-    return proc, win, wx, wy
+    return win, wx, wy
 
 
 def stop(proc, win):
@@ -46,19 +52,58 @@ def stop(proc, win):
     assert rc == 0, f"program exited with {rc}"
 
 
-def first_day(app, env, words):
-    """Dictation's first two words: right at once, then not known."""
-    proc, win, wx, wy = start(app, env)
-    try:
-        px, py = wx + PANEL[0], wy + PANEL[1]
-        click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
-        time.sleep(2.5)
+def dictate(wx, wy, word, right):
+    """The dictation panel's first word: typed right, or not known."""
+    px, py = wx + PANEL[0], wy + PANEL[1]
+    click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
+    time.sleep(2.5)
+    if right:
         click(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])
-        typed(words[0])
+        typed(word)
         key("Return")
-        time.sleep(3.5)
+    else:
         click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
-        time.sleep(1)
+    time.sleep(1.5)
+
+
+def open_report(wx, wy):
+    click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+    report = find_window("成绩汇报")
+    time.sleep(1)
+    return report
+
+
+def add_child(report, shots):
+    """孩子… at the report's foot, left of its three buttons; 添加… heads the window's column."""
+    rx, ry = origin(report)
+    w, h = size(report)
+    click(rx + w - 334, ry + h - 28)
+    manager = find_window("^孩子$")
+    time.sleep(0.5)
+    mx, my = origin(manager)
+    click(mx + size(manager)[0] - 30, my + 19)
+    ask = find_window("添加孩子")
+    time.sleep(0.5)
+    typed(CHILD)
+    key("Return")
+    window_gone(ask)
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_learner_manager.png"))
+    close(manager)
+    window_gone(manager)
+
+
+def first_day(app, env, word, shots):
+    proc = start(app, env)
+    try:
+        win, wx, wy = main_window("^蓝桔英语单词听读$")
+        dictate(wx, wy, word, right=True)
+        report = open_report(wx, wy)
+        add_child(report, shots)
+        report = find_window("成绩汇报")   # opened again, for the child chosen there
+        time.sleep(0.5)
+        close(report)
+        window_gone(report)
         stop(proc, win)
     finally:
         if proc.poll() is None:
@@ -66,60 +111,20 @@ def first_day(app, env, words):
             proc.wait()
 
 
-def days_back(store, days):
-    """Every time in the store moved back, as if the answers were given that many days ago."""
-    db = sqlite3.connect(store)
-
-    def earlier(text):
-        t = datetime.datetime.strptime(text, "%Y-%m-%dT%H:%M:%S.%fZ") - datetime.timedelta(days=days)
-        return t.strftime("%Y-%m-%dT%H:%M:%S.") + f"{t.microsecond // 1000:03d}Z"
-
-    for table, columns in (("answer", ["answered_at"]), ("study_round", ["started_at", "last_at"])):
-        for row in db.execute(f"SELECT id, {', '.join(columns)} FROM {table}").fetchall():
-            db.execute(f"UPDATE {table} SET {', '.join(c + ' = ?' for c in columns)} WHERE id = ?",
-                       [earlier(v) for v in row[1:]] + [row[0]])
-    db.commit()
-    db.close()
-
-
-def review_day(app, env, words, shots):
-    proc, win, wx, wy = start(app, env)
+def second_day(app, env, word, shots):
+    proc = start(app, env)
     try:
-        px, py = wx + PANEL[0], wy + PANEL[1]
-        click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
-        time.sleep(2.5)
-        click(px + WRITE_REVIEW[0], py + WRITE_REVIEW[1])
-        time.sleep(2.5)
-        shot(os.path.join(shots, "review_first.png"))
-        # The word not known ten days ago is the likelier forgotten: it comes first.
-        click(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])
-        typed(words[1])
-        key("Return")
-        time.sleep(3.5)
-        typed("x" + words[0])
-        key("Return")
+        who = find_window("谁在学习")
         time.sleep(1)
-        key("ctrl+a")
-        typed("x" + words[0])
-        key("Return")
-        time.sleep(1)
-        path = os.path.join(shots, "walk_review.png")
-        shot(path)
-        assert spread(path, px, py, 667, 449) > 0.02, "nothing on the review panel"
-        click(px + WRITE_RESULTS[0], py + WRITE_RESULTS[1])
-        results = find_window("结果统计")
-        time.sleep(0.5)
-        shot(os.path.join(shots, "review_results.png"))
-        close(results)
-        window_gone(results)
-
-        click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
-        report = find_window("成绩汇报")
-        time.sleep(1)
-        shot(os.path.join(shots, "walk_report_review.png"))
+        hx, hy = origin(who)
+        w, h = size(who)
+        click(hx + w * 3 // 4, hy + h - 50)   # the second of the two name buttons
+        win, wx, wy = main_window(f"^蓝桔英语单词听读 - {CHILD}$")
+        dictate(wx, wy, word, right=False)
+        report = open_report(wx, wy)
+        shot(os.path.join(shots, "walk_report_learner.png"))
         close(report)
         window_gone(report)
-
         print_previews(wx, wy, shots)
         stop(proc, win)
     finally:
@@ -184,10 +189,11 @@ def preview_button(dialog):
     click(dx + int(g["WIDTH"]) // 8, dy + int(g["HEIGHT"]) - 22)
 
 
-def review_answers(store):
+def answers_by_learner(store):
     db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
-    rows = db.execute("SELECT a.english, a.outcome FROM answer a JOIN study_round r"
-                      " ON r.id = a.round_id WHERE r.activity = 'review' ORDER BY a.id").fetchall()
+    rows = db.execute("SELECT l.name, a.english, a.outcome FROM answer a JOIN study_round r"
+                      " ON r.id = a.round_id JOIN learner l ON l.id = r.learner_id"
+                      " ORDER BY a.id").fetchall()
     db.close()
     return rows
 
@@ -212,7 +218,7 @@ def main():
 
 def run(args):
     randoms = [float(v) for v in sh(args.randoms, str(SEED), "64").split()]
-    words = dictation_order(randoms, unit_words(args.words))
+    word = dictation_order(randoms, unit_words(args.words))[0]
     with tempfile.TemporaryDirectory() as tmp:
         app = os.path.join(tmp, "app")
         shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
@@ -221,16 +227,16 @@ def run(args):
         env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy",
                    XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
         store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        first_day(app, env, words)
-        days_back(store, DAYS_BACK)
-        review_day(app, env, words, args.shots)
-        rows = review_answers(store)
-        want = [(words[1], "right_first"), (words[0], "missed")]
-        assert rows == want, f"the review holds {rows}, expected {want}"
+        first_day(app, env, word, args.shots)
+        second_day(app, env, word, args.shots)
+        rows = answers_by_learner(store)
+        own = rows[0][0]
+        want = [(own, word, "right_first"), (CHILD, word, "missed")]
+        assert rows == want, f"the store holds {rows}, expected {want}"
         after = snapshot(app)
         changed = {k for k in set(before) | set(after) if before.get(k) != after.get(k)}
         assert changed <= {"daradiraz.dae"}, f"content folder changed: {sorted(changed)}"
-    print(f"ok: two words reviewed ({rows}), the report and both print previews shown")
+    print(f"ok: two children's answers kept apart ({rows}), both print previews shown")
 
 
 if __name__ == "__main__":
