@@ -90,6 +90,10 @@ def run(args):
 
         proc, win = start(app, env)
         try:
+            # Two learners now: the program asks who is learning; Enter takes the first, 我.
+            who = find_window("谁在学习")
+            key("Return")
+            window_gone(who)
             time.sleep(2.5)  # the first word's transition
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
