@@ -9,7 +9,6 @@ word is not known. The report then shows that child's own figures; the chooser's
 previews the unit's word cards and a dictation sheet. The store must hold each answer once,
 for its own child, and the content folder every file as it was but the settings.
 """
-import argparse
 import os
 import shutil
 import sqlite3
@@ -20,6 +19,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from openbox_run import under_openbox, walk_args  # noqa: E402
 from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNOW, WRITE_ENTRY,  # noqa: E402
                   SEED, click, close, dictation_order, find_window, key, sh, shot, snapshot,
                   typed, unit_words, window_gone)
@@ -199,21 +199,7 @@ def answers_by_learner(store):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--randoms", required=True)
-    ap.add_argument("--words", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
+    under_openbox(run, walk_args("randoms", "words"))
 
 
 def run(args):
