@@ -8,6 +8,7 @@
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
+#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
@@ -127,14 +128,12 @@ namespace {
 // chosen, and the title names them once there are two.
 TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
     StoreRig rig;
-    for (int i = 0; i < 3; ++i)
-        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+    AddThreeWords(rig);
     QTemporaryDir tmp;
     ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
     ASSERT_TRUE(progress.Open());
     modTransEffects effects(rig.timeline, rig.timeline, rig.random);
-    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
-                      rig.services};
+    FormMainDeps deps = MainWindowDeps(rig, effects);
     deps.progress = &progress;
     std::unique_ptr<FormMain> window;
     LearnerSession session(progress, rig.modal, [&window](const QString& t) {
