@@ -14,13 +14,8 @@
 namespace ws {
 namespace {
 
+using test::CurrentTestName;
 using test::ServerRig;
-
-QString TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
-           QString::fromLatin1(info->name());
-}
 
 struct ProgramRun {
     int status = -1;
@@ -68,7 +63,7 @@ QString Conf(const ServerConfig& c, const QString& extra = {}) {
 
 TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
     {
@@ -91,7 +86,7 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
 // The user's own server.conf wins over the computer's (every user's) one.
 TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc{QString()};
     const auto write = [&](const QString& folder, const QString& text) {
@@ -127,7 +122,7 @@ class SyncCommandFails : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(SyncCommandFails, ExitsOneWithAClearMessage) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName() + QString::fromLatin1(GetParam().name));
+    ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(GetParam().extraConf ? Conf(rig.Config(), QString::fromUtf8(GetParam().extraConf))
                                      : QString());
@@ -161,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
     {
@@ -189,7 +184,7 @@ TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
 
 TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班")),
                         QStringLiteral("teacher=ws_t\n")));
