@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media_helpers.h"
 
+#include "packer/pictureconverter.h"
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "study/picturebox.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -81,6 +86,17 @@ QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     app1.append(reinterpret_cast<const char*>(&length), 2);
     app1 += payload;
     return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+QImage ShownPicture(const QString& pack, const QString& word) {
+    AppFolder folder(pack);
+    mdu_MyCrypto crypto(folder);
+    if (!folder.Exists("Pics/" + word + ".pet")) return QImage();
+    crypto.PictureToPlain(word);
+    PictureBox box(PictureConverter::kWidth, PictureConverter::kHeight, false);
+    const bool loaded = box.LoadPicture(folder.Path("Pics/" + word + ".jpg"));
+    crypto.PictureToScrambled(word);
+    return loaded ? box.picture() : QImage();
 }
 
 }  // namespace ws::test

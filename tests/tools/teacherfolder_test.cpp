@@ -73,14 +73,7 @@ protected:
         return ContentPacker(QString()).Build(src_, out_, options);
     }
     QImage Shown(const QString& word) {
-        AppFolder folder(out_);
-        mdu_MyCrypto crypto(folder);
-        if (!folder.Exists("Pics/" + word + ".pet")) return QImage();
-        crypto.PictureToPlain(word);
-        PictureBox box(PictureConverter::kWidth, PictureConverter::kHeight, false);
-        const bool loaded = box.LoadPicture(folder.Path("Pics/" + word + ".jpg"));
-        crypto.PictureToScrambled(word);
-        return loaded ? box.picture() : QImage();
+        return ShownPicture(out_, word);
     }
     bool HasSound(const QString& word) const { return QFileInfo::exists(out_ + "/voice/" + word + ".abw"); }
     QTemporaryDir dir_;
