@@ -8,7 +8,6 @@ pressed over the game. The progress store must hold only the one unit-test answe
 gave, so the report's figure stays as it was.
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -17,7 +16,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import PANEL, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, find_window, key, move, \
     sh, shot, window_gone  # noqa: E402
 
@@ -48,11 +47,7 @@ def main():
 
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home)
+        app, env, store = private_copy(tmp, args.program)
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("蓝桔英语单词听读")
@@ -96,7 +91,7 @@ def run(args):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        rows = unit_test_answers(os.path.join(data_home, "wordstudy", "progress.sqlite"))
+        rows = unit_test_answers(store)
         assert len(rows) == 1, f"the unit test holds {rows}: only the one choice was made"
     print(f"ok: one unit-test answer kept ({rows[0]}), nothing answered from the game")
 

@@ -7,7 +7,6 @@ A first start makes the store; a second learner is added to it. The next start a
 and a unit-test answer is kept for them, not for "我".
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -16,7 +15,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import PANEL, click, close, find_window, key, move, sh, shot  # noqa: E402
 from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, origin  # noqa: E402
 
@@ -37,12 +36,7 @@ def end(proc, win):
 
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        app, env, store = private_copy(tmp, args.program)
         proc = start(app, env)
         try:
             win = find_window("^蓝桔英语单词听读$")
