@@ -272,14 +272,11 @@ void PrintTo(const HiddenPanelCase& c, std::ostream* os) { *os << c.name; }
 class HiddenPanel : public ::testing::TestWithParam<HiddenPanelCase> {};
 
 TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
-    StoreRig rig;
-    AddThreeWords(rig);
-    QTemporaryDir tmp;
-    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
-    ASSERT_TRUE(progress.Open());
-    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
-    FormMainDeps deps = MainWindowDeps(rig, effects);
-    deps.progress = &progress;
+    RecordingRig recording;
+    ASSERT_TRUE(recording.progress.Open());
+    StoreRig& rig = recording.rig;
+    ProgressRecorder& progress = recording.progress;
+    FormMainDeps deps = recording.Deps();
     FormMain window(deps);
     window.Form_Initialize();
     window.show();

@@ -127,14 +127,11 @@ namespace {
 // 孩子… in the report: the learners change, then the report opens again for the child
 // chosen, and the title names them once there are two.
 TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
-    StoreRig rig;
-    AddThreeWords(rig);
-    QTemporaryDir tmp;
-    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
-    ASSERT_TRUE(progress.Open());
-    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
-    FormMainDeps deps = MainWindowDeps(rig, effects);
-    deps.progress = &progress;
+    RecordingRig recording;
+    ASSERT_TRUE(recording.progress.Open());
+    StoreRig& rig = recording.rig;
+    ProgressRecorder& progress = recording.progress;
+    FormMainDeps deps = recording.Deps();
     std::unique_ptr<FormMain> window;
     LearnerSession session(progress, rig.modal, [&window](const QString& t) {
         if (window) window->setWindowTitle(t);

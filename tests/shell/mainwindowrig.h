@@ -2,11 +2,14 @@
 #pragma once
 // The main window over a store rig, as the shell's tests build it.
 
+#include "progress/progressrecorder.h"
+#include "progress/progressstore.h"
 #include "shell/formmain.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -30,5 +33,24 @@ inline std::unique_ptr<FormMain> ShownMainWindow(const FormMainDeps& deps) {
     window->show();
     return window;
 }
+
+// Three words, a progress store of its own (the test opens it) and the effects: what a main
+// window that keeps answers is made from.
+struct RecordingRig {
+    RecordingRig()
+        : progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite")),
+          effects(rig.timeline, rig.timeline, rig.random) {
+        AddThreeWords(rig);
+    }
+    FormMainDeps Deps() {
+        FormMainDeps deps = MainWindowDeps(rig, effects);
+        deps.progress = &progress;
+        return deps;
+    }
+    StoreRig rig;
+    QTemporaryDir tmp;
+    ProgressRecorder progress;
+    modTransEffects effects;
+};
 
 }  // namespace ws::test

@@ -4,9 +4,11 @@
 #include "packer/pictureconverter.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
+#include "storerig.h"
 #include "study/picturebox.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
@@ -86,6 +88,13 @@ QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     app1.append(reinterpret_cast<const char*>(&length), 2);
     app1 += payload;
     return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+void MakeTeacherSource(const QString& src) {
+    QDir().mkpath(src + "/app/Pics");
+    QDir().mkpath(src + "/app/appvoice");
+    QDir().mkpath(src + "/app/AppPics");
+    WriteJpeg(src + "/app/Pics/ljy.jpg", 0xFFEEEEEE);
 }
 
 QImage ShownPicture(const QString& pack, const QString& word) {

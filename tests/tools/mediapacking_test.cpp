@@ -70,10 +70,7 @@ protected:
     void SetUp() override {
         src_ = dir_.path() + "/src";
         out_ = dir_.path() + "/out";
-        QDir().mkpath(src_ + "/app/Pics");
-        QDir().mkpath(src_ + "/app/appvoice");
-        QDir().mkpath(src_ + "/app/AppPics");
-        WriteJpeg(src_ + "/app/Pics/ljy.jpg", 0xFFEEEEEE);
+        MakeTeacherSource(src_);
     }
     PackResult Pack(const QStringList& words, PackOptions options = {}) {
         std::vector<WordEntry> list;
