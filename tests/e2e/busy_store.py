@@ -28,10 +28,6 @@ def visible(name):
                           capture_output=True, text=True).stdout.split()
 
 
-def main():
-    under_openbox(run, walk_args())
-
-
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
         app, env, store = private_copy(tmp, args.program)
@@ -88,4 +84,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

@@ -33,16 +33,20 @@ def origin(win):
     return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
 
 
+def first_test_choice(wx, wy):
+    """单元测试 with a real click, and its first meaning chosen."""
+    click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+    time.sleep(1)
+    click(wx + PANEL[0] + TEST_FIRST_CHOICE[0], wy + PANEL[1] + TEST_FIRST_CHOICE[1])
+    time.sleep(0.5)
+
+
 def unit_test_answers(store):
     db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
     rows = db.execute("SELECT a.english, a.outcome FROM answer a JOIN study_round r"
                       " ON r.id = a.round_id WHERE r.activity = 'unit_test' ORDER BY a.id").fetchall()
     db.close()
     return rows
-
-
-def main():
-    under_openbox(run, walk_args())
 
 
 def run(args):
@@ -55,10 +59,7 @@ def run(args):
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
 
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-            time.sleep(0.5)
+            first_test_choice(wx, wy)
             shot(os.path.join(args.shots, "unit_test_choice.png"))   # the tick or the cross
             click(px + TEST_NEXT[0], py + TEST_NEXT[1])   # the next question stays on screen
             time.sleep(1)
@@ -97,4 +98,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

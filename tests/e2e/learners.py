@@ -16,12 +16,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
-from walk import PANEL, click, close, find_window, key, move, sh, shot  # noqa: E402
-from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, origin  # noqa: E402
-
-
-def main():
-    under_openbox(run, walk_args())
+from walk import close, find_window, key, move, sh, shot  # noqa: E402
+from hidden_panel import first_test_choice, origin  # noqa: E402
 
 
 def start(app, env):
@@ -58,11 +54,7 @@ def run(args):
             win = find_window("^蓝桔英语单词听读 - 小明$")
             time.sleep(1)
             wx, wy = origin(win)
-            px, py = wx + PANEL[0], wy + PANEL[1]
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-            time.sleep(0.5)
+            first_test_choice(wx, wy)
             end(proc, win)
         finally:
             if proc.poll() is None:
@@ -78,4 +70,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

@@ -197,10 +197,6 @@ def answers_by_learner(store):
     return rows
 
 
-def main():
-    under_openbox(run, walk_args("randoms", "words"))
-
-
 def run(args):
     randoms = [float(v) for v in sh(args.randoms, str(SEED), "64").split()]
     word = dictation_order(randoms, unit_words(args.words))[0]
@@ -220,4 +216,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args("randoms", "words"))
