@@ -67,7 +67,13 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) content_.units = store_->Units(learner_);
+    if (store_) {
+        content_.units = store_->Units(learner_);
+        // The paper names whose figures these are.
+        const qint64 id = learner_ > 0 ? learner_ : store_->FirstLearner();
+        for (const Learner& l : store_->Learners())
+            if (l.id == id) content_.learner = l.name;
+    }
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");

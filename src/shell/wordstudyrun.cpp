@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/wordstudyrun.h"
 
+#include "controls/designedlook.h"
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
@@ -199,6 +200,7 @@ int RunWordStudy(int argc, char** argv) {
     }
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
+    ApplyDesignedLook();
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
