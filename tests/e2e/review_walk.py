@@ -90,6 +90,12 @@ def run(args):
 
         proc, win = start(app, env)
         try:
+            # Two learners now: the program asks who is learning; Enter keeps the first.
+            chooser = find_window("谁在学习")
+            cx, cy = origin(chooser)
+            move(cx + 20, cy + 20)
+            key("Return")
+            window_gone(chooser)
             time.sleep(2.5)  # the first word's transition
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
