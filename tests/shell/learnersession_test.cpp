@@ -11,6 +11,8 @@
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -162,6 +164,40 @@ TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
               (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
     EXPECT_EQ(progress.store()->Learners().size(), 2u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// A damaged store: the report says the records cannot be read and where the file is, not
+// that there are none.
+TEST(ReportOfAnUnusableStore, SaysWhyAndWhere) {
+    StoreRig rig;
+    rig.AddWord({1, 1, 1, 0, QStringLiteral("w0"), QStringLiteral("词0")});
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/progress.sqlite";
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, '\x17'));
+    junk.close();
+    ProgressRecorder progress(std::make_unique<ProgressStore>(path));
+    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
+    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.progress = &progress;
+    FormMain window(deps);
+    window.Form_Initialize();
+    QString said;
+    rig.modal.handlers["ws::ScoreReport"] = [&said](QDialog* d) {
+        said = d->findChild<QLabel*>("lblEmpty")->text();
+    };
+    window.cmdScore_Click();
+    EXPECT_TRUE(said.contains(QStringLiteral("文件已损坏"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("还没有成绩记录")));
 }
 
 }  // namespace
