@@ -59,6 +59,8 @@ public:
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }
+    // Where the store is (empty without one), for a reader of its own while it is busy.
+    StoreTarget target() const { return store_ ? store_->target() : StoreTarget{}; }
     bool usable() const { return store_ && !failed_; }
     StoreProblem problem() const { return problem_; }
     // "成绩记录无法打开…", with the cause and where the file is.

@@ -5,6 +5,7 @@
 
 #include "fakes.h"
 #include "progress/progressrecorder.h"
+#include "progress/storeproblem.h"
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +108,41 @@ TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
     second.ChooseAtStart(nullptr);
     EXPECT_EQ(modal.shown.size(), 1);
     EXPECT_EQ(next.learner(), other);
+}
+
+// Another copy of the program holds the store's lock at start: the child is asked all the
+// same, and their answers wait for the store under their name.
+TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    const QString path = tmp.path() + "/p.sqlite";
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(path);
+    ASSERT_TRUE(holder.open());
+    ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+    ProgressRecorder busy(std::make_unique<ProgressStore>(
+        StoreTarget{StoreDriver::SQLite, path, {}, StoreTarget::kWindowBusyTimeoutMs}));
+    EXPECT_FALSE(busy.Open());
+    ASSERT_EQ(busy.problem(), StoreProblem::Busy);
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    LearnerSession session2(busy, modal, [this](const QString& t) { title = t; });
+    session2.ChooseAtStart(nullptr);
+    EXPECT_EQ(busy.learner(), other);
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ProgressRound round = busy.StartRound(busy.Key(1, 1));
+    Answer a;
+    a.english = QStringLiteral("apple");
+    busy.Record(round, a);
+    EXPECT_EQ(busy.Waiting(), 1u);
+    QSqlQuery(holder).exec("ROLLBACK");
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    busy.Retry();
+    EXPECT_EQ(busy.Waiting(), 0u);
+    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
 }
 
 TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
