@@ -24,6 +24,7 @@ class TimerFactory;
 class ProgressRecorder {
 public:
     static constexpr int kRetryMs = 250;
+    static constexpr int kLastWaitMs = 3000;  // at the end, for answers still waiting
 
     // `store` may be null: nothing is kept (tests of panels that do not look at progress).
     // Without `timers`, waiting answers are retried at the next answer only.
