@@ -64,18 +64,22 @@ bool ChooserFlow::StoreInOtherPack(const QString& name, int16_t book, int16_t un
 void ChooserFlow::PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place,
                             QWidget* parent) {
     const int16_t book = chooser.BookAt(place).Book, unit = chooser.UnitAt(place).Unit;
+    std::vector<SheetWord> words;
+    bool read = false;
     if (name == open_) {
-        UnitPrintDialog::PrintUnit(db_, book, unit, PackCatalog::TitleOf(name), services_, parent);
-        return;
+        read = UnitPrintDialog::ReadUnit(db_, book, unit, services_, &words);
+    } else {
+        // Another pack is held only while its words are read, not while the sheets are made.
+        QStringList notices;
+        try {
+            PackStore pack(catalog_->FolderOf(name, &notices), PackStore::Hold::Locked);
+            read = UnitPrintDialog::ReadUnit(pack.db, book, unit, services_, &words);
+        } catch (const StoreError& e) {
+            Tell(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(PackCatalog::TitleOf(name), e.message()), true);
+        }
+        for (const QString& notice : notices) Tell(notice, false);
     }
-    QStringList notices;
-    try {
-        PackStore pack(catalog_->FolderOf(name, &notices), PackStore::Hold::Locked);
-        UnitPrintDialog::PrintUnit(pack.db, book, unit, PackCatalog::TitleOf(name), services_, parent);
-    } catch (const StoreError& e) {
-        Tell(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(PackCatalog::TitleOf(name), e.message()), true);
-    }
-    for (const QString& notice : notices) Tell(notice, false);
+    if (read) UnitPrintDialog::Show(std::move(words), book, unit, PackCatalog::TitleOf(name), services_, parent);
 }
 
 bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {

@@ -15,6 +15,7 @@
 #include "programrig.h"
 #include "storerig.h"
 #include "study/formbook.h"
+#include "study/unitprintdialog.h"
 #include "tempcontent.h"
 
 #include <QDirIterator>
@@ -68,6 +69,19 @@ protected:
     void Choose(const std::function<void(FormBook*)>& use) {
         modal.handlers["ws::FormBook"] = [&](QDialog* d) { use(static_cast<FormBook*>(d)); };
         QTest::mouseClick(window->findChild<QPushButton*>("cmdBook"), Qt::LeftButton);
+    }
+    // Clicks the unit `unit` of book `book` under the top-level item `pack`.
+    static void Select(FormBook* f, int pack, const QString& book, const QString& unit) {
+        QTreeWidgetItem* p = f->lstUnits->topLevelItem(pack);
+        for (int b = 0; b < p->childCount(); ++b)
+            for (int u = 0; u < p->child(b)->childCount(); ++u) {
+                QTreeWidgetItem* item = p->child(b)->child(u);
+                if (p->child(b)->text(0) != book || item->text(0) != unit) continue;
+                f->lstUnits->scrollToItem(item);
+                QTest::mouseClick(f->lstUnits->viewport(), Qt::LeftButton, {}, f->lstUnits->visualItemRect(item).center());
+                return;
+            }
+        ADD_FAILURE() << "no such unit";
     }
     // Double-clicks the unit `unit` of book `book` under the top-level item `pack`.
     static void DoubleClick(FormBook* f, int pack, const QString& book, const QString& unit) {
@@ -143,6 +157,40 @@ TEST_F(PackChooserTest, APackThatCannotBeOpenedLeavesTheProgramOnItsPack) {
         QTest::keyClick(f->lstUnits, Qt::Key_Escape);
     });
     EXPECT_FALSE(switchedTo);
+}
+
+// "打印…" prints the selected unit of the open pack or of another, which is held only while
+// its words are read (not while the print window is open); the chooser stays open and
+// nothing is chosen.
+TEST_F(PackChooserTest, PrintsTheSelectedUnitOfAnyPack) {
+    struct Printed {
+        QString title;
+        size_t words;
+    };
+    std::vector<Printed> printed;
+    modal.handlers["ws::UnitPrintDialog"] = [&](QDialog* d) {
+        auto* dialog = static_cast<UnitPrintDialog*>(d);
+        printed.push_back({dialog->title(), dialog->words().size()});
+        EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});  // held only while its words were read
+    };
+    Choose([&](FormBook* f) {
+        Select(f, 1, QStringLiteral("第 1 册"), QStringLiteral("第 2 单元"));
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        Select(f, 0, QStringLiteral("预备册"), QStringLiteral("第 1 单元"));
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+    });
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].title, QStringLiteral("班级 · 第 1 册 第 2 单元"));
+    EXPECT_EQ(printed[1].title, QStringLiteral("示例词库 · 预备册 第 1 单元"));
+    EXPECT_GT(printed[0].words, 10u);
+    EXPECT_GT(printed[1].words, 10u);
+    EXPECT_FALSE(switchedTo);
+    EXPECT_EQ(StoredUnit(content.path()), std::make_pair(1, 1));
+    EXPECT_TRUE(PlainFiles(packs.PackPath("班级")).isEmpty());
+    EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 // A pack that cannot be opened is readable whole: its reason in the tooltip and under the list.
