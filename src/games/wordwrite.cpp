@@ -101,7 +101,7 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     // Above the row of buttons, which has no room for a sixth.
     cmdReview = MakeButton(this, "cmdReview", QStringLiteral("今日复习"),
-                           TwipsRect(7560, 240, 1575, 495));
+                           TwipsRect(7620, 240, 1515, 495));
     cmdReview->hide();
     connect(cmdReview, &QPushButton::clicked, this, &WordWrite::cmdReview_Click);
 

@@ -193,7 +193,7 @@ TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
 }
 
 // "打印" goes through the print dialog with its preview; printed to a file, the report is an
-// A4 PDF that names the pack and the day, and the program says where it went.
+// A4 PDF that names the learner, the pack and the day, and the program says where it went.
 TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
     ScoreReport report(&store);
@@ -222,7 +222,9 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     const QString text = Tool("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(text.contains(QStringLiteral("词库：三年级一班"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("学生：") + ProgressStore::FirstLearnerName() +
+                                                 QStringLiteral("\\s+词库：三年级一班"))))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("打印日期：") +
                               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
         << text.toStdString();
