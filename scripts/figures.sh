@@ -34,3 +34,6 @@ echo "## A teacher's media: 1,000 photos of 4000 x 3000 and 1,000 MP3s, beside c
 echo
 echo "## Progress store at 100,000 answers: recording one, the report beside SELECT count(*)"
 QT_QPA_PLATFORM=offscreen "$bin/bench_progress" 2>/dev/null
+echo
+echo "## Today's review at 100,000 answers of 5 learners, in both shapes of store"
+QT_QPA_PLATFORM=offscreen "$bin/bench_review" 2>/dev/null

@@ -3,6 +3,9 @@
 // MP3, through the real `wordpack build`, against the slowest of decoding all the pictures
 // once with ImageMagick's `convert` and all the sounds once with `sox`, each run over every
 // core with `xargs -P $(nproc)`. The goal: within 1.5 x of that, resident memory under 500 MB.
+// Every photo and every recording is a file of its own (no two share their bytes, so no
+// decoder reads from a warm copy of another), and `convert` decodes at the reduced size the
+// packer's reader asks libjpeg for (`-define jpeg:size=`), so the ratio compares like work.
 //
 //   bench_packmedia [N] [--keep DIR]
 #include <QCoreApplication>
@@ -17,16 +20,22 @@
 #include <QThread>
 
 #include <sndfile.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kDistinct = 8;  // distinct sources; the others are hard links to them
+constexpr int kBases = 8;  // photos drawn in full; every word's photo is one of them changed
 
 // A photo-like picture: soft gradients, shapes and a little grain, so it codes like a photo.
 QImage Photo(int seed) {
@@ -55,7 +64,8 @@ QImage Photo(int seed) {
     return image;
 }
 
-// About a second of a spoken-word-like sound: a gliding tone in an envelope, 44.1 kHz stereo.
+// About a second of a spoken-word-like sound: a gliding tone in an envelope, 44.1 kHz stereo,
+// its bytes its own for every seed.
 bool WriteMp3(const QString& path, int seed) {
     SF_INFO info{};
     info.samplerate = 44100;
@@ -67,12 +77,13 @@ bool WriteMp3(const QString& path, int seed) {
     sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     double level = 0.5;
     sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-    const int frames = 44100 + seed * 2000;
+    const int shape = seed % kBases;  // the length and pitch; the seed itself nudges the pitch
+    const int frames = 44100 + shape * 2000;
     std::vector<float> data;
     for (int i = 0; i < frames; ++i) {
         const double t = double(i) / 44100;
         const double env = std::sin(M_PI * i / frames);
-        const float v = float(0.4 * env * std::sin(2 * M_PI * (200 + 100 * seed + 80 * t) * t));
+        const float v = float(0.4 * env * std::sin(2 * M_PI * (200 + 100 * shape + 0.01 * seed + 80 * t) * t));
         data.push_back(v);
         data.push_back(v);
     }
@@ -80,13 +91,39 @@ bool WriteMp3(const QString& path, int seed) {
     return sf_close(f) == 0;
 }
 
+// Word `i`'s own photo: its base with a few shapes of its own, so its bytes are its own.
+QImage OwnPhoto(const QImage& base, int i) {
+    QImage image = base.copy();
+    QPainter p(&image);
+    QRandomGenerator rnd(1000 + i);
+    p.setPen(Qt::NoPen);
+    for (int k = 0; k < 12; ++k) {
+        p.setBrush(QColor::fromHsv(rnd.bounded(360), rnd.bounded(60, 200), rnd.bounded(80, 255), 140));
+        p.drawEllipse(QPointF(rnd.bounded(4000), rnd.bounded(3000)), rnd.bounded(40, 600), rnd.bounded(40, 600));
+    }
+    return image;
+}
+
+// Runs `job(i)` for i in [0, n) on every core; false when any failed.
+bool OnEveryCore(int n, const std::function<bool(int)>& job) {
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < QThread::idealThreadCount(); ++t)
+        workers.emplace_back([&] {
+            for (int i; (i = next++) < n;)
+                if (!job(i)) ok = false;
+        });
+    for (std::thread& w : workers) w.join();
+    return ok;
+}
+
 struct Run {
     double seconds = -1;
     long maxRssKb = 0;
 };
 
-// Runs a child to its end; its peak memory comes from the kernel's count of waited-for children,
-// so the first run measured this way must be the one that matters.
+// Runs a child to its end, with `input` on its standard input.
 Run Time(const QString& program, const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,11 +136,38 @@ Run Time(const QString& program, const QStringList& args, const QByteArray& inpu
     p.waitForFinished(-1);
     Run r;
     r.seconds = t.nsecsElapsed() / 1e9;
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    r.maxRssKb = usage.ru_maxrss;
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), p.readAllStandardOutput().constData());
+        r.seconds = -1;
+    }
+    return r;
+}
+
+// Runs the packer to its end and takes its own peak memory from wait4.
+Run Spawned(const QString& program, const QStringList& args) {
+    std::vector<QByteArray> strings{QFile::encodeName(program)};
+    for (const QString& a : args) strings.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    // Its summary is not part of the figures; its warnings and errors still show.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return {};
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) return {};
+    Run r;
+    r.seconds = t.nsecsElapsed() / 1e9;
+    r.maxRssKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(program));
         r.seconds = -1;
     }
     return r;
@@ -117,9 +181,23 @@ QByteArray NulList(const QStringList& files) {
 
 }  // namespace
 
+// The media of `words` words in `src`, as main() names them.
+int MakeMedia(const QString& src, int words) {
+    std::vector<QImage> bases;
+    for (int k = 0; k < kBases; ++k) bases.push_back(Photo(k));
+    return OnEveryCore(words, [&](int i) {
+               const QString word = src + QStringLiteral("/word%1").arg(i, 4, 10, QLatin1Char('0'));
+               return OwnPhoto(bases[size_t(i % kBases)], i).save(word + ".jpg", "JPEG", 90) &&
+                      WriteMp3(word + ".mp3", i);
+           })
+               ? 0
+               : 1;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == "--make") return MakeMedia(args[2], args[3].toInt());
     const int words = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 1000;
     QTemporaryDir tmp;
     const QString src = tmp.path() + "/src";
@@ -137,29 +215,29 @@ int main(int argc, char** argv) {
         sounds << src + "/" + word + ".mp3";
     }
     list.close();
-    std::printf("making %d photos of 4000 x 3000 and %d MP3s (%d distinct of each)...\n", words, words, kDistinct);
+    std::printf("making %d photos of 4000 x 3000 and %d MP3s, each a file of its own...\n", words, words);
     std::fflush(stdout);
-    for (int i = 0; i < words; ++i) {
-        const int k = i % kDistinct;
-        if (i < kDistinct) {
-            if (!Photo(k).save(pictures[i], "JPEG", 90) || !WriteMp3(sounds[i], k)) return 1;
-        } else if (::link(QFile::encodeName(pictures[k]).constData(), QFile::encodeName(pictures[i]).constData()) != 0 ||
-                   ::link(QFile::encodeName(sounds[k]).constData(), QFile::encodeName(sounds[i]).constData()) != 0) {
-            return 1;
-        }
-    }
+    // In a process of its own: a child's peak memory counts the peak of the process that
+    // started it, and making the photos on every core takes a gigabyte.
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {"--make", src, QString::number(words)}) != 0) return 1;
     std::printf("one photo %.1f MB, one MP3 %.0f kB\n", QFile(pictures[0]).size() / 1e6, QFile(sounds[0]).size() / 1e3);
     // Warm the page cache the same way for every contender.
-    for (const QString& f : pictures.mid(0, kDistinct) + sounds.mid(0, kDistinct)) {
+    for (const QString& f : pictures + sounds) {
         QFile file(f);
         if (file.open(QIODevice::ReadOnly)) file.readAll();
     }
 
-    const Run pack = Time(QStringLiteral(WS_WORDPACK), {"build", src, tmp.path() + "/out", "--password", "bench"});
-    const Run convert = Time("xargs", {"-0", "-P", cores, "-I{}", "convert", "{}", "null:"}, NulList(pictures));
-    const Run convertFit = Time("xargs", {"-0", "-P", cores, "-I{}", "convert", "{}", "-resize", "400x260^", "-gravity",
-                                          "center", "-extent", "400x260", "-quality", "90", "jpg:/dev/null"},
+    const Run pack = Spawned(QStringLiteral(WS_WORDPACK), {"build", src, tmp.path() + "/out", "--password", "bench"});
+    // The packer's reader asks for the size that covers 400 x 260 (400 x 300 for a 4:3 photo);
+    // libjpeg then decodes at the next eighth above it, for convert as for the packer.
+    const QString reduced = QStringLiteral("jpeg:size=400x300");
+    const Run convert =
+        Time("xargs", {"-0", "-P", cores, "-I{}", "convert", "-define", reduced, "{}", "null:"}, NulList(pictures));
+    const Run convertFit = Time("xargs", {"-0", "-P", cores, "-I{}", "convert", "-define", reduced, "{}", "-resize",
+                                          "400x260^", "-gravity", "center", "-extent", "400x260", "-quality", "90",
+                                          "jpg:/dev/null"},
                                 NulList(pictures));
+    const Run convertFull = Time("xargs", {"-0", "-P", cores, "-I{}", "convert", "{}", "null:"}, NulList(pictures));
     const Run sox = Time("xargs", {"-0", "-P", cores, "-I{}", "sox", "{}", "-n"}, NulList(sounds));
     const Run soxConvert = Time("xargs", {"-0", "-P", cores, "-I{}", "sox", "{}", "-r", "22050", "-c", "1", "-b", "16",
                                           "-t", "wav", "/dev/null"},
@@ -168,8 +246,9 @@ int main(int argc, char** argv) {
     const double reference = std::max(convert.seconds, sox.seconds);
     std::printf("wordpack build, %d words: %.2f s, peak resident memory %.0f MB (goal under 500 MB)\n", words,
                 pack.seconds, pack.maxRssKb / 1024.0);
-    std::printf("convert (decode) over %s cores: %.2f s; with the same fit and JPEG output: %.2f s\n", qPrintable(cores),
-                convert.seconds, convertFit.seconds);
+    std::printf("convert (decode at the reduced size) over %s cores: %.2f s; with the same fit and JPEG output: %.2f s; "
+                "full-size decode: %.2f s\n",
+                qPrintable(cores), convert.seconds, convertFit.seconds, convertFull.seconds);
     std::printf("sox (decode) over %s cores: %.2f s; to 22,050 Hz mono WAV: %.2f s\n", qPrintable(cores), sox.seconds,
                 soxConvert.seconds);
     std::printf("wordpack / slowest decoder: %.2f x (goal within 1.5 x)\n", pack.seconds / reference);

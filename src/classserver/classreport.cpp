@@ -4,11 +4,13 @@
 #include "classserver/servertexts.h"
 #include "progress/progressstore.h"
 
+#include <QCollator>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <set>
 
 namespace ws {
@@ -104,6 +106,13 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
                                  q.value(3).toInt()});
     report.units.assign(units.begin(), units.end());
     for (auto& [name, row] : rows) report.learners.push_back(std::move(row));
+    // As a teacher's list reads: Chinese names in their order, 学生2 before 学生10.
+    QCollator order{QLocale(QLocale::Chinese, QLocale::China)};
+    order.setNumericMode(true);
+    std::stable_sort(report.learners.begin(), report.learners.end(),
+                     [&order](const ClassLearnerRow& a, const ClassLearnerRow& b) {
+                         return order.compare(a.learner, b.learner) < 0;
+                     });
     return report;
 }
 
@@ -114,7 +123,7 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
         "SELECT r.uid, r.activity, r.book, r.unit, r.word_count, a.answered_at, a.section,"
-        " a.english, a.chinese, a.outcome, a.seconds_left, a.familiar"
+        " a.english, a.chinese, a.outcome, a.seconds_left, a.familiar, r.pack, a.uid"
         " FROM wordstudy.answer a JOIN wordstudy.study_round r ON r.uid = a.round_uid"
         " WHERE r.class_id = ? AND r.learner = ? ORDER BY a.answered_at, a.uid"));
     q.addBindValue(classId_);
@@ -135,6 +144,8 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
         s.answer.outcome = OutcomeFromCode(q.value(9).toString()).value_or(Outcome::Wrong);
         if (!q.value(10).isNull()) s.answer.secondsLeft = q.value(10).toInt();
         s.answer.familiar = q.value(11).toBool();
+        s.round.pack = q.value(12).toString();
+        s.answer.uid = q.value(13).toString();
         answers.push_back(std::move(s));
     }
     return answers;

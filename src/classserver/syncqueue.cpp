@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/syncqueue.h"
 
+#include "progress/learnername.h"
+#include "progress/progressstore.h"
+
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,6 +73,24 @@ bool SyncQueue::Open(QString* error) {
         *error = d.lastError().text();
         return false;
     }
+    // As the store's own connection: a commit of the queue must not fsync or checkpoint
+    // while it holds the write lock, or an answer's write behind it waits past its short
+    // busy wait.
+    for (const char* pragma : {"PRAGMA synchronous = NORMAL", "PRAGMA wal_autocheckpoint = 0"})
+        QSqlQuery(d).exec(QString::fromLatin1(pragma));
+    // Only a store the program has brought to its own version: before, its columns may not be
+    // there yet (the window's thread upgrades it after the first paint); after, it is a newer
+    // release's and left alone.
+    {
+        QSqlQuery version(d);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
+            version.value(0).toInt() != ProgressStore::kSchemaVersion) {
+            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            version.finish();
+            d.close();
+            return false;
+        }
+    }
     if (!d.tables().contains(QStringLiteral("answer"))) {
         *error = QStringLiteral("%1 is not a progress store").arg(path_);
         return false;
@@ -82,6 +103,10 @@ bool SyncQueue::Open(QString* error) {
         learnerSql_ = QStringLiteral("COALESCE(l.name, '我')");
         joinSql_ = QStringLiteral(" LEFT JOIN learner l ON l.id = r.learner_id");
     }
+    // The answer's own cross-computer id where the store gives one (a UUIDv7).
+    const QSqlRecord answer = d.record(QStringLiteral("answer"));
+    uidSql_ = answer.contains(QStringLiteral("uid")) ? QStringLiteral("a.uid") : QStringLiteral("NULL");
+    learnerTable_ = learner.contains(QStringLiteral("name"));
     packSql_ = round.contains(QStringLiteral("pack")) ? QStringLiteral("COALESCE(r.pack, '')")
                                                       : QStringLiteral("''");
     if (!d.transaction()) {
@@ -124,17 +149,18 @@ std::vector<QueuedAnswer> SyncQueue::Next(int limit, bool withRefused) const {
     q.prepare(QStringLiteral(
                   "SELECT o.answer_id, a.round_id, a.answered_at, a.section, a.english, a.chinese,"
                   " a.outcome, a.seconds_left, a.familiar, r.activity, r.book, r.unit,"
-                  " r.word_count, r.started_at, o.queued_at, %1, %2 FROM sync_outbox o"
+                  " r.word_count, r.started_at, o.queued_at, %1, %2, %4 FROM sync_outbox o"
                   " JOIN answer a ON a.id = o.answer_id JOIN study_round r ON r.id = a.round_id%3"
                   " WHERE (? OR o.refused IS NULL) ORDER BY o.answer_id LIMIT ?")
-                  .arg(learnerSql_, packSql_, joinSql_));
+                  .arg(learnerSql_, packSql_, joinSql_, uidSql_));
     q.addBindValue(withRefused ? 1 : 0);
     q.addBindValue(limit);
     if (!q.exec()) return items;
     while (q.next()) {
         QueuedAnswer item;
         item.id = q.value(0).toLongLong();
-        item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
+        item.uid = q.value(17).toString();
+        if (item.uid.isEmpty()) item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
         item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(q.value(1).toLongLong());
         item.answer.time = TimeFromText(q.value(2).toString());
         item.answer.section = q.value(3).toInt();
@@ -215,6 +241,18 @@ bool SyncQueue::KeepLearners(const QStringList& names) {
         if (!ok) break;
         q.addBindValue(n);
         ok = q.exec();
+    }
+    // The learner window lists the store's learners: the class's join them, so a child
+    // finds their name at any computer of the room.
+    QSqlQuery add(d);
+    if (ok && learnerTable_)
+        ok = add.prepare(QStringLiteral("INSERT OR IGNORE INTO learner (name) VALUES (?)"));
+    for (const QString& n : names) {
+        if (!ok || !learnerTable_) break;
+        const std::optional<QString> name = LearnerName(n);
+        if (!name) continue;
+        add.addBindValue(*name);
+        ok = add.exec();
     }
     return (ok && d.commit()) || (d.rollback(), false);
 }

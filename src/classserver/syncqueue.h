@@ -49,7 +49,8 @@ public:
     // The refusals' words, oldest first.
     QStringList Refusals(int limit) const;
 
-    // The class's learners as the server last listed them.
+    // The class's learners as the server last listed them; each also becomes a learner of
+    // the store, for the learner window.
     bool KeepLearners(const QStringList& names);
     QStringList Learners() const;
 
@@ -60,7 +61,8 @@ private:
     QString path_;
     QString connection_;
     QString computer_;
-    QString learnerSql_, packSql_, joinSql_;
+    QString learnerSql_, packSql_, joinSql_, uidSql_;
+    bool learnerTable_ = false;
     bool open_ = false;
 };
 

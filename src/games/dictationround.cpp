@@ -24,6 +24,20 @@ void DictationRound::Start(const std::vector<WordRecord>& words, RoundKey key) {
     missed_.clear();
 }
 
+void DictationRound::StartInOrder(const std::vector<WordRecord>& words, RoundKey key) {
+    words_ = words;
+    key_ = std::move(key);
+    key_.activity = Activity::Review;
+    key_.wordCount = static_cast<int>(words_.size());
+    order_.clear();
+    for (size_t i = 0; i < words_.size(); ++i) order_.push_back(i);
+    position_ = 0;
+    tries_ = 0;
+    finished_ = false;
+    rightFirst_ = rightSecond_ = 0;
+    missed_.clear();
+}
+
 DictationRound::Step DictationRound::Check(const QString& typed) {
     if (!HasWord() || finished_) return Step::Empty;
     switch (CheckSpelling(typed, Current().English, CurrentIsPhrase())) {

@@ -26,9 +26,13 @@ public:
 
     // `key`: where the answers belong; its word count is the round's.
     void Start(const std::vector<WordRecord>& words, RoundKey key = {});
+    // The words in the order given (today's review: the most overdue first); the answers
+    // belong to `key` with the activity Review.
+    void StartInOrder(const std::vector<WordRecord>& words, RoundKey key = {});
     const RoundKey& Key() const { return key_; }
     bool HasWord() const { return position_ < order_.size(); }
     const WordRecord& Current() const { return words_[order_[position_]]; }
+    size_t CurrentIndex() const { return order_[position_]; }  // into the words given
     QString CurrentEnglish() const { return Current().English.trimmed(); }
     // A phrase or sentence: its final mark may be left out.
     bool CurrentIsPhrase() const;

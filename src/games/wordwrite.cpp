@@ -12,6 +12,7 @@
 #include "games/unittestresults.h"
 #include "platform/services.h"
 #include "progress/progressrecorder.h"
+#include "review/todaysreview.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -98,6 +99,12 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
     connect(Command1, &QPushButton::clicked, this, &WordWrite::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &WordWrite::Command2_Click);
 
+    // Above the row of buttons, which has no room for a sixth.
+    cmdReview = MakeButton(this, "cmdReview", QStringLiteral("今日复习"),
+                           TwipsRect(7620, 240, 1515, 495));
+    cmdReview->hide();
+    connect(cmdReview, &QPushButton::clicked, this, &WordWrite::cmdReview_Click);
+
     nextTimer_ = services.timers->CreateTimer();
     nextTimer_->setInterval(kNextWordDelayMs);
     nextTimer_->onTick = [this] { NextTimer_Timer(); };
@@ -107,8 +114,49 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
+    reviewing_ = false;
+    UpdateReviewButton();
     round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     progressRound_ = progress_.StartRound(round_.Key());
+    ShowWord();
+}
+
+void WordWrite::SetReview(TodaysReview* review) {
+    review_ = review;
+    cmdReview->setVisible(review_ != nullptr);
+}
+
+void WordWrite::UpdateReviewButton() {
+    if (!review_) return;
+    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(review_->Refresh().DueCount()));
+}
+
+void WordWrite::StartReview() {
+    if (!review_) return;
+    nextTimer_->setEnabled(false);
+    const ReviewPlan& plan = review_->Refresh();
+    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(plan.DueCount()));
+    if (plan.DueCount() == 0) {
+        services_.prompter->Ask(plan.NothingDueText(), QStringLiteral("今日复习"), PromptButtons::Ok,
+                                PromptIcon::Information);
+        return;
+    }
+    std::vector<WordRecord> words;
+    reviewUnits_.clear();
+    reviewRounds_.clear();
+    for (const ReviewPlan::Entry& e : plan.Due(review_->sessionWords())) {
+        const WordPlace place = e.place ? *e.place : WordPlace{};
+        WordRecord w;
+        w.English = e.word->english;
+        w.Chinese = place.chinese;
+        w.Section = static_cast<int16_t>(place.section);
+        // A phrase's final mark may be left out, as in the unit's own dictation.
+        w.Composition = e.word->english.contains(QLatin1Char(' ')) ? 1 : 0;
+        words.push_back(w);
+        reviewUnits_.push_back({place.book, place.unit});
+    }
+    reviewing_ = true;
+    round_.StartInOrder(words, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     ShowWord();
 }
 
@@ -207,7 +255,20 @@ void WordWrite::cmdDontKnow_Click() {
 void WordWrite::WordDecided() {
     EnableInput(false);
     lblCounts->setText(CountsText());
-    progress_.Record(progressRound_, round_.FinishedAnswer());
+    if (reviewing_) {
+        // Each word's answer goes to a review round of that word's own unit.
+        const std::pair<int, int> unit = reviewUnits_[round_.CurrentIndex()];
+        auto it = reviewRounds_.find(unit);
+        if (it == reviewRounds_.end()) {
+            RoundKey key = round_.Key();
+            key.book = unit.first;
+            key.unit = unit.second;
+            it = reviewRounds_.emplace(unit, progress_.StartRound(key)).first;
+        }
+        progress_.Record(it->second, round_.FinishedAnswer());
+    } else {
+        progress_.Record(progressRound_, round_.FinishedAnswer());
+    }
     cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
 }
 
@@ -226,6 +287,7 @@ void WordWrite::cmdNext_Click() {
         ShowWord();
     } else {
         ShowWord();  // locks the input: the round is over
+        if (reviewing_) UpdateReviewButton();
         Command1_Click();
     }
 }

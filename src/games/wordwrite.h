@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -24,6 +25,7 @@ class ModuleDB2;
 class ModulePlaySound;
 class ProgressRecorder;
 class Timer;
+class TodaysReview;
 class mdu_MyCrypto;
 struct Services;
 
@@ -40,6 +42,13 @@ public:
 
     // A fresh round over the unit's words (each press of the main window's button).
     void StartDictation();
+    // Today's review ("今日复习"): the due words, most overdue first, asked as dictation; with
+    // none due the child is told when the next ones are. Without SetReview, no review.
+    void SetReview(TodaysReview* review);
+    void StartReview();
+    void cmdReview_Click() { StartReview(); }
+    void UpdateReviewButton();
+    bool reviewing() const { return reviewing_; }
     void cmdCheck_Click();
     void cmdDontKnow_Click();
     void cmdNext_Click();
@@ -66,6 +75,7 @@ public:
     QPushButton* cmdNext = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QPushButton* cmdReview = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +96,11 @@ private:
     const Services& services_;
     DictationRound round_;
     ProgressRound progressRound_;
+    TodaysReview* review_ = nullptr;
+    bool reviewing_ = false;
+    // A review's answers go to a round of the word's own unit, one per unit.
+    std::vector<std::pair<int, int>> reviewUnits_;  // per word of the session
+    std::map<std::pair<int, int>, ProgressRound> reviewRounds_;
     std::unique_ptr<Timer> nextTimer_;
 };
 

@@ -7,10 +7,11 @@
 namespace ws {
 
 namespace {
-constexpr std::array<std::pair<Activity, const char*>, 3> kActivities{{
+constexpr std::array<std::pair<Activity, const char*>, 4> kActivities{{
     {Activity::UnitTest, "unit_test"},
     {Activity::Dictation, "dictation"},
     {Activity::Game, "game"},
+    {Activity::Review, "review"},
 }};
 struct OutcomeRow {
     Outcome outcome;

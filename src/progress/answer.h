@@ -10,7 +10,9 @@
 
 namespace ws {
 
-enum class Activity { UnitTest, Dictation, Game };
+// Review: today's review, asked as dictation; its rounds are kept apart so that a unit's
+// dictation figures stay those of whole-unit rounds.
+enum class Activity { UnitTest, Dictation, Game, Review };
 
 enum class Outcome {
     Right,           // unit test

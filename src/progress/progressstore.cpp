@@ -118,8 +118,11 @@ bool ProgressStore::Prepare() {
 bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     if (!IsOpen()) return false;
     QSqlDatabase d = connection_.db();
-    if (!d.transaction()) {
-        const QSqlError e = d.lastError();
+    // The write lock first: a deferred transaction that reads the uid and then writes fails
+    // at once, without the busy wait, when another connection (the class queue's sending
+    // thread, a second program) committed in between.
+    if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError e = begin.lastError();
         return connection_.Fail(QStringLiteral("cannot begin"), &e);
     }
     const QString at = TimeText(answer.time);
@@ -129,17 +132,9 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
         d.rollback();
         return false;
     };
-    // A second write of one answer (its first commit's outcome unknown) keeps the first.
-    QSqlQuery& f = *findUid_;
-    f.addBindValue(uid);
-    if (!f.exec()) return failed(&f);
-    if (f.next()) {
-        round.id = f.value(0).toLongLong();
-        f.finish();
-        d.rollback();
-        return true;
-    }
-    f.finish();
+    // The first statement writes: a read first would pin a snapshot that another
+    // connection's commit (the class queue's sender) makes stale, and SQLite refuses to
+    // upgrade it to a write without waiting.
     std::optional<qint64> id = round.id;
     if (!id) {
         QSqlQuery& q = *insertRound_;
@@ -154,6 +149,23 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
         if (!q.exec()) return failed(&q);
         id = q.lastInsertId().toLongLong();
     }
+    QSqlQuery& u = *updateRound_;
+    u.addBindValue(at);
+    u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
+    u.addBindValue(*id);
+    if (!u.exec()) return failed(&u);
+    // A second write of one answer (its first commit's outcome unknown) keeps the first.
+    QSqlQuery& f = *findUid_;
+    f.addBindValue(uid);
+    if (!f.exec()) return failed(&f);
+    if (f.next()) {
+        const qint64 kept = f.value(0).toLongLong();
+        f.finish();
+        d.rollback();
+        round.id = kept;
+        return true;
+    }
+    f.finish();
     QSqlQuery& a = *insertAnswer_;
     a.addBindValue(*id);
     a.addBindValue(at);
@@ -166,11 +178,6 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     a.addBindValue(answer.familiar ? 1 : 0);
     a.addBindValue(uid);
     if (!a.exec()) return failed(&a);
-    QSqlQuery& u = *updateRound_;
-    u.addBindValue(at);
-    u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
-    u.addBindValue(*id);
-    if (!u.exec()) return failed(&u);
     if (!d.commit()) {
         const QSqlError e = d.lastError();
         connection_.Fail(QStringLiteral("cannot commit"), &e);
@@ -205,11 +212,18 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
     std::map<Key, UnitProgress> byUnit;
     // ISO 8601 in UTC sorts as text: only each unit's latest time is parsed.
     std::map<Key, QString> latest;
-    QSqlQuery q = Select(QStringLiteral("SELECT pack, book, unit, activity, last_at, answered,"
-                                        " firsts, word_count FROM study_round"
-                                        " WHERE learner_id = ?"
-                                        " ORDER BY pack, book, unit, last_at, id"),
-                         {LearnerId(learner)});
+    // Each unit's latest round of each activity, grouped by the database (from the index
+    // study_round_latest): a store of many one-answer rounds sends a few hundred rows, not one
+    // per round. Rounds ending at the same time come in id order, so the last read is the latest.
+    QSqlQuery q = Select(
+        QStringLiteral("SELECT r.pack, r.book, r.unit, r.activity, r.last_at, r.answered,"
+                       " r.firsts, r.word_count FROM study_round r JOIN"
+                       " (SELECT pack, book, unit, activity, MAX(last_at) AS last_at"
+                       " FROM study_round WHERE learner_id = ? GROUP BY pack, book, unit, activity) m"
+                       " ON m.pack = r.pack AND m.book = r.book AND m.unit = r.unit"
+                       " AND m.activity = r.activity AND m.last_at = r.last_at"
+                       " WHERE r.learner_id = ? ORDER BY r.pack, r.book, r.unit, r.id"),
+        {LearnerId(learner), LearnerId(learner)});
     while (q.next()) {
         const Key key{q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()};
         UnitProgress& u = byUnit[key];
@@ -224,12 +238,19 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
         if (at > last) last = at;
         if (activity == Activity::UnitTest) {
             u.latestTest = share;
-            u.bestTest = std::max(u.bestTest.value_or(0.0), share);
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
         } else if (activity == Activity::Game) {
             u.gameWords = q.value(7).toInt();
         }
+    }
+    q = Select(QStringLiteral("SELECT pack, book, unit, MAX(CASE WHEN answered > 0 THEN"
+                              " CAST(firsts AS REAL) / answered ELSE 0 END) FROM study_round"
+                              " WHERE learner_id = ? AND activity = ? GROUP BY pack, book, unit"),
+               {LearnerId(learner), ActivityCode(Activity::UnitTest)});
+    while (q.next()) {
+        auto it = byUnit.find({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
+        if (it != byUnit.end()) it->second.bestTest = q.value(3).toDouble();
     }
     q = Select(QStringLiteral("SELECT r.pack, r.book, r.unit, COUNT(DISTINCT a.english)"
                               " FROM answer a JOIN study_round r ON r.id = a.round_id"
@@ -298,7 +319,9 @@ std::vector<AnswerRow> ProgressStore::Answers() const {
         " JOIN study_round r ON r.id = a.round_id ORDER BY a.answered_at, a.id"));
     while (q.next()) {
         AnswerRow row;
-        row.time = TimeFromText(q.value(0).toString());
+        // By the text's fixed places: QDateTime::fromString costs microseconds a row.
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        row.time = at ? QDateTime::fromMSecsSinceEpoch(*at, Qt::UTC) : QDateTime();
         row.book = q.value(1).toInt();
         row.unit = q.value(2).toInt();
         row.activity = ActivityFromCode(q.value(3).toString()).value_or(Activity::UnitTest);
@@ -328,7 +351,8 @@ std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
     std::vector<WordAnswer> rows;
     if (!IsOpen()) return rows;
     QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.uid,"
-                                        " r.learner_id, l.name FROM answer a"
+                                        " r.learner_id, l.name, a.id, a.chinese, r.pack, r.book,"
+                                        " r.unit, a.section FROM answer a"
                                         " JOIN study_round r ON r.id = a.round_id"
                                         " JOIN learner l ON l.id = r.learner_id") +
                              where + QStringLiteral(" ORDER BY a.answered_at, a.id"),
@@ -345,7 +369,9 @@ std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
         rows.push_back({q.value(5).toString(), q.value(1).toString(), *at, lastOutcome,
-                        q.value(4).toLongLong(), q.value(3).toString()});
+                        q.value(4).toLongLong(), q.value(3).toString(), q.value(6).toLongLong(),
+                        q.value(7).toString(), q.value(8).toString(), q.value(9).toInt(),
+                        q.value(10).toInt(), q.value(11).toInt()});
     }
     return rows;
 }
@@ -355,8 +381,16 @@ std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString
                        {LearnerId(learner), english.trimmed()});
 }
 
-std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner) const {
-    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ?"), {LearnerId(learner)});
+std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner, qint64 afterId) const {
+    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ? AND a.id > ?"),
+                       {LearnerId(learner), afterId});
+}
+
+qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
+    QSqlQuery q = Select(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN study_round r"
+                                        " ON r.id = a.round_id WHERE r.learner_id = ?"),
+                         {LearnerId(learner)});
+    return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {

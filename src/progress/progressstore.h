@@ -67,6 +67,9 @@ struct WordAnswer {
     Outcome outcome = Outcome::Right;
     qint64 learnerId = 0;
     QString uid;
+    qint64 id = 0;  // grows with every answer written here
+    QString chinese, pack;
+    int book = 0, unit = 0, section = 0;
 };
 
 struct Learner {
@@ -121,7 +124,9 @@ public:
     // the answers whose stored English is `english` after trimming; a scheduler that folds
     // spellings (case, apostrophes, …) reads LearnerHistory once and groups it itself.
     std::vector<WordAnswer> WordHistory(qint64 learner, const QString& english) const;
-    std::vector<WordAnswer> LearnerHistory(qint64 learner) const;
+    // `afterId`: only the answers written after that one (a reader that keeps what it read).
+    std::vector<WordAnswer> LearnerHistory(qint64 learner, qint64 afterId = 0) const;
+    qint64 LearnerAnswerCount(qint64 learner) const;
     // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
     // The learner a store from before learners gives its answers to.

@@ -53,6 +53,8 @@ const char* const kOldLogColumns[] = {"answered_at", "book",     "unit",   "sect
                                       "english",     "activity", "outcome"};
 
 const Activity kActivities[] = {Activity::UnitTest, Activity::Dictation, Activity::Game};
+// Codes added within a version (today's review): a file of that version gets them when opened.
+const Activity kLaterActivities[] = {Activity::Review};
 const Outcome kOutcomes[] = {Outcome::Right,      Outcome::Wrong,       Outcome::NotKnown,
                              Outcome::RightFirst, Outcome::RightSecond, Outcome::Missed,
                              Outcome::Solved,     Outcome::SolvedWithHint};
@@ -180,6 +182,20 @@ bool TablesMatch(const QSqlDatabase& db, int version) {
     columns.sort();
     want.sort();
     return columns == want;
+}
+
+bool AddWithinVersion(ProgressConnection& c) {
+    // The report's latest round of each activity per unit comes from this index alone; an
+    // index changes nothing an older release reads.
+    if (!Exec(c, QStringLiteral("CREATE INDEX IF NOT EXISTS study_round_latest ON study_round"
+                                " (learner_id, pack, book, unit, activity, last_at)")))
+        return false;
+    for (Activity a : kLaterActivities)
+        if (!Exec(c, QStringLiteral("INSERT INTO activity (code) SELECT ? WHERE NOT EXISTS"
+                                    " (SELECT 1 FROM activity WHERE code = ?)"),
+                  {ActivityCode(a), ActivityCode(a)}))
+            return false;
+    return true;
 }
 
 bool Upgrade(ProgressConnection& connection, int version, const QString& pack) {

@@ -23,6 +23,9 @@ bool TablesMatch(const QSqlDatabase& db, int version);
 
 // From `version` to the next. `pack`: where the answers of a version-1 file were given.
 bool Upgrade(ProgressConnection& connection, int version, const QString& pack);
+// What joins a file of the current version without a new one (an index, a new activity
+// code); run at every open, after the upgrade.
+bool AddWithinVersion(ProgressConnection& connection);
 
 }  // namespace sqliteschema
 }  // namespace ws

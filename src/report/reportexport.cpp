@@ -5,8 +5,11 @@
 #include "files/durablewrite.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
+#include "review/localdays.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -142,11 +145,17 @@ bool PrintReport(QPrinter& printer, const ReportContent& content) {
     return p.end();
 }
 
-bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers) {
+bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
+                     std::atomic<int>* percent) {
     QString text = QStringLiteral("时间,册,单元,部分,单词,中文,活动,结果,剩余秒数,熟悉,词库\r\n");
-    for (const AnswerRow& r : answers) {
+    // One look at the time-zone rules per quarter hour, not one per row.
+    LocalDays clock;
+    const size_t step = std::max<size_t>(1, answers.size() / 100);
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (percent && i % step == 0) percent->store(static_cast<int>(i * 100 / answers.size()));
+        const AnswerRow& r = answers[i];
         const Answer& a = r.answer;
-        QStringList cells{r.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        QStringList cells{clock.LocalText(r.time.toMSecsSinceEpoch()),
                           QString::number(r.book),
                           QString::number(r.unit),
                           QString::number(a.section),
@@ -169,7 +178,18 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers)
     } catch (const StoreError&) {
         return false;
     }
+    if (percent) percent->store(100);
     return true;
+}
+
+bool ExportAnswersCsv(const QString& storePath, qint64 learner, const QString& csvPath,
+                      std::atomic<int>* percent) {
+    ProgressStore store(storePath);
+    if (!store.OpenReadOnly()) return false;
+    std::vector<AnswerRow> rows = store.Answers();
+    const qint64 whose = learner > 0 ? learner : store.FirstLearner();
+    std::erase_if(rows, [whose](const AnswerRow& r) { return r.learner != whose; });
+    return WriteAnswersCsv(csvPath, rows, percent);
 }
 
 }  // namespace ws

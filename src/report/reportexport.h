@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
+
 #include <vector>
 
 class QPrinter;
@@ -17,7 +19,7 @@ namespace ws {
 
 struct ReportContent {
     QString packName;  // the open pack, as the chooser names it
-    QString learner;   // who the figures are of; empty until the program knows its learners
+    QString learner;   // whose figures these are; empty: no name on paper
     QDateTime printed;  // the report's date on paper; the moment of printing when unset
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
@@ -29,10 +31,16 @@ struct ReportContent {
 bool PrintReport(QPrinter& printer, const ReportContent& content);
 // The report as a PDF on A4.
 bool WriteReportPdf(const QString& path, const ReportContent& content);
-// The line under the title: the learner (once known), the pack and the date printed.
+// The line under the title: the learner, the pack and the date printed.
 QString ReportHeading(const ReportContent& content);
 // What the report says when no word of the unit needs practising.
 QString NothingToPractiseText();
-bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers);
+// `percent`, when given, follows the writing (0..100); another thread may read it.
+bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
+                     std::atomic<int>* percent = nullptr);
+// `learner`'s answers (0: the first learner), read through a read-only connection of the
+// calling thread, so the window's thread can run this on another and stay responsive.
+bool ExportAnswersCsv(const QString& storePath, qint64 learner, const QString& csvPath,
+                      std::atomic<int>* percent = nullptr);
 
 }  // namespace ws

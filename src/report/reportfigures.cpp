@@ -43,6 +43,7 @@ QString ActivityName(Activity activity) {
         {Activity::UnitTest, u"单元测试"},
         {Activity::Dictation, u"单词听写"},
         {Activity::Game, u"快乐游戏"},
+        {Activity::Review, u"今日复习"},
     };
     return NameIn(kNames, activity);
 }

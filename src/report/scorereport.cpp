@@ -4,24 +4,35 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/twips.h"
+#include "report/duechart.h"
 #include "report/reportfigures.h"
+#include "review/reviewplan.h"
+#include "review/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QEventLoop>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <climits>
 
 namespace ws {
 
@@ -45,8 +56,9 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner)
-    : QDialog(parent), store_(store), learner_(learner) {
+ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner,
+                         const ReviewPlan* review)
+    : QDialog(parent), store_(store), review_(review), learner_(learner) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -55,7 +67,13 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) content_.units = store_->Units(learner_);
+    if (store_) {
+        content_.units = store_->Units(learner_);
+        // The paper names whose figures these are.
+        const qint64 id = learner_ > 0 ? learner_ : store_->FirstLearner();
+        for (const Learner& l : store_->Learners())
+            if (l.id == id) content_.learner = l.name;
+    }
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");
@@ -68,6 +86,23 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     for (size_t i = 0; i < content_.units.size(); ++i)
         FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
     layout->addWidget(tblUnits, 3);
+
+    auto* reviewRow = new QHBoxLayout;
+    lblReview = new QLabel(this);
+    lblReview->setObjectName("lblReview");
+    lblReview->setWordWrap(true);
+    chtDue = new DueChart(this);
+    cmdReview = new QPushButton(QStringLiteral("复习这些单词"), this);
+    cmdReview->setObjectName("cmdReview");
+    cmdReview->setMinimumSize(TwipsRect(0, 0, 1575, 495).size());
+    reviewRow->addWidget(lblReview, 2);
+    reviewRow->addWidget(chtDue, 3);
+    reviewRow->addWidget(cmdReview);
+    layout->addLayout(reviewRow, 1);
+    connect(cmdReview, &QPushButton::clicked, this, [this] {
+        accept();
+        if (onReview) onReview();
+    });
 
     lblChartTitle = new QLabel(this);
     lblChartTitle->setObjectName("lblChartTitle");
@@ -90,12 +125,21 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblSync->setVisible(false);
     buttons->addWidget(lblSync);
     buttons->addStretch();
+    cmdLearners = new QPushButton(QStringLiteral("孩子…"), this);
+    cmdLearners->setObjectName("cmdLearners");
+    cmdLearners->setVisible(false);
+    buttons->addWidget(cmdLearners);
     cmdPrint = new QPushButton(QStringLiteral("打印"), this);
     cmdPrint->setObjectName("cmdPrint");
     cmdExport = new QPushButton(QStringLiteral("导出"), this);
     cmdExport->setObjectName("cmdExport");
     cmdClose = new QPushButton(QStringLiteral("关闭"), this);
     cmdClose->setObjectName("cmdClose");
+    barExport = new QProgressBar(this);
+    barExport->setObjectName("barExport");
+    barExport->setRange(0, 100);
+    barExport->hide();
+    buttons->addWidget(barExport);
     for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) {
         b->setMinimumSize(TwipsRect(0, 0, 1335, 495).size());  // the panels' buttons
         buttons->addWidget(b);
@@ -107,12 +151,15 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     connect(tblUnits, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { SelectUnit(row); });
 
+    ShowReview();
     const bool empty = content_.units.empty();
     if (!store_) lblEmpty->setText(QStringLiteral("成绩记录无法打开，这次不能显示成绩。"));
     lblEmpty->setVisible(empty);
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})
         w->setVisible(!empty);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
+        w->setVisible(!empty && review_);
     lblNoPractise->setVisible(false);
     if (empty) {
         resize(520, 160);
@@ -135,6 +182,17 @@ void ScoreReport::SelectUnit(int row) {
     content_.history = store_->History(u.book, u.unit, u.pack, learner_);
     content_.practise = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
     lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
+    if (review_) {
+        // The words most likely forgotten first.
+        QHash<QString, double> chance;
+        for (const ReviewPlan::Entry& e : review_->Weakest(INT_MAX))
+            chance.insert(WordKey(e.word->english), e.retrievability);
+        std::stable_sort(content_.practise.begin(), content_.practise.end(),
+                         [&](const PractiseWord& a, const PractiseWord& b) {
+                             return chance.value(WordKey(a.english), 1.0) <
+                                    chance.value(WordKey(b.english), 1.0);
+                         });
+    }
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
     // An empty list would look like a fault; the report says there is nothing to practise.
@@ -144,6 +202,25 @@ void ScoreReport::SelectUnit(int row) {
         const PractiseWord& w = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
     }
+}
+
+void ScoreReport::OfferLearners(std::function<void()> manage) {
+    if (!store_ || !manage) return;
+    cmdLearners->setMinimumSize(cmdClose->minimumSize());
+    cmdLearners->setVisible(true);
+    connect(cmdLearners, &QPushButton::clicked, this, std::move(manage));
+}
+
+void ScoreReport::ShowReview() {
+    if (!review_) return;
+    const int today = review_->DueCount();
+    QString text = QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。")
+                       .arg(today)
+                       .arg(review_->DueWithin(7));
+    if (today == 0) text += QLatin1Char('\n') + review_->NothingDueText();
+    lblReview->setText(text);
+    chtDue->SetCounts(review_->DuePerDay());
+    cmdReview->setEnabled(today > 0);
 }
 
 void ScoreReport::SetUnreadableText(const QString& text) {
@@ -192,18 +269,46 @@ void ScoreReport::cmdPrint_Click() {
     if (toFile) Saved(printer.outputFileName());
 }
 
+// The export reads and writes on a thread of its own; the window stays responsive and shows
+// how far it is, and this returns when the file is written.
 void ScoreReport::cmdExport_Click() {
+    if (exporting_) return;
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
+    exporting_ = true;
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview, cmdLearners})
+        b->setEnabled(false);
+    barExport->setValue(0);
+    barExport->show();
+    std::atomic<int> percent{0};
     // The answers of the learner whose report this is.
-    std::vector<AnswerRow> rows = store_->Answers();
-    const qint64 learner = learner_ > 0 ? learner_ : store_->FirstLearner();
-    std::erase_if(rows, [learner](const AnswerRow& r) { return r.learner != learner; });
-    if (!WriteAnswersCsv(path, rows)) {
+    std::future<bool> job = std::async(std::launch::async, [&percent, store = store_->path(),
+                                                            learner = learner_, path] {
+        return ExportAnswersCsv(store, learner, path, &percent);
+    });
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        barExport->setValue(percent.load());
+        if (job.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+    });
+    poll.start(30);
+    loop.exec();
+    const bool written = job.get();
+    barExport->hide();
+    exporting_ = false;
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdLearners}) b->setEnabled(true);
+    cmdReview->setEnabled(review_ && review_->DueCount() > 0);
+    if (!written) {
         if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     Saved(path);
+}
+
+// Closing waits for a running export: its thread writes into the chosen file.
+void ScoreReport::reject() {
+    if (!exporting_) QDialog::reject();
 }
 
 void ScoreReport::ShowSyncMark(std::function<QString()> mark) {

@@ -95,20 +95,25 @@ ReviewStep NextReview(const std::optional<MemoryState>& before, Rating rating, i
         const MemoryState first{InitStability(g), Clamp(InitDifficulty(g), 1, 10)};
         return {first, Interval(first.stability)};
     }
-    const MemoryState next = Next(*before, g, elapsedDays);
-    if (rating == Rating::Again) return {next, Interval(next.stability)};
+    if (rating == Rating::Again) {
+        const MemoryState next = Next(*before, g, elapsedDays);
+        return {next, Interval(next.stability)};
+    }
     // A passed review keeps Hard < Good < Easy apart by at least a day, as the model's
     // scheduler does, so each one's interval depends on the others'.
-    const int hard = std::min(Interval(Next(*before, 2, elapsedDays).stability),
-                              Interval(Next(*before, 3, elapsedDays).stability));
-    const int good = std::max(Interval(Next(*before, 3, elapsedDays).stability), hard + 1);
+    const MemoryState hardState = Next(*before, 2, elapsedDays);
+    const MemoryState goodState = Next(*before, 3, elapsedDays);
+    const int hard = std::min(Interval(hardState.stability), Interval(goodState.stability));
+    const int good = std::max(Interval(goodState.stability), hard + 1);
     switch (rating) {
     case Rating::Hard:
-        return {next, hard};
+        return {hardState, hard};
     case Rating::Good:
-        return {next, good};
-    default:
-        return {next, std::max(Interval(next.stability), good + 1)};
+        return {goodState, good};
+    default: {
+        const MemoryState easyState = Next(*before, 4, elapsedDays);
+        return {easyState, std::max(Interval(easyState.stability), good + 1)};
+    }
     }
 }
 

@@ -3,37 +3,49 @@
 
 #include "review/wordkey.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace ws {
 
-std::vector<LearnerWord> LearnerWords(const std::vector<WordAnswer>& answers, LocalDays& days) {
-    std::vector<LearnerWord> words;
-    QHash<QString, size_t> index;  // learner + '\n' + word key
-    // The same spelling comes back thousands of times: its key is folded once.
-    QHash<QString, QString> keys;
-    for (const WordAnswer& a : answers) {
-        auto k = keys.constFind(a.english);
-        if (k == keys.cend()) k = keys.insert(a.english, WordKey(a.english));
-        if (k->isEmpty()) continue;
-        const QString id = a.learner + QLatin1Char('\n') + *k;
-        auto it = index.constFind(id);
-        if (it == index.cend()) {
-            it = index.insert(id, words.size());
-            words.push_back({a.learner, a.english, {}});
-        }
-        LearnerWord& w = words[*it];
-        w.english = a.english.trimmed();
-        w.memory.Add(RatingOf(a.outcome), QDateTime::fromMSecsSinceEpoch(a.msecs, Qt::UTC),
-                     days.DayOfMSecs(a.msecs));
+void WordBook::Add(const WordAnswer& a, LocalDays& days) {
+    auto k = keys_.constFind(a.english);
+    if (k == keys_.cend()) k = keys_.insert(a.english, WordKey(a.english));
+    if (k->isEmpty()) return;
+    const QString id = QString::number(a.learnerId) + QLatin1Char('\n') + *k;
+    auto it = index_.constFind(id);
+    if (it == index_.cend()) {
+        it = index_.insert(id, words_.size());
+        words_.push_back({a.learner, {}, {}, {}});
     }
-    std::sort(words.begin(), words.end(), [](const LearnerWord& x, const LearnerWord& y) {
+    LearnerWord& w = words_[*it];
+    w.english = a.english.trimmed();
+    WordPlace& place = w.places[a.pack];
+    if (!a.chinese.trimmed().isEmpty()) place.chinese = a.chinese.trimmed();
+    place.book = a.book;
+    place.unit = a.unit;
+    place.section = a.section;
+    w.memory.Add(RatingOf(a.outcome), QDateTime::fromMSecsSinceEpoch(a.msecs, Qt::UTC),
+                 days.DayOfMSecs(a.msecs));
+}
+
+void WordBook::Clear() {
+    words_.clear();
+    index_.clear();
+}
+
+std::vector<LearnerWord> WordBook::Sorted() const {
+    std::vector<LearnerWord> sorted = words_;
+    std::sort(sorted.begin(), sorted.end(), [](const LearnerWord& x, const LearnerWord& y) {
         if (x.learner != y.learner) return x.learner < y.learner;
         return x.english.compare(y.english, Qt::CaseInsensitive) < 0;
     });
-    return words;
+    return sorted;
+}
+
+std::vector<LearnerWord> LearnerWords(const std::vector<WordAnswer>& answers, LocalDays& days) {
+    WordBook book;
+    for (const WordAnswer& a : answers) book.Add(a, days);
+    return book.Sorted();
 }
 
 }  // namespace ws

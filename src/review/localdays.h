@@ -18,12 +18,18 @@ public:
     QDate DayOf(const QDateTime& time);
     QDate DayOfMSecs(qint64 msecsSinceEpoch);
     QDate Today(const QDateTime& now) { return DayOf(now); }
+    // "yyyy-MM-dd HH:mm:ss" on the zone's clock. The offset is kept for a quarter of an hour
+    // of UTC (zones change theirs only on such a boundary), so a long list in time order asks
+    // the zone rules once per quarter.
+    QString LocalText(qint64 msecsSinceEpoch);
     const QTimeZone& zone() const { return zone_; }
 
 private:
     QTimeZone zone_;
     qint64 start_ = 1, end_ = 0;  // [start_, end_) in ms since the epoch; empty at first
     QDate day_;
+    qint64 offsetBucket_ = -1;
+    int offsetSeconds_ = 0;
 };
 
 }  // namespace ws

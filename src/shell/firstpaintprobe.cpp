@@ -4,9 +4,16 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QTimer>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define WS_HAVE_XCB_HEADERS 1
+#endif
 
 namespace ws {
 
@@ -25,16 +32,37 @@ long FirstPaintProbe::ResidentKiB() {
     return -1;
 }
 
+void FirstPaintProbe::WaitForTheDisplay() {
+#ifdef WS_HAVE_XCB_HEADERS
+    // A reply from the X server comes after it has carried out every request before it, the
+    // frame's image among them. libxcb is in the process already (Qt's xcb plugin) and is
+    // looked up, not linked, so the program's start-up stays what it is without the probe.
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    using Ask = xcb_get_input_focus_cookie_t (*)(xcb_connection_t*);
+    using Reply = xcb_get_input_focus_reply_t* (*)(xcb_connection_t*, xcb_get_input_focus_cookie_t, xcb_generic_error_t**);
+    const auto ask = reinterpret_cast<Ask>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
+    const auto reply = reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+    if (!ask || !reply) return;
+    std::free(reply(x11->connection(), ask(x11->connection()), nullptr));
+#endif
+}
+
 bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
     if (!fired_ && event->type() == QEvent::Paint && watched->objectName() == target_) {
         fired_ = true;
-        // At the paint itself: anything queued behind it (the first word's sound) is not
-        // part of the start-up.
-        std::printf("first-paint %ld\n", ResidentKiB());
-        std::fflush(stdout);
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        // Right after this paint pass has been flushed to the window system, ahead of
+        // anything queued behind it (the first word's sound is not part of the start-up).
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority);
     }
     return false;
+}
+
+void FirstPaintProbe::customEvent(QEvent*) {
+    WaitForTheDisplay();
+    std::printf("first-paint %ld\n", ResidentKiB());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
 }
 
 }  // namespace ws

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A measuring aid for the start-up benchmark (WORDSTUDY_BENCH_FIRST_PAINT set): when the
-// widget named `target` has been painted for the first time, prints "first-paint" and the
-// resident memory in KiB to stdout and ends the program. Users never set it.
+// widget named `target` has been painted for the first time and that frame has reached the
+// X server, prints "first-paint" and the resident memory in KiB to stdout and ends the
+// program. Users never set it. Needs Qt alone, so the bare window yardstick builds it too.
 
 #include <QObject>
 #include <QString>
@@ -15,9 +16,12 @@ public:
     static bool Requested();
     explicit FirstPaintProbe(QString target, QObject* parent = nullptr);
     static long ResidentKiB();
+    // Returns once the X server has carried out everything sent before (at once elsewhere).
+    static void WaitForTheDisplay();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     QString target_;

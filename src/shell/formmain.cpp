@@ -12,8 +12,11 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/learnermanager.h"
+#include "shell/learnersession.h"
 #include "report/reportfigures.h"
 #include "report/scorereport.h"
+#include "review/todaysreview.h"
 #include "games/wordrrk.h"
 #include "platform/services.h"
 #include "shell/afterfirstpaint.h"
@@ -189,6 +192,7 @@ WordWrite* FormMain::MakeWordWrite() {
     auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
                                 *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->SetReview(deps_.review);
     panel->hide();
     return panel;
 }
@@ -307,21 +311,43 @@ void FormMain::cmdWrite_Click() {
     WordWrite1->StartDictation();
 }
 
+void FormMain::cmdReviewWords_Click() {
+    ShowPanel(WordWrite1);
+    WordWrite1->StartReview();
+}
+
+// After "孩子…" the report opens again, for the learner chosen then.
 void FormMain::cmdScore_Click() {
-    deps_.progress->Open();
-    ScoreReport report(deps_.progress->store(), this, deps_.progress->learner());
-    report.SetUnreadableText(deps_.progress->UnreadableText());
-    report.SetPackName(PackName());
-    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
-    report.tell = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Warning);
-    };
-    report.inform = [this](const QString& text) {
-        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                     PromptIcon::Information);
-    };
-    deps_.services.modal->ShowModal(&report);
+    bool review = false;
+    for (bool again = true; again;) {
+        again = false;
+        deps_.progress->Open();
+        ScoreReport report(deps_.progress->store(), this, deps_.progress->learner(),
+                           deps_.review ? &deps_.review->Refresh() : nullptr);
+        report.SetUnreadableText(deps_.progress->UnreadableText());
+        report.SetPackName(PackName());
+        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
+        report.tell = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Warning);
+        };
+        report.inform = [this](const QString& text) {
+            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                         PromptIcon::Information);
+        };
+        report.onReview = [&review] { review = true; };
+        if (deps_.learners)
+            report.OfferLearners([this, &report, &again] {
+                LearnerManager manager(*deps_.progress, &report);
+                deps_.services.modal->ShowModal(&manager);
+                deps_.learners->Refresh();
+                again = true;
+                report.accept();
+            });
+        deps_.services.modal->ShowModal(&report);
+    }
+    // After the window is gone: the review reads the plan anew, which the report pointed into.
+    if (review) cmdReviewWords_Click();
 }
 
 void FormMain::TimerRegister_Timer() {

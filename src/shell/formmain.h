@@ -30,6 +30,8 @@ class WordList;
 class WordPPK;
 class WordRRK;
 class WordWrite;
+class LearnerSession;
+class TodaysReview;
 class ProgressRecorder;
 class mdu_MyCrypto;
 class modTransEffects;
@@ -51,8 +53,13 @@ struct FormMainDeps {
     ChooserFlow* packs = nullptr;
     // The open pack's name as the chooser shows it; empty: the sample pack.
     QString packName;
+    // Today's review, over `progress`; without one, neither the dictation panel nor the report
+    // offers it.
+    TodaysReview* review = nullptr;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
+    // Which child learns; the report's "孩子…" changes the learners through it.
+    LearnerSession* learners = nullptr;
 };
 
 class FormMain : public QWidget {
@@ -75,6 +82,7 @@ public:
     void cmdTest_Click();
     void cmdWrite_Click();
     void cmdScore_Click();  // the score report, a modal window
+    void cmdReviewWords_Click();  // today's review, on the dictation panel
     void HideAllPanels();
     void TimerRegister_Timer();
     void lblAD_MouseMove();

@@ -3,6 +3,7 @@
 
 #include "classserver/servercommands.h"
 #include "progress/progressstore.h"
+#include "shell/exportcommand.h"
 
 namespace ws {
 
@@ -18,9 +19,13 @@ CommandLine WordStudyCommands() {
             "Files:\n"
             "  $XDG_DATA_HOME/wordstudy/progress.sqlite   every finished answer (the progress store)\n"
             "  $XDG_DATA_HOME/wordstudy/packs/NAME/       packs installed with wordpack install\n"
-            "  $XDG_CONFIG_HOME/wordstudy/wordstudy.conf  the pack chosen last\n"
+            "  $XDG_CONFIG_HOME/wordstudy/wordstudy.conf  the pack chosen last; review_words=N, the\n"
+            "                                             words of one review (20 unless set)\n"
             "  $XDG_CONFIG_HOME/wordstudy/server.conf     the class's school server (else /etc/xdg)\n"));
     // Each feature's options follow, one Add() each.
+    commands.Add({QStringLiteral("export-progress"), QStringLiteral("FILE.csv"),
+                  QStringLiteral("write every learner's words with their review figures as CSV"),
+                  [](const QString& file, CommandIo& io) { return ExportProgressCommand(file, io); }});
     commands.Add({QStringLiteral("sync"), {},
                   QStringLiteral("send the answers not yet on the class's server"),
                   [](const QString&, CommandIo& io) {

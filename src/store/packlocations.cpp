@@ -95,6 +95,13 @@ QString PackLocations::LastChosen() const {
     return IsValidName(name) ? name : QString();
 }
 
+int PackLocations::ReviewSessionWords(int fallback) const {
+    const QSettings settings(SettingsToRead(), QSettings::IniFormat);
+    bool ok = false;
+    const int n = settings.value(QStringLiteral("review_words")).toInt(&ok);
+    return ok && n >= 1 && n <= 200 ? n : fallback;
+}
+
 void PackLocations::SetLastChosen(const QString& name) const {
     // Moved first, so the file keeps whatever else a later release stores in it.
     SettingsToRead();

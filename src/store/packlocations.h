@@ -45,6 +45,9 @@ public:
     QString SettingsPath() const;
     // The pack chosen last; empty for the sample pack (also when none was chosen).
     QString LastChosen() const;
+    // `review_words` in the same file: at most so many words a review session (1 to 200);
+    // `fallback` when unset or out of range.
+    int ReviewSessionWords(int fallback) const;
     // Empty `name`: the sample pack. Throws StoreError when the file cannot be written.
     void SetLastChosen(const QString& name) const;
 

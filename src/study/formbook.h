@@ -2,13 +2,17 @@
 #pragma once
 // The unit chooser "选择词库": every book and unit of the word database with the number of
 // words in each of the reader's sections. Enter, a double-click or "确定" chooses the
-// selected unit; Escape, the close box or "取消" choose nothing. What it shows and the choice
-// live in BookChooser.
+// selected unit; Escape, the close box or "取消" choose nothing. With packs of the user's own,
+// "改名…" and "删除…" ask for the selected pack to be renamed or removed; a pack that cannot
+// be opened says why in its tooltip and in the line under the list. What it shows and the
+// choice live in BookChooser.
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +30,14 @@ public:
     QTreeWidget* lstUnits = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Made only where there is something for them to show or do.
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdRename = nullptr;
+    QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdPrint = nullptr;  // "打印…": shown once SetPrint gives it something to do
+
+    // What "打印…" does with the selected unit (the chooser stays open meanwhile).
+    void SetPrint(std::function<void(const UnitPlace&)> print);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +45,10 @@ protected:
 
 private:
     void Fill();
+    void MakePackRow();
+    int SelectedPack() const;  // the pack of the selected item, -1 for none
     void cmdOK_Click();
+    void cmdPrint_Click();
     void lstUnits_DblClick(QTreeWidgetItem* item);
     void lstUnits_SelectionChanged();
     void lstUnits_CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
@@ -44,6 +59,7 @@ private:
     UnitPlace PlaceOf(const QTreeWidgetItem* item) const;
 
     BookChooser& chooser_;
+    std::function<void(const UnitPlace&)> print_;
     QTreeWidgetItem* currentItem_ = nullptr;
     std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
 };

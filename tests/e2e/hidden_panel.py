@@ -4,8 +4,8 @@
 
 The unit test answers one question and shows its results window (结果统计), which is closed;
 then 快乐游戏 brings the game to the front, its quiz is answered and closed, and Space is
-pressed over the game. The progress store must hold the one unit-test answer the child gave,
-and the report's figure must not change.
+pressed over the game. The progress store must hold only the one unit-test answer the child
+gave, so the report's figure stays as it was.
 """
 import argparse
 import os

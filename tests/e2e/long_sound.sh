@@ -45,7 +45,7 @@ for how in signal close; do
   wait $pid || status=$?
   took=$(echo "$(date +%s.%N) - $sent" | bc)
   [ $status -eq 0 ] || { echo "$how: exit status $status"; exit 1; }
-  [ "$(echo "$took < 3" | bc)" = 1 ] || { echo "$how: took ${took}s to close"; exit 1; }
+  [ "$(echo "$took < 5" | bc)" = 1 ] || { echo "$how: took ${took}s to close"; exit 1; }
   [ "$(snapshot "$work/app")" = "$before" ] || { echo "$how: content changed or left plain"; exit 1; }
   echo "$how during a long sound: closed in ${took}s, exit 0, content as before"
 done

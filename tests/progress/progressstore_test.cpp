@@ -164,13 +164,15 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
         int notices = 0;
         recorder.onUnavailable = [&] { ++notices; };
+        recorder.Open();  // as after the first paint: said then, not at the first answer
+        const bool atOnce = notices == 1;
         ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
         recorder.Record(round, MakeAnswer("apple", Outcome::Right));
         recorder.Record(round, MakeAnswer("pear", Outcome::Right));
         const bool named = recorder.problem() == GetParam().cause &&
                            recorder.UnavailableText().contains(ProblemText(GetParam().cause)) &&
                            recorder.UnavailableText().contains(path);
-        return (!recorder.usable() && notices == 1 && named) ? 0 : 1;
+        return (!recorder.usable() && notices == 1 && named && atOnce) ? 0 : 1;
     };
     if (GetParam().unprivileged) {
         OpenForAll(tmp.path());
@@ -248,8 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                      MakeDatabase(p, 400);
                      QFile f(p);
                      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                     ASSERT_GT(f.size(), 6 * 4096);
-                     f.seek(2 * 4096);
+                     // The last pages hold answers and their indexes, not the schema:
+                     // opening and reading the version alone finds nothing wrong.
+                     ASSERT_GT(f.size(), 8 * 4096);
+                     f.seek(f.size() - 3 * 4096);
                      f.write(QByteArray(3 * 4096, '\x5a'));
                  },
                  false, StoreProblem::Damaged},
@@ -278,6 +282,31 @@ TEST_F(ProgressStoreTest, WithoutAStoreNothingIsKeptAndNothingIsSaid) {
     recorder.Record(round, MakeAnswer("apple", Outcome::Solved));
     EXPECT_FALSE(recorder.usable());
     EXPECT_EQ(notices, 0);
+}
+
+// The unit table groups in the database: the latest round of each activity is the one that
+// ended last, and of two ending at the same moment the one written later.
+TEST_F(ProgressStoreTest, TheUnitTableTakesEachActivitysLatestRound) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    auto round = [&](Activity activity, int unit, std::vector<Outcome> outcomes, int minute) {
+        ProgressRound r{{activity, 1, unit, 4}, {}};
+        for (Outcome o : outcomes) ASSERT_TRUE(store.Record(r, MakeAnswer("w", o, minute)));
+    };
+    round(Activity::UnitTest, 1, {Outcome::Right, Outcome::Right}, 5);        // best, 100 %
+    round(Activity::UnitTest, 1, {Outcome::Wrong, Outcome::Right}, 9);        // 50 %
+    round(Activity::UnitTest, 1, {Outcome::Wrong, Outcome::Wrong}, 9);        // same time, later: 0 %
+    round(Activity::Dictation, 1, {Outcome::RightFirst}, 7);
+    round(Activity::Review, 1, {Outcome::Missed}, 12);                        // studied last
+    round(Activity::Dictation, 2, {Outcome::Missed, Outcome::RightFirst}, 1);
+    const auto units = store.Units();
+    ASSERT_EQ(units.size(), 2u);
+    EXPECT_DOUBLE_EQ(*units[0].latestTest, 0.0);
+    EXPECT_DOUBLE_EQ(*units[0].bestTest, 1.0);
+    EXPECT_DOUBLE_EQ(*units[0].latestDictation, 1.0);  // the review is not a unit's dictation
+    EXPECT_EQ(units[0].lastStudied, MakeAnswer("w", Outcome::Right, 12).time);
+    EXPECT_FALSE(units[1].latestTest.has_value());
+    EXPECT_DOUBLE_EQ(*units[1].latestDictation, 0.5);
 }
 
 }  // namespace

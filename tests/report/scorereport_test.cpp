@@ -3,8 +3,11 @@
 // the PDF (checked with pdfinfo) and the CSV.
 #include "report/scorereport.h"
 
+#include "report/duechart.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
+#include "review/reviewplan.h"
+#include "review/wordkey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -130,8 +134,66 @@ QString Tool(const QString& name, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The learner's review beside the units: today's and this week's counts, the chart of the
+// next 14 days, the words to practise the likeliest forgotten first, and the way to the review.
+TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
+    LocalDays days(QTimeZone("Asia/Shanghai"));
+    const std::vector<LearnerWord> words = LearnerWords(store.LearnerHistory(0), days);
+    ASSERT_EQ(words.size(), 5u);
+    const ReviewPlan plan(words, QDate(2026, 11, 8));
+    ScoreReport report(&store, nullptr, 0, &plan);
+    bool reviewAsked = false;
+    report.onReview = [&] { reviewAsked = true; };
+    report.show();
+    ASSERT_TRUE(report.lblReview->isVisible());
+    EXPECT_TRUE(report.lblReview->text().startsWith(
+        QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。").arg(plan.DueCount()).arg(plan.DueWithin(7))))
+        << report.lblReview->text().toStdString();
+    EXPECT_GT(plan.DueCount(), 0);
+    int charted = 0;
+    for (int n : report.chtDue->counts()) charted += n;
+    EXPECT_EQ(charted, plan.DueWithin(14));
+    EXPECT_EQ(report.chtDue->counts()[0], plan.DueCount());
+
+    // Unit 2's three words last answered wrong, in rising chance of recall.
+    QHash<QString, double> chance;
+    for (const ReviewPlan::Entry& e : plan.Weakest(100)) chance.insert(WordKey(e.word->english), e.retrievability);
+    ASSERT_EQ(report.tblPractise->rowCount(), 3);
+    for (int row = 1; row < 3; ++row)
+        EXPECT_LE(chance.value(report.tblPractise->item(row - 1, 0)->text()),
+                  chance.value(report.tblPractise->item(row, 0)->text()));
+
+    ASSERT_TRUE(report.cmdReview->isEnabled());
+    QTest::mouseClick(report.cmdReview, Qt::LeftButton);
+    EXPECT_TRUE(reviewAsked);
+    EXPECT_FALSE(report.isVisible());
+}
+
+// The CSV is written on a thread of its own: the window goes on drawing, shows how far the
+// export is, and cannot be closed under it.
+TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
+    const QString csv = tmp.path() + "/records.csv";
+    ScoreReport report(&store);
+    report.show();
+    report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
+    bool barShown = false, closeLocked = false, stayedOpen = false;
+    QTimer::singleShot(0, &report, [&] {
+        barShown = report.barExport->isVisible();
+        closeLocked = !report.cmdClose->isEnabled();
+        report.reject();  // Escape
+        stayedOpen = report.isVisible();
+    });
+    QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    EXPECT_TRUE(barShown);
+    EXPECT_TRUE(closeLocked);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(report.barExport->isVisible());
+    EXPECT_TRUE(report.cmdClose->isEnabled());
+    EXPECT_GT(QFile(csv).size(), 100);
+}
+
 // "打印" goes through the print dialog with its preview; printed to a file, the report is an
-// A4 PDF that names the pack and the day, and the program says where it went.
+// A4 PDF that names the learner, the pack and the day, and the program says where it went.
 TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
     ScoreReport report(&store);
@@ -160,7 +222,9 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+[1-9]"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     const QString text = Tool("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(text.contains(QStringLiteral("词库：三年级一班"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("学生：") + ProgressStore::FirstLearnerName() +
+                                                 QStringLiteral("\\s+词库：三年级一班"))))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("打印日期：") +
                               QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
         << text.toStdString();

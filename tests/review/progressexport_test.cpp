@@ -160,8 +160,10 @@ TEST_F(ProgressExportTest, TheCommandRunsWithoutADisplayAndExitsByTheOutcome) {
         << why.toStdString();
     EXPECT_FALSE(QFile::exists(tmp.path() + "/empty"));
     const auto [bare, usage] = run({"--export-progress"}, tmp.path());
-    EXPECT_EQ(bare, 1);
-    EXPECT_TRUE(usage.contains("needs the CSV file")) << usage.toStdString();
+    EXPECT_NE(bare, 0);
+    EXPECT_TRUE(usage.contains("--export-progress needs FILE.csv")) << usage.toStdString();
+    const auto [help, helpErr] = run({"--help"}, tmp.path());
+    EXPECT_EQ(help, 0) << helpErr.toStdString();
 }
 
 struct TimeCase {

@@ -50,7 +50,7 @@ TEST(RatingOf, MissesAreAgainSecondTriesAndHintsHardTheRestGood) {
 
 // The kept span of the last day must never hand out a day across midnight or a change of
 // summer time: every half hour of a week around each change, against a fresh conversion.
-TEST(LocalDays, TheKeptDayAgreesWithTheZoneAcrossMidnightAndSummerTime) {
+TEST(LocalDays, TheKeptDayAndClockAgreeWithTheZoneAcrossMidnightAndSummerTime) {
     const QTimeZone zone("Europe/Berlin");
     LocalDays days(zone);
     for (const QDate start : {QDate(2026, 3, 26), QDate(2026, 10, 22)}) {
@@ -58,8 +58,16 @@ TEST(LocalDays, TheKeptDayAgreesWithTheZoneAcrossMidnightAndSummerTime) {
         for (int step = 0; step < 7 * 48; ++step) {
             const QDateTime t = from.addSecs(step * 1800 + 59);
             ASSERT_EQ(days.DayOf(t), t.toTimeZone(zone).date()) << t.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(days.LocalText(t.toMSecsSinceEpoch()),
+                      t.toTimeZone(zone).toString("yyyy-MM-dd HH:mm:ss"));
         }
     }
+    // A zone three quarters of an hour off, and a time before 1970.
+    LocalDays kathmandu(QTimeZone("Asia/Kathmandu"));
+    for (const QDateTime t : {QDateTime(QDate(2026, 12, 31), QTime(18, 14, 59, 999), Qt::UTC),
+                              QDateTime(QDate(1969, 12, 31), QTime(23, 0, 1), Qt::UTC)})
+        EXPECT_EQ(kathmandu.LocalText(t.toMSecsSinceEpoch()),
+                  t.toTimeZone(QTimeZone("Asia/Kathmandu")).toString("yyyy-MM-dd HH:mm:ss"));
     // Out of order too: an older time after a newer one.
     const QDateTime late = QDateTime(QDate(2026, 5, 2), QTime(0, 30), zone);
     EXPECT_EQ(days.DayOf(late), QDate(2026, 5, 2));

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "filebytes.h"
@@ -187,6 +189,31 @@ TEST_F(TeacherFolder, ListsAreWholeOneWordToALine) {
     }());
     EXPECT_TRUE(report.contains("warning: 30 word(s) without a sound:"));
     EXPECT_TRUE(report.contains("Pictures: 0 converted, 0 copied, 30 missing."));
+}
+
+// What the decoders and Qt's SVG parser say about a damaged file becomes the packer's own
+// warning: the teacher reads nothing raw ("libpng error: …", "qt.svg: …").
+TEST_F(TeacherFolder, DamagedFilesAreNamedWithoutTheDecodersOwnMessages) {
+    PutFile(src_ + "/words.tsv", WordsTsv({{1, 1, 1, 0, "pen", "a"}, {1, 1, 1, 0, "cap", "b"}, {1, 1, 1, 0, "kite", "c"},
+                                          {1, 1, 1, 0, "cup", "d"}}));
+    QByteArray cut = Png(Plain(400, 260, kBlue));
+    cut.chop(cut.size() / 2);
+    PutFile(src_ + "/pen.png", cut);
+    PutFile(src_ + "/cup.png", "\x89PNG\r\n\x1a\n garbage");
+    PutFile(src_ + "/cap.svg", kSvgWithFilter);
+    PutFile(src_ + "/kite.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
+    QProcess wordpack;
+    wordpack.start(QStringLiteral(WS_BINARY_DIR "/bin/wordpack"), {"build", src_, out_, "--no-speak"});
+    ASSERT_TRUE(wordpack.waitForFinished(60000));
+    ASSERT_EQ(wordpack.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(wordpack.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith("warning: ") || line.startsWith("packing: ") || line.startsWith("  ") ||
+                    line.startsWith("The whole report: "))
+            << line.toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^warning: (pen|cup).png is not a picture this packer can read")).size(), 2);
+    EXPECT_EQ(lines.filter("warning: kite.svg: cannot be read here: ").size(), 1);
+    EXPECT_TRUE(lines.filter("cap.svg").isEmpty());
 }
 
 }  // namespace

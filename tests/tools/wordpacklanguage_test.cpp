@@ -51,6 +51,24 @@ TEST(WordpackTranslation, IsWholeAndKeepsEveryPlaceholder) {
     EXPECT_GT(messages, 50);
 }
 
+// Every message the code gives Qt's translate is in the translation file: lupdate over the
+// packer's sources finds nothing new.
+TEST(WordpackTranslation, CoversEveryMessageOfTheCode) {
+    QTemporaryDir dir;
+    const QString ts = dir.filePath("wordpack_zh_CN.ts");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/translations/wordpack_zh_CN.ts"), ts));
+    QStringList args{"-locations", "none", "-no-obsolete"};
+    for (const QString& name : QDir(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/packer")).entryList({"*.cpp"}))
+        args << QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/packer/") + name;
+    args << "-ts" << ts;
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(WS_LUPDATE), args);
+    ASSERT_TRUE(lupdate.waitForFinished(60000));
+    const QString said = QString::fromUtf8(lupdate.readAll());
+    EXPECT_TRUE(said.contains("(0 new and")) << said.toStdString();
+}
+
 struct LanguageCase {
     const char* name;
     const char* lang;

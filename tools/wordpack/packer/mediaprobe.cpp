@@ -45,6 +45,20 @@ bool MediaProbe::IsTruncatedJpeg(const QByteArray& data, const JpegFrame& frame)
     return frame.scanStart < 0 || data.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < frame.scanStart;
 }
 
+bool MediaProbe::IsDamagedPng(const QByteArray& data) {
+    static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(kSignature)) return false;
+    qsizetype i = kSignature.size();
+    // Each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte CRC.
+    while (i + 12 <= data.size()) {
+        const quint32 length = qFromBigEndian<quint32>(data.constData() + i);
+        if (data.mid(i + 4, 4) == "IEND") return false;
+        if (length > quint32(data.size())) return true;
+        i += 12 + qsizetype(length);
+    }
+    return true;
+}
+
 bool MediaProbe::IsWav(const QByteArray& data) {
     return data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WAVE";
 }

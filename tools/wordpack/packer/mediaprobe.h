@@ -20,6 +20,8 @@ public:
     static std::optional<JpegFrame> Jpeg(const QByteArray& data);
     // A JPEG (`frame` its Jpeg()) whose image data stops before its end marker.
     static bool IsTruncatedJpeg(const QByteArray& data, const JpegFrame& frame);
+    // A PNG (by its signature) whose chunks do not run whole to its end chunk.
+    static bool IsDamagedPng(const QByteArray& data);
     static bool IsWav(const QByteArray& data);
     // A WAV whose data chunk claims more bytes than the file holds.
     static bool IsTruncatedWav(const QByteArray& data);

@@ -3,9 +3,12 @@
 
 #include "packs/packstore.h"
 #include "packs/packinstaller.h"
+#include "packs/packplaces.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ws {
 
@@ -32,33 +35,41 @@ QString PackCommands::Usage() {
         "      Copies the content folder OUT into your packs folder\n"
         "      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder's own name unless\n"
         "      given), where the program offers it in \"选择词库\". An installed pack of\n"
-        "      that name is replaced only with --replace.\n"
+        "      that name is replaced only with --replace. With --system (as root) it goes\n"
+        "      where the program finds it for every account instead\n"
+        "      (the first folder of $XDG_DATA_DIRS, /usr/local/share, + /wordstudy/packs).\n"
         "  wordpack list\n"
-        "      Lists the installed packs with their books, units and word counts.\n");
+        "      Lists the installed packs with their books, units and word counts, yours\n"
+        "      first, then those installed for every account.\n");
 }
 
 int PackCommands::Install(const QStringList& args, QString* why) {
     QString pack, name;
-    bool replace = false;
+    bool replace = false, system = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--replace")) {
             replace = true;
+        } else if (args[i] == QLatin1String("--system")) {
+            system = true;
         } else if (args[i] == QLatin1String("--name")) {
-            if (i + 1 >= args.size()) return *why = QStringLiteral("--name needs a value"), 2;
+            if (i + 1 >= args.size()) return *why = QCoreApplication::translate("wordpack", "--name needs a value"), 2;
             name = args[++i];
             if (const QString problem = PackLocations::NameProblem(name); !problem.isEmpty())
-                return *why = QStringLiteral("\"%1\" cannot be a pack name: %2")
+                return *why = QCoreApplication::translate("wordpack", "\"%1\" cannot be a pack name: %2")
                                   .arg(Printable(name), problem),
                        2;
         } else if (!args[i].startsWith(QLatin1String("--")) && pack.isEmpty()) {
             pack = args[i];
         } else {
-            return *why = QStringLiteral("unexpected \"%1\"").arg(args[i]), 2;
+            return *why = QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]), 2;
         }
     }
-    if (pack.isEmpty()) return *why = QStringLiteral("install needs OUT"), 2;
+    if (pack.isEmpty()) return *why = QCoreApplication::translate("wordpack", "install needs OUT"), 2;
     try {
-        const PackInstaller::Result r = PackInstaller(locations_).Install(pack, name, replace);
+        // The system packs folder is a user data home's packs/, one level up from it.
+        const PackLocations target =
+            system ? PackLocations(QFileInfo(PackPlaces::SystemInstallRoot()).path()) : locations_;
+        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace);
         for (const QString& s : r.skipped)
             err_ << "warning: " << s << " is no plain file and was not copied\n";
         out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
@@ -70,8 +81,12 @@ int PackCommands::Install(const QStringList& args, QString* why) {
 }
 
 int PackCommands::List(const QStringList& args, QString* why) {
-    if (!args.isEmpty()) return *why = QStringLiteral("list takes no arguments"), 2;
-    const QStringList names = locations_.PackNames();
+    if (!args.isEmpty()) return *why = QCoreApplication::translate("wordpack", "list takes no arguments"), 2;
+    const QStringList own = locations_.PackNames();
+    const PackPlaces places(locations_);
+    const QStringList system = places.SystemNames();
+    QStringList names = own;
+    names << system;
     if (names.isEmpty()) {
         out_ << "No packs installed in " << QDir::toNativeSeparators(locations_.PacksRoot())
              << ".\n";
@@ -79,9 +94,10 @@ int PackCommands::List(const QStringList& args, QString* why) {
     }
     int code = 0;
     for (const QString& name : names) {
-        out_ << name << '\n';
+        const bool forEveryone = !own.contains(name);
+        out_ << name << (forEveryone ? " (for every account)" : "") << '\n';
         try {
-            for (const BookUnits& book : PackStore::ReadBooks(locations_.PackPath(name))) {
+            for (const BookUnits& book : PackStore::ReadBooks(places.PathOf(name))) {
                 out_ << "  Book " << book.Book << ':';
                 for (size_t i = 0; i < book.Units.size(); ++i) {
                     const UnitWordCount& u = book.Units[i];

@@ -136,6 +136,14 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
         const bool truncated = jpeg && MediaProbe::IsTruncatedJpeg(data, *jpeg);
         if (truncated) out.warnings << QCoreApplication::translate("wordpack", "%1 is cut short; its lower part may be grey").arg(name);
 
+        // libpng prints its own "libpng error: …" on a damaged file, past Qt: such a file is
+        // not given to it, and is named here instead.
+        if (MediaProbe::IsDamagedPng(data)) {
+            out.warnings << QCoreApplication::translate(
+                                "wordpack", "%1 is not a picture this packer can read; the word gets the default picture")
+                                .arg(name);
+            return out;
+        }
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
         reader.setDecideFormatFromContent(true);

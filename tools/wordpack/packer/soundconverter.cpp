@@ -4,6 +4,7 @@
 #include "packer/mediaprobe.h"
 #include "packer/wavfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -136,7 +137,7 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
         const uchar* bytes = f.open(QIODevice::ReadOnly) && f.size() > 0 ? f.map(0, f.size()) : nullptr;
         if (bytes && MediaProbe::IsTruncatedWav(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
                                                                           static_cast<qsizetype>(f.size()))))
-            out.warnings << QStringLiteral("%1 is cut short; the recording may stop early").arg(name);
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is cut short; the recording may stop early").arg(name);
     }
     if (name.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)) {
         // MPEG decoding reports its resyncs on stderr; a file that is no MP3 at all never
@@ -145,19 +146,19 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
         const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(3) : QByteArray();
         const bool frame = head.size() >= 2 && uchar(head[0]) == 0xFF && (uchar(head[1]) & 0xE0) == 0xE0;
         if (!head.startsWith("ID3") && !frame) {
-            out.warnings << QStringLiteral("%1 is not a sound this packer can read (not MP3)").arg(name);
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (not MP3)").arg(name);
             return out;
         }
     }
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndCloser> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!file || info.channels < 1 || info.samplerate < 1) {
-        out.warnings << QStringLiteral("%1 is not a sound this packer can read (%2)")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (%2)")
                             .arg(name, QString::fromLocal8Bit(sf_strerror(file.get())));
         return out;
     }
     if (info.samplerate > kMaxSourceRate || info.channels > 64) {
-        out.warnings << QStringLiteral("%1 is not a sound this packer can read (%2 Hz, %3 channels)")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (%2 Hz, %3 channels)")
                             .arg(name).arg(info.samplerate).arg(info.channels);
         return out;
     }
@@ -172,11 +173,11 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
     bool cut = false;
     out.wav = Finish(std::move(pcm), maxSeconds, &cut);
     if (out.wav.isEmpty()) {
-        out.warnings << QStringLiteral("%1 holds nothing but silence").arg(name);
+        out.warnings << QCoreApplication::translate("wordpack", "%1 holds nothing but silence").arg(name);
         return out;
     }
     if (window.longer || cut)
-        out.warnings << QStringLiteral("%1 is longer than %2 s after its silence is cut; only its first %2 s are packed")
+        out.warnings << QCoreApplication::translate("wordpack", "%1 is longer than %2 s after its silence is cut; only its first %2 s are packed")
                             .arg(name).arg(maxSeconds);
     out.kind = Outcome::Converted;
     return out;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "packer/speechsynthesizer.h"
 
+#include <QCoreApplication>
+
 #include <espeak-ng/speak_lib.h>
 
 #include <mutex>
@@ -29,7 +31,7 @@ QString SpeechSynthesizer::Start(const QString& voice) {
     std::lock_guard lock(Turn());
     if (g_rate == 0) {
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-        if (rate <= 0) return QStringLiteral("espeak-ng could not start (is espeak-ng-data installed?)");
+        if (rate <= 0) return QCoreApplication::translate("wordpack", "espeak-ng could not start (is espeak-ng-data installed?)");
         g_rate = rate;
         espeak_SetSynthCallback(Collect);
     }
@@ -39,7 +41,7 @@ QString SpeechSynthesizer::Start(const QString& voice) {
     espeak_VOICE byLanguage{};
     byLanguage.languages = name.constData();
     if (espeak_SetVoiceByName(name.constData()) != EE_OK && espeak_SetVoiceByProperties(&byLanguage) != EE_OK)
-        return QStringLiteral("espeak-ng has no voice \"%1\" (espeak-ng --voices lists them)").arg(voice);
+        return QCoreApplication::translate("wordpack", "espeak-ng has no voice \"%1\" (espeak-ng --voices lists them)").arg(voice);
     espeak_SetParameter(espeakRATE, kWordsPerMinute, 0);
     return QString();
 }

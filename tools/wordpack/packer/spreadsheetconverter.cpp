@@ -48,14 +48,14 @@ SpreadsheetConverter::Result SpreadsheetConverter::ToCsv(const QString& path) {
     }
     const QString program = QStandardPaths::findExecutable(ToolFor(path));
     if (program.isEmpty()) {
-        r.error = QStringLiteral("%1 needs %2 to be read; install the Debian package %3, or save the list "
+        r.error = QCoreApplication::translate("wordpack", "%1 needs %2 to be read; install the Debian package %3, or save the list "
                                  "from the spreadsheet as words.csv")
                       .arg(name, ToolFor(path), PackageFor(path));
         return r;
     }
     QTemporaryDir work;
     if (!work.isValid()) {
-        r.error = QStringLiteral("cannot make a temporary folder: %1").arg(work.errorString());
+        r.error = QCoreApplication::translate("wordpack", "cannot make a temporary folder: %1").arg(work.errorString());
         return r;
     }
     QString csv;
@@ -80,13 +80,13 @@ SpreadsheetConverter::Result SpreadsheetConverter::ToCsv(const QString& path) {
     p.setProcessEnvironment(env);
     p.start(program, args);
     if (!p.waitForStarted()) {
-        r.error = QStringLiteral("cannot start %1: %2").arg(program, p.errorString());
+        r.error = QCoreApplication::translate("wordpack", "cannot start %1: %2").arg(program, p.errorString());
         return r;
     }
     if (!p.waitForFinished(kTimeoutMs)) {
         p.kill();
         p.waitForFinished();
-        r.error = QStringLiteral("%1 did not finish converting %2").arg(ToolFor(path), name);
+        r.error = QCoreApplication::translate("wordpack", "%1 did not finish converting %2").arg(ToolFor(path), name);
         return r;
     }
     // A converter's own last line may say what went wrong; a Python traceback says nothing

@@ -127,8 +127,8 @@ TextTable TextTableReader::Parse(const QByteArray& content, Format format, const
     if (!decoded.damaged.empty()) return table;
     if (decoded.badLine) {
         error(*decoded.badLine, format == Format::Csv
-                                    ? QStringLiteral("the text is neither UTF-8 nor GB18030")
-                                    : QStringLiteral("the text is not UTF-8 (save the list as UTF-8 or Unicode text)"));
+                                    ? QCoreApplication::translate("wordpack", "the text is neither UTF-8 nor GB18030")
+                                    : QCoreApplication::translate("wordpack", "the text is not UTF-8 (save the list as UTF-8 or Unicode text)"));
         return table;
     }
     const QString& text = decoded.text;
@@ -197,14 +197,14 @@ TextTable TextTableReader::Parse(const QByteArray& content, Format format, const
         }
         if (format == Format::Csv && (afterClose || c == quote)) {
             if (!badRow)
-                error(line, afterClose ? QStringLiteral("text after the closing quote of a cell")
-                                       : QStringLiteral("a quote inside a cell that does not start with one"));
+                error(line, afterClose ? QCoreApplication::translate("wordpack", "text after the closing quote of a cell")
+                                       : QCoreApplication::translate("wordpack", "a quote inside a cell that does not start with one"));
             badRow = true;
         }
         cell += c;
     }
     if (quoted) {
-        error(rowLine, QStringLiteral("a quoted cell is not closed"));
+        error(rowLine, QCoreApplication::translate("wordpack", "a quoted cell is not closed"));
         return table;
     }
     if (!cell.isEmpty() || !cells.isEmpty()) endRow();
@@ -215,7 +215,7 @@ TextTable TextTableReader::Read(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         TextTable table;
-        table.errors << QStringLiteral("%1:0: cannot read the file: %2").arg(path, file.errorString());
+        table.errors << QCoreApplication::translate("wordpack", "%1:0: cannot read the file: %2").arg(path, file.errorString());
         return table;
     }
     return Parse(file.readAll(), FormatOf(path), path);

@@ -9,10 +9,6 @@
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <source>cannot write %1: %2</source>
-        <translation>无法写入 %1：%2</translation>
-    </message>
-    <message>
         <source>cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -205,89 +201,6 @@
         <translation>%1:0：无法读取文件：%2</translation>
     </message>
     <message>
-        <source>wordpack makes the content folder of the word study program from your own word list.
-
-Usage:
-  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
-      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)
-      and a picture and a sound per word, named after the word: English.jpg (or .png,
-      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a
-      phrase&apos;s final . ? ! may be left out of the names. Writes the content folder OUT,
-      which must not exist yet or must be empty, with the whole report of the build in
-      OUT/wordpack-report.txt.
-      --password PW  1 to 20 characters that protect the databases; without it a
-                     password is made up and kept in OUT/wordstudy.ini.
-      --fit auto     clip art (a plain or transparent border, or a shape far from the
-                     box&apos;s) is shown whole on white or its own border colour, a photo
-                     fills the box (the default);
-      --fit cover    every picture fills the 400 x 260 picture box, cut to fit;
-      --fit contain  every picture is shown whole, the rest of the box filled.
-      --speak-missing  words without a recording are spoken by the packer (the default);
-      --no-speak       they stay silent.
-      --voice NAME   the espeak-ng voice that speaks them (default en-gb).
-  wordpack select OUT --book B --unit U
-      Makes the program study book B (0 to 6), unit U (0 to 32767) of the content
-      folder OUT.
-  wordpack show OUT
-      Prints the book and unit the program will study and the words of its three
-      sections: English, Chinese, Composition.
-</source>
-        <translation>wordpack 用你自己的单词表制作单词学习程序的内容文件夹。
-
-用法：
-  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
-      SRC 是一个文件夹，里面有单词表（words.tsv、words.csv、words.xlsx 或 words.ods），
-      以及每个单词的图片和声音，按单词命名：English.jpg（或 .png、.webp、.svg、.bmp、
-      .gif、.tif）和 English.mp3（或 .wav、.ogg、.opus、.flac）；短语末尾的 . ? ! 在文件名
-      里可以省去。写出内容文件夹 OUT（它须尚不存在或为空），打包的完整报告在
-      OUT/wordpack-report.txt。
-      --password PW  保护数据库的 1 到 20 个字符；不给出时自动生成一个密码，
-                     保存在 OUT/wordstudy.ini 里。
-      --fit auto     剪贴画（边框单色或透明，或形状与图片框相差很大）完整显示在白色
-                     或它自己的边框颜色上，照片填满图片框（默认）；
-      --fit cover    每张图片都填满 400 x 260 的图片框，超出部分裁掉；
-      --fit contain  每张图片都完整显示，图片框其余部分填色。
-      --speak-missing  没有录音的单词由打包程序朗读（默认）；
-      --no-speak       它们没有声音。
-      --voice NAME   朗读用的 espeak-ng 语音（默认 en-gb）。
-  wordpack select OUT --book B --unit U
-      让程序学习内容文件夹 OUT 的第 B 册（0 到 6）第 U 单元（0 到 32767）。
-  wordpack show OUT
-      显示程序将学习的册和单元，以及它三个部分的单词：英文、中文、Composition。
-</translation>
-    </message>
-    <message>
-        <source>  wordpack --help
-      Prints this text.
-
-The word list is a table saved from a spreadsheet (tab-separated text, comma-separated
-text in UTF-8 or GBK, or the spreadsheet file itself). Its first line names the columns,
-in any order:
-  Book         0 to 6 (0 is the preparatory book)
-  Unit         0 to 32767: the unit in the book
-  Section      1, 2 or 3 (the reader&apos;s three sections)
-  Composition  0 for a word the game may use, another number (to 32767) for a phrase
-  English      the word; also the name of its picture and sound files
-  Chinese      its meaning
-Other columns are ignored. A unit holds at most 32767 words. Put an app folder
-(appvoice/, AppPics/, Pics/ljy.jpg) into SRC to use your own application content.
-</source>
-        <translation>  wordpack --help
-      显示这段说明。
-
-单词表是从电子表格保存的表格（制表符分隔的文本、UTF-8 或 GBK 的逗号分隔文本，
-或电子表格文件本身）。第一行写出各列的名称，顺序不限：
-  Book         0 到 6（0 是预备册）
-  Unit         0 到 32767：册里的单元
-  Section      1、2 或 3（阅读界面的三个部分）
-  Composition  0 表示游戏可以用的单词，其他数字（到 32767）表示短语
-  English      单词；也是它的图片和声音文件的名字
-  Chinese      它的中文意思
-其他列不读。一个单元最多 32767 个单词。在 SRC 里放一个 app 文件夹
-（appvoice/、AppPics/、Pics/ljy.jpg）可以使用你自己的程序内容。
-</translation>
-    </message>
-    <message>
         <source>no command given</source>
         <translation>没有给出命令</translation>
     </message>
@@ -364,6 +277,216 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
     <message>
         <source>The whole report: %1</source>
         <translation>完整报告：%1</translation>
+    </message>
+    <message>
+        <source>%1 is not a spreadsheet file; save the list again from the spreadsheet program, or as words.csv</source>
+        <translation>%1 不是电子表格文件；请在电子表格程序里重新保存这个表，或另存为 words.csv</translation>
+    </message>
+    <message>
+        <source>%1 could not read %2%3; save the list again from the spreadsheet program, or as words.csv</source>
+        <translation>%1 无法读取 %2%3；请在电子表格程序里重新保存这个表，或另存为 words.csv</translation>
+    </message>
+    <message>
+        <source>the text is UTF-8, but the bytes %1 here are not; correct the line or save the list again as UTF-8</source>
+        <translation>文本是 UTF-8，但这里的字节 %1 不是；请改正这一行，或把单词表重新存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>and %1 more places from here on where the bytes are not UTF-8</source>
+        <translation>从这里往后还有 %1 处字节不是 UTF-8</translation>
+    </message>
+    <message>
+        <source>English &quot;%1&quot; holds a tab, a line break or another control character; a word must be one line of text</source>
+        <translation>英文“%1”里有制表符、换行或其他控制字符；一个单词须是一行文字</translation>
+    </message>
+    <message>
+        <source>wordpack makes the content folder of the word study program from your own word list.
+
+Usage:
+  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
+                         [--max-seconds N]
+      SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)
+      and a picture and a sound per word, named after the word: English.jpg (or .png,
+      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a
+      phrase&apos;s final . ? ! may be left out of the names. Writes the content folder OUT,
+      which must not exist yet or must be empty, with the whole report of the build in
+      OUT/wordpack-report.txt.
+      --password PW  1 to 20 characters that protect the databases; without it a
+                     password is made up and kept in OUT/wordstudy.ini.
+      --fit auto     clip art (a plain or transparent border, or a shape far from the
+                     box&apos;s) is shown whole on white or its own border colour, a photo
+                     fills the box (the default);
+      --fit cover    every picture fills the 400 x 260 picture box, cut to fit;
+      --fit contain  every picture is shown whole, the rest of the box filled.
+      --speak-missing  words without a recording are spoken by the packer (the default);
+      --no-speak       they stay silent.
+      --voice NAME   the espeak-ng voice that speaks them (default en-gb).
+      --max-seconds N  a word&apos;s sound is cut to its first N seconds after its silence
+                     (1 to 30, default 6), with a warning naming the recording.
+  wordpack select OUT --book B --unit U
+      Makes the program study book B (0 to 6), unit U (0 to 32767) of the content
+      folder OUT.
+  wordpack show OUT
+      Prints the book and unit the program will study and the words of its three
+      sections: English, Chinese, Composition.
+</source>
+        <translation>wordpack 用你自己的单词表制作单词学习程序的内容文件夹。
+
+用法：
+  wordpack build SRC OUT [--password PW] [--fit cover|contain|auto] [--no-speak] [--voice NAME]
+                         [--max-seconds N]
+      SRC 是一个文件夹，里面有单词表（words.tsv、words.csv、words.xlsx 或 words.ods），
+      以及每个单词的图片和声音，按单词命名：English.jpg（或 .png、.webp、.svg、.bmp、
+      .gif、.tif）和 English.mp3（或 .wav、.ogg、.opus、.flac）；短语末尾的 . ? ! 在文件名
+      里可以省去。写出内容文件夹 OUT（它须尚不存在或为空），打包的完整报告在
+      OUT/wordpack-report.txt。
+      --password PW  保护数据库的 1 到 20 个字符；不给出时自动生成一个密码，
+                     保存在 OUT/wordstudy.ini 里。
+      --fit auto     剪贴画（边框单色或透明，或形状与图片框相差很大）完整显示在白色
+                     或它自己的边框颜色上，照片填满图片框（默认）；
+      --fit cover    每张图片都填满 400 x 260 的图片框，超出部分裁掉；
+      --fit contain  每张图片都完整显示，图片框其余部分填色。
+      --speak-missing  没有录音的单词由打包程序朗读（默认）；
+      --no-speak       它们没有声音。
+      --voice NAME   朗读用的 espeak-ng 语音（默认 en-gb）。
+      --max-seconds N  去掉静音后，单词的声音只保留前 N 秒（1 到 30，默认 6），
+                     并有一条警告写出是哪个录音。
+  wordpack select OUT --book B --unit U
+      让程序学习内容文件夹 OUT 的第 B 册（0 到 6）第 U 单元（0 到 32767）。
+  wordpack show OUT
+      显示程序将学习的册和单元，以及它三个部分的单词：英文、中文、Composition。
+</translation>
+    </message>
+    <message>
+        <source>  wordpack --help
+      Prints this text.
+  wordpack --version
+      Prints the version.
+  --quiet (or -q), with any command
+      No progress, notes or summary: only warnings and errors, for scripts.
+
+Exit status: 0 done, 1 failed (the reason on standard error, each line starting
+with &quot;wordpack:&quot;), 2 bad usage.
+
+The word list is a table saved from a spreadsheet (tab-separated text, comma-separated
+text in UTF-8 or GBK, or the spreadsheet file itself). Its first line names the columns,
+in any order:
+  Book         0 to 6 (0 is the preparatory book)
+  Unit         0 to 32767: the unit in the book
+  Section      1, 2 or 3 (the reader&apos;s three sections)
+  Composition  0 for a word the game may use, another number (to 32767) for a phrase
+  English      the word; also the name of its picture and sound files
+  Chinese      its meaning
+Other columns are ignored. A unit holds at most 32767 words. Put an app folder
+(appvoice/, AppPics/, Pics/ljy.jpg) into SRC to use your own application content.
+</source>
+        <translation>  wordpack --help
+      显示这段说明。
+  wordpack --version
+      显示版本。
+  --quiet（或 -q），可用于任何命令
+      不显示进度、说明和总结：只显示警告和错误，供脚本使用。
+
+退出状态：0 完成，1 失败（原因写在标准错误上，每行以“wordpack:”开头），2 用法错误。
+
+单词表是从电子表格保存的表格（制表符分隔的文本、UTF-8 或 GBK 的逗号分隔文本，
+或电子表格文件本身）。第一行写出各列的名称，顺序不限：
+  Book         0 到 6（0 是预备册）
+  Unit         0 到 32767：册里的单元
+  Section      1、2 或 3（阅读界面的三个部分）
+  Composition  0 表示游戏可以用的单词，其他数字（到 32767）表示短语
+  English      单词；也是它的图片和声音文件的名字
+  Chinese      它的中文意思
+其他列不读。一个单元最多 32767 个单词。在 SRC 里放一个 app 文件夹
+（appvoice/、AppPics/、Pics/ljy.jpg）可以使用你自己的程序内容。
+</translation>
+    </message>
+    <message>
+        <source>--max-seconds needs a whole number of seconds from 1 to %1</source>
+        <translation>--max-seconds 需要 1 到 %1 之间的整秒数</translation>
+    </message>
+    <message>
+        <source>--name needs a value</source>
+        <translation>--name 需要一个值</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be a pack name: %2</source>
+        <translation>“%1”不能作词库名：%2</translation>
+    </message>
+    <message>
+        <source>install needs OUT</source>
+        <translation>install 需要 OUT</translation>
+    </message>
+    <message>
+        <source>list takes no arguments</source>
+        <translation>list 不带参数</translation>
+    </message>
+    <message>
+        <source>%1 is cut short; the recording may stop early</source>
+        <translation>%1 不完整；录音可能提前结束</translation>
+    </message>
+    <message>
+        <source>%1 is not a sound this packer can read (not MP3)</source>
+        <translation>%1 不是打包程序能读取的声音（不是 MP3）</translation>
+    </message>
+    <message>
+        <source>%1 is not a sound this packer can read (%2)</source>
+        <translation>%1 不是打包程序能读取的声音（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is not a sound this packer can read (%2 Hz, %3 channels)</source>
+        <translation>%1 不是打包程序能读取的声音（%2 Hz，%3 个声道）</translation>
+    </message>
+    <message>
+        <source>%1 holds nothing but silence</source>
+        <translation>%1 里只有静音</translation>
+    </message>
+    <message>
+        <source>%1 is longer than %2 s after its silence is cut; only its first %2 s are packed</source>
+        <translation>%1 去掉静音后长于 %2 秒；只打包它的前 %2 秒</translation>
+    </message>
+    <message>
+        <source>espeak-ng could not start (is espeak-ng-data installed?)</source>
+        <translation>espeak-ng 无法启动（安装了 espeak-ng-data 吗？）</translation>
+    </message>
+    <message>
+        <source>espeak-ng has no voice &quot;%1&quot; (espeak-ng --voices lists them)</source>
+        <translation>espeak-ng 没有语音“%1”（espeak-ng --voices 列出所有语音）</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 to be read; install the Debian package %3, or save the list from the spreadsheet as words.csv</source>
+        <translation>读取 %1 需要 %2；请安装 Debian 软件包 %3，或在电子表格里把单词表另存为 words.csv</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder: %1</source>
+        <translation>无法创建临时文件夹：%1</translation>
+    </message>
+    <message>
+        <source>cannot start %1: %2</source>
+        <translation>无法启动 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 did not finish converting %2</source>
+        <translation>%1 没有转换完 %2</translation>
+    </message>
+    <message>
+        <source>the text is neither UTF-8 nor GB18030</source>
+        <translation>文本既不是 UTF-8 也不是 GB18030</translation>
+    </message>
+    <message>
+        <source>the text is not UTF-8 (save the list as UTF-8 or Unicode text)</source>
+        <translation>文本不是 UTF-8（请把单词表存为 UTF-8 或 Unicode 文本）</translation>
+    </message>
+    <message>
+        <source>text after the closing quote of a cell</source>
+        <translation>单元格的后引号后面还有文字</translation>
+    </message>
+    <message>
+        <source>a quote inside a cell that does not start with one</source>
+        <translation>不以引号开头的单元格里有引号</translation>
+    </message>
+    <message>
+        <source>a quoted cell is not closed</source>
+        <translation>带引号的单元格没有结束</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "review/todaysreview.h"
+
+#include "progress/progressrecorder.h"
+
+#include <algorithm>
+
+namespace ws {
+
+TodaysReview::TodaysReview(ProgressRecorder& progress, std::function<QDateTime()> now,
+                           int sessionWords)
+    : progress_(progress),
+      now_(now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }),
+      sessionWords_(sessionWords > 0 ? sessionWords : kReviewSessionWords),
+      plan_(std::make_unique<ReviewPlan>(read_.book.words(), QDate())) {}
+
+TodaysReview::~TodaysReview() {
+    if (preload_.valid()) preload_.wait();
+}
+
+void TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days) {
+    for (const WordAnswer& a : answers) {
+        read.book.Add(a, days);
+        read.lastId = std::max(read.lastId, a.id);
+    }
+    read.count += static_cast<qint64>(answers.size());
+}
+
+void TodaysReview::Preload(const QString& storePath) {
+    if (preload_.valid() || read_.lastId > 0) return;
+    const qint64 learner = progress_.learner();
+    preload_ = std::async(std::launch::async, [storePath, learner] {
+        auto read = std::make_unique<Read>();
+        // A connection of this thread's own, read-only; it closes before the thread ends.
+        ProgressStore store(storePath);
+        if (!store.OpenReadOnly()) return read;
+        read->learner = learner > 0 ? learner : store.FirstLearner();
+        LocalDays days;
+        ReadInto(*read, store.LearnerHistory(read->learner), days);
+        return read;
+    });
+}
+
+const ReviewPlan& TodaysReview::Refresh() {
+    progress_.Open();
+    plan_.reset();  // it points into the words about to change
+    if (preload_.valid()) {
+        std::unique_ptr<Read> read = preload_.get();
+        read_ = std::move(*read);
+    }
+    const ProgressStore* store = progress_.store();
+    if (!store) {
+        read_ = Read();
+    } else {
+        const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->FirstLearner();
+        if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        ReadInto(read_, store->LearnerHistory(learner, read_.lastId), days_);
+        // Answers removed (a learner's records), or a read that failed: all again.
+        if (store->LearnerAnswerCount(learner) != read_.count) {
+            read_ = Read{learner, {}, 0, 0};
+            ReadInto(read_, store->LearnerHistory(learner), days_);
+        }
+    }
+    plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()), progress_.pack());
+    return *plan_;
+}
+
+}  // namespace ws

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// "今日复习": the chosen learner's plan as of today. The dictation panel and the report share
+// one, so both show the same count. The words' memory is read from the progress store once
+// (on a thread of its own when Preload is called after the window's first paint); every
+// Refresh after that reads only the answers written since, so opening a panel or the report
+// costs a few milliseconds whatever the number of answers kept.
+
+#include "review/reviewplan.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace ws {
+
+class ProgressRecorder;
+
+class TodaysReview {
+public:
+    // `now` in UTC; the current time when empty. `sessionWords`: at most so many a session.
+    explicit TodaysReview(ProgressRecorder& progress, std::function<QDateTime()> now = {},
+                          int sessionWords = kReviewSessionWords);
+    ~TodaysReview();
+
+    // Starts the first read of the store at `storePath` on its own thread, for the recorder's
+    // learner.
+    void Preload(const QString& storePath);
+    // The plan as of now for the recorder's learner and pack, with every answer written so far.
+    const ReviewPlan& Refresh();
+    const ReviewPlan& plan() const { return *plan_; }
+    int sessionWords() const { return sessionWords_; }
+
+private:
+    struct Read {
+        qint64 learner = -1;  // whose answers these are
+        WordBook book;
+        qint64 lastId = 0, count = 0;
+    };
+    static void ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days);
+
+    ProgressRecorder& progress_;
+    std::function<QDateTime()> now_;
+    int sessionWords_;
+    LocalDays days_;
+    Read read_;
+    std::future<std::unique_ptr<Read>> preload_;
+    std::unique_ptr<ReviewPlan> plan_;
+};
+
+}  // namespace ws

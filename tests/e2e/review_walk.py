@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Today's review with real X input, on a store of two learners.
+
+The store holds answers of earlier days: two words of the first learner and three of a
+second are due. "今日复习 (2)" on the dictation panel asks the first learner's two words, the
+missed one first; one is typed right, one wrong twice. Each answer is kept once, as a review
+of that learner in the word's own unit, and the second learner's records are untouched. The
+report then shows the first learner's review figures.
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+from datetime import datetime, timedelta, timezone
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from walk import (BUTTON_SCORE, BUTTON_WRITE, PANEL, WRITE_ENTRY, click, close,  # noqa: E402
+                  find_window, key, move, origin, shot, typed, unit_words, window_gone)
+
+REVIEW_BUTTON = (508 + 50, 16 + 16)  # "今日复习 (N)" in the dictation panel
+
+
+def at(days_ago):
+    t = datetime.now(timezone.utc).replace(microsecond=0) - timedelta(days=days_ago)
+    return t.strftime("%Y-%m-%dT%H:%M:%S.000Z")
+
+
+def seed(store, words):
+    """Answers of earlier days for the program's own learner and a second one."""
+    db = sqlite3.connect(store)
+    first = db.execute("SELECT MIN(id) FROM learner").fetchone()[0]
+    db.execute("INSERT INTO learner (name) VALUES ('小红')")
+    second = db.execute("SELECT MAX(id) FROM learner").fetchone()[0]
+    plan = [(first, words[0], "right_first", 30), (first, words[1], "missed", 10)]
+    plan += [(second, w, "right_first", 30) for w in words[2:5]]
+    for n, (learner, english, outcome, days) in enumerate(plan):
+        cur = db.execute(
+            "INSERT INTO study_round (activity, book, unit, word_count, started_at, last_at,"
+            " answered, firsts, learner_id, pack) VALUES ('dictation', 1, 1, 5, ?, ?, 1, ?, ?, '')",
+            (at(days), at(days), 1 if outcome == "right_first" else 0, learner))
+        db.execute(
+            "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
+            " seconds_left, familiar, uid) VALUES (?, ?, 1, ?, ?, ?, NULL, 0, ?)",
+            (cur.lastrowid, at(days), english, "义" + english, outcome, f"seed-{n}"))
+    db.commit()
+    db.close()
+    return first, second
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--words", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    run(args)
+
+
+def start(app, env):
+    proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+    return proc, find_window("^蓝桔英语单词听读")
+
+
+def run(args):
+    words = unit_words(args.words)  # the unit a first start opens
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        data_home = os.path.join(tmp, "share")
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", XDG_DATA_HOME=data_home,
+                   XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        # A first run makes the store; the earlier days' answers go in while it is closed.
+        proc, win = start(app, env)
+        for _ in range(100):
+            if os.path.exists(store):
+                break
+            time.sleep(0.1)
+        time.sleep(1)
+        close(win)
+        proc.wait(timeout=20)
+        first, second = seed(store, words)
+
+        proc, win = start(app, env)
+        try:
+            time.sleep(2.5)  # the first word's transition
+            wx, wy = origin(win)
+            px, py = wx + PANEL[0], wy + PANEL[1]
+            click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
+            time.sleep(2.5)
+            path = os.path.join(args.shots, "review_button.png")
+            shot(path)
+            click(px + REVIEW_BUTTON[0], py + REVIEW_BUTTON[1])
+            time.sleep(2)
+            shot(os.path.join(args.shots, "review_first.png"))
+            move(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])  # keys go to the window under the pointer
+            typed(words[1])  # the missed word comes first
+            key("Return")
+            time.sleep(3.5)
+            typed("zz" + words[0])
+            key("Return")
+            time.sleep(1)
+            typed("zz" + words[0] + "q")
+            key("Return")
+            time.sleep(1.5)
+            shot(os.path.join(args.shots, "review_missed.png"))
+            key("Return")  # on to the end: the results
+            results = find_window("结果统计")
+            time.sleep(0.5)
+            shot(os.path.join(args.shots, "review_results.png"))
+            close(results)
+            window_gone(results)
+
+            click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+            report = find_window("成绩汇报")
+            time.sleep(1)
+            shot(os.path.join(args.shots, "review_report.png"))
+            close(report)
+            window_gone(report)
+        finally:
+            close(win)
+            proc.wait(timeout=20)
+
+        db = sqlite3.connect(store)
+        rows = db.execute(
+            "SELECT r.learner_id, r.activity, r.book, r.unit, a.english, a.outcome FROM answer a"
+            " JOIN study_round r ON r.id = a.round_id WHERE a.uid NOT LIKE 'seed-%' ORDER BY a.id").fetchall()
+        others = db.execute(
+            "SELECT COUNT(*) FROM answer a JOIN study_round r ON r.id = a.round_id"
+            " WHERE r.learner_id = ?", (second,)).fetchone()[0]
+        db.close()
+        assert rows == [(first, "review", 1, 1, words[1], "right_first"),
+                        (first, "review", 1, 1, words[0], "missed")], rows
+        assert others == 3, f"the second learner's records changed: {others}"
+    print("ok: today's review asked the first learner's two due words, most overdue first; "
+          "each answer kept once; the second learner untouched")
+
+
+if __name__ == "__main__":
+    main()
