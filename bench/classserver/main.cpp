@@ -94,6 +94,12 @@ double OpenClassReport(const test::PgServer& server, ClassReport* shown) {
         QApplication::processEvents();
         ms = t.nsecsElapsed() / 1e6;
         *shown = *report;
+        // A picture of the window for the README, when asked.
+        if (const QString shot = qEnvironmentVariable("WS_CLASS_REPORT_SHOT"); !shot.isEmpty()) {
+            window.resize(1000, 640);
+            QApplication::processEvents();
+            window.grab().save(shot);
+        }
         d.close();
     }
     QSqlDatabase::removeDatabase("teacher");

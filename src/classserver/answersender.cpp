@@ -132,8 +132,12 @@ SendResult AnswerSender::SendBatch(bool withRefused) {
             ids.push_back(item.id);
             result.longestWaitMs = std::max(result.longestWaitMs, item.queued.msecsTo(now));
         }
-        // Should the local delete fail, the answers go again and the server skips them.
-        queue_.Remove(ids);
+        // Should the local delete fail, the answers go again and the server skips them; the
+        // send stops here so a store that cannot be written is not sent to for ever.
+        if (!queue_.Remove(ids)) {
+            result.reached = false;
+            result.error = ServerTexts::QueueUnwritable();
+        }
         result.sent += qint64(ids.size());
     };
     QString why;

@@ -4,11 +4,13 @@
 #include "classserver/servertexts.h"
 #include "progress/progressstore.h"
 
+#include <QCollator>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <set>
 
 namespace ws {
@@ -104,6 +106,13 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
                                  q.value(3).toInt()});
     report.units.assign(units.begin(), units.end());
     for (auto& [name, row] : rows) report.learners.push_back(std::move(row));
+    // As a teacher's list reads: Chinese names in their order, 学生2 before 学生10.
+    QCollator order{QLocale(QLocale::Chinese, QLocale::China)};
+    order.setNumericMode(true);
+    std::stable_sort(report.learners.begin(), report.learners.end(),
+                     [&order](const ClassLearnerRow& a, const ClassLearnerRow& b) {
+                         return order.compare(a.learner, b.learner) < 0;
+                     });
     return report;
 }
 

@@ -35,7 +35,7 @@ struct MissedWord {
 struct ClassReport {
     QString className;
     std::vector<std::pair<int, int>> units;  // every unit with a record, in order
-    std::vector<ClassLearnerRow> learners;   // by name
+    std::vector<ClassLearnerRow> learners;   // by name, numbers in names as numbers
     std::vector<MissedWord> missed;          // most missed first, at most kMissedWords
     static constexpr int kMissedWords = 20;
 };

@@ -52,7 +52,12 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
         err << r.error << Qt::endl;
         return 1;
     }
-    sender.RefreshLearners(&error);
+    // Also with nothing to send: a run that never reached the server is no sync (and the
+    // class's learner list is brought up to date).
+    if (!sender.RefreshLearners(&error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
     const qint64 left = queue.Count();
     if (left != 0) {
         const QStringList why = queue.Refusals(1);

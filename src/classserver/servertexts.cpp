@@ -38,6 +38,9 @@ QString BadName(const QString& what, const QString& name) {
 QString Refused(int count, const QString& first) {
     return QStringLiteral("服务器拒收了 %1 个答案，它们留在本机等待处理：%2").arg(count).arg(first);
 }
+QString QueueUnwritable() {
+    return QStringLiteral("成绩记录无法写入：已发送的答案下次会再发一次，服务器只保留一份。");
+}
 QString Sent(qint64 count) { return QStringLiteral("已发送 %1 个答案。").arg(count); }
 QString Synced() { return QStringLiteral("已同步"); }
 QString Unsynced(qint64 count) {

@@ -17,6 +17,7 @@ QString SchemaNewer(int version);
 QString ClassUnknown(const QString& className, const QString& user);
 QString BadName(const QString& what, const QString& name);
 QString Refused(int count, const QString& first);
+QString QueueUnwritable();
 QString Sent(qint64 count);
 QString Synced();
 QString Unsynced(qint64 count);

@@ -2,6 +2,7 @@
 #include "classserver/syncqueue.h"
 
 #include "progress/learnername.h"
+#include "progress/progressstore.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -77,6 +78,19 @@ bool SyncQueue::Open(QString* error) {
     // busy wait.
     for (const char* pragma : {"PRAGMA synchronous = NORMAL", "PRAGMA wal_autocheckpoint = 0"})
         QSqlQuery(d).exec(QString::fromLatin1(pragma));
+    // Only a store the program has brought to its own version: before, its columns may not be
+    // there yet (the window's thread upgrades it after the first paint); after, it is a newer
+    // release's and left alone.
+    {
+        QSqlQuery version(d);
+        if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
+            version.value(0).toInt() != ProgressStore::kSchemaVersion) {
+            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            version.finish();
+            d.close();
+            return false;
+        }
+    }
     if (!d.tables().contains(QStringLiteral("answer"))) {
         *error = QStringLiteral("%1 is not a progress store").arg(path_);
         return false;

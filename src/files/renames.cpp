@@ -59,12 +59,14 @@ void Exchange(const QString& a, const QString& b, const Hook& hook) {
     Before(hook, "rename", a);
     if (RenameAt2(a, b, RENAME_EXCHANGE) == 0) return;
     if (!Unsupported(errno)) FailRename(a, b, errno);
-    const QString aside = a + QStringLiteral(".old");
+    const QString aside = ExchangeAside(a);
     RemoveTree(aside);
     Rename(b, aside, hook);
     Rename(a, b, hook);
     Rename(aside, a, hook);
 }
+
+QString ExchangeAside(const QString& a) { return a + QStringLiteral(".old"); }
 
 void ForceRenameFallback(bool force) { Forced() = force; }
 

@@ -20,6 +20,8 @@ void RenameNoReplace(const QString& from, const QString& to, const Hook& hook = 
 // round. Where the file system cannot (EINVAL, ENOSYS) the swap goes through `a`.old in three
 // renames; a kill between them leaves both trees whole under one of the three names.
 void Exchange(const QString& a, const QString& b, const Hook& hook = {});
+// Where that fallback keeps `b`'s tree between its renames.
+QString ExchangeAside(const QString& a);
 
 // Test seam: the one-step forms fail with EINVAL, as on a file system without them.
 void ForceRenameFallback(bool force);

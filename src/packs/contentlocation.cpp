@@ -150,8 +150,9 @@ bool ContentLocation::HoldsUserFiles(const QString& copy) {
 
 QString ContentLocation::KeptCopyNotice(const QString& keptCopy) {
     return QStringLiteral("安装的词库已更新。原来的内容文件夹里有您添加或改动的文件，"
-                          "已原样保留在：\n%1")
-        .arg(Native(keptCopy));
+                          "已原样保留在：\n%1\n\n在“选择词库”里可以作为“旧词库 %2”打开。")
+        .arg(Native(keptCopy),
+             QFileInfo(keptCopy).fileName().mid(qstrlen(kCopyName) + 1));
 }
 
 ContentLocation::Resolved ContentLocation::Resolve(const QString& installedPack,
@@ -168,6 +169,12 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
     const QString fresh = userDataHome + '/' + QLatin1String(kFreshName);
     // Only a run that failed or was killed leaves it; it holds nothing of the user's.
     RemoveTree(fresh);
+    // An exchange without the one-step rename killed half way has the old copy aside: it is
+    // the copy again (with the unit chosen in it), or, beside a copy, left over.
+    const QString aside = files::ExchangeAside(fresh);
+    if (QFileInfo(aside).isDir() && !QFileInfo::exists(copy) && !QFileInfo(copy).isSymLink())
+        Rename(aside, copy);
+    RemoveTree(aside);
     const QString stamp = Fingerprint(installedPack);
     QFile stampFile(copy + '/' + QLatin1String(kStampName));
     if (stampFile.open(QIODevice::ReadOnly) && QString::fromLatin1(stampFile.readAll()) == stamp)

@@ -37,6 +37,19 @@ public:
     // then.
     bool StoreUnit(const QString& name, int16_t book, int16_t unit, QStringList* notices) const;
 
+    // Whether a pack may be renamed and removed by its user: one of the user's own.
+    bool IsOwn(const QString& name) const;
+    // Renames a pack of the user's own (the pack chosen last follows it). Throws StoreError
+    // for a name that cannot be one or is taken, or a pack a program has open.
+    void Rename(const QString& name, const QString& newName) const;
+    // Removes a pack of the user's own: out of the list in one step (into a staging folder,
+    // which a killed run leaves to the next start's sweep), then deleted. A pack that is a
+    // link loses the link, never the folder it leads to. Throws StoreError.
+    void Remove(const QString& name) const;
+
+    // The hidden folders removed packs pass through.
+    static constexpr const char* kRemovingPrefix = ".remove-";
+
     const PackLocations& locations() const { return packs_; }
 
 private:

@@ -2,6 +2,7 @@
 #include "packs/packstore.h"
 
 #include "files/foldercopy.h"
+#include "packs/contentlocation.h"
 #include "store/storeerror.h"
 
 #include <QFileInfo>
@@ -38,10 +39,13 @@ void PackStore::CheckOpens() {
 }
 
 std::vector<BookUnits> PackStore::ReadBooks(const QString& root) {
-    try {
-        PackStore pack(root, Hold::Locked);
-        return UnitCatalog(pack.db).ReadBooks();
-    } catch (const AlreadyRunning&) {
+    // A pack installed for every account cannot be converted where it lies.
+    if (ContentLocation::IsWritablePack(root)) {
+        try {
+            PackStore pack(root, Hold::Locked);
+            return UnitCatalog(pack.db).ReadBooks();
+        } catch (const AlreadyRunning&) {
+        }
     }
     QTemporaryDir copy;
     if (!copy.isValid())

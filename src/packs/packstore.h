@@ -34,8 +34,9 @@ public:
     void CheckOpens();
 
     // Every book and unit of the pack at `root` with its word counts, as the unit chooser
-    // reads them. A pack a running program holds is read from a private copy of its top
-    // level (the databases and settings), so nothing of the program's is renamed under it.
+    // reads them. A pack a running program holds, or one that cannot be written (installed
+    // for every account), is read from a private copy of its top level (the databases and
+    // settings), so nothing is renamed under a program or where it cannot be.
     static std::vector<BookUnits> ReadBooks(const QString& root);
 
     AppFolder folder;

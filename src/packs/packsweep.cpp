@@ -3,6 +3,8 @@
 
 #include "files/folderlock.h"
 #include "files/nofollow.h"
+#include "files/stagingfolder.h"
+#include "packs/packcatalog.h"
 #include "packs/packinstaller.h"
 #include "store/contentsweep.h"
 #include "store/packlocations.h"
@@ -14,7 +16,9 @@ namespace ws {
 
 int PackSweep::Run(const PackLocations& packs) {
     if (!QFileInfo(packs.PacksRoot()).isDir()) return 0;
-    int removed = PackInstaller(packs).RemoveStaleStaging();
+    int removed = PackInstaller(packs).RemoveStaleStaging() +
+                  files::StagingFolder::RemoveStale(packs.PacksRoot(),
+                                                    QLatin1String(PackCatalog::kRemovingPrefix));
     for (const QString& name : packs.PackNames()) {
         const QString root = packs.PackPath(name);
         const nofollow::Folder dir = nofollow::Folder::Open(root);

@@ -3,6 +3,7 @@
 
 #include "packs/chosenunitcarry.h"
 #include "packs/contentlocation.h"
+#include "packs/packplaces.h"
 #include "store/storeerror.h"
 
 #include <QDir>
@@ -13,9 +14,11 @@ QString StartPack::GoneNotice(const QString& name) {
     return QStringLiteral("上次选择的词库“%1”已不在了，现在打开%2。").arg(name, QString::fromUtf8(kSampleName));
 }
 
-StartPack StartPack::Sample(const QString& installedPack, const PackLocations& packs) {
+namespace {
+
+// A pack as installed, or its per-user copy below `home` (whose lock is held meanwhile).
+StartPack FromInstalled(const QString& installedPack, const QString& home) {
     StartPack start;
-    const QString home = packs.userDataHome();
     if (!ContentLocation::IsWritablePack(installedPack)) {
         QDir().mkpath(home);
         start.userLock = std::make_unique<ContentLock>(home);
@@ -28,12 +31,28 @@ StartPack StartPack::Sample(const QString& installedPack, const PackLocations& p
     return start;
 }
 
+}  // namespace
+
+StartPack StartPack::Sample(const QString& installedPack, const PackLocations& packs) {
+    return FromInstalled(installedPack, packs.userDataHome());
+}
+
+StartPack StartPack::System(const QString& name, const PackLocations& packs) {
+    const PackPlaces places(packs);
+    StartPack start = FromInstalled(places.PathOf(name), places.SystemCopyHome(name));
+    start.name = name;
+    return start;
+}
+
 StartPack StartPack::Choose(const QString& installedPack, const PackLocations& packs) {
     const QString chosen = packs.LastChosen();
-    if (!chosen.isEmpty() && packs.HasPack(chosen)) {
+    const PackPlaces places(packs);
+    const PackKind kind = places.KindOf(chosen);
+    if (kind == PackKind::System) return System(chosen, packs);
+    if (kind == PackKind::Own || kind == PackKind::Kept) {
         StartPack start;
         start.name = chosen;
-        start.folder = packs.PackPath(chosen);
+        start.folder = places.PathOf(chosen);
         return start;
     }
     StartPack start = Sample(installedPack, packs);

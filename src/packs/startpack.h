@@ -29,6 +29,9 @@ struct StartPack {
     static StartPack Choose(const QString& installedPack, const PackLocations& packs);
     // The sample pack, as at start-up.
     static StartPack Sample(const QString& installedPack, const PackLocations& packs);
+    // A pack installed for every account (PackPlaces), through its per-user copy when it is
+    // read-only, as the sample pack.
+    static StartPack System(const QString& name, const PackLocations& packs);
     static QString GoneNotice(const QString& name);
 };
 

@@ -12,12 +12,6 @@
 
 namespace ws {
 
-namespace {
-// Long enough for another copy's answer to commit, short enough that a write meeting a
-// held lock costs the window no more than a frame: the answer then waits in memory.
-constexpr int kBusyTimeoutMs = 15;
-}  // namespace
-
 ProgressConnection::ProgressConnection(StoreTarget target) : target_(std::move(target)) {
     static std::atomic<int> serial{0};
     connection_ = QStringLiteral("ws_progress_%1").arg(serial++);
@@ -133,7 +127,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     }
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     d.setDatabaseName(target_.path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(target_.busyTimeoutMs));
     if (!d.open()) {
         const QSqlError e = d.lastError();
         return Fail(QStringLiteral("cannot open"), &e);

@@ -20,6 +20,11 @@ struct StoreTarget {
     // PostgreSQL: a libpq service name (host, database and user in the service file, the
     // password in ~/.pgpass), so no password sits in the program's settings.
     QString service;
+    // How long a statement waits for a lock another connection holds. The window's store
+    // waits no longer than a frame (its recorder keeps what met a busy store and retries);
+    // a command or a test may wait longer.
+    int busyTimeoutMs = 2000;
+    static constexpr int kWindowBusyTimeoutMs = 15;
 };
 
 class ProgressConnection {

@@ -35,6 +35,7 @@ bool ProgressRecorder::TryOpen() {
     if (store_->Open()) {
         opened_ = true;
         problem_ = StoreProblem::None;
+        if (learner_ == 0) learner_ = store_->FirstLearner();
         return true;
     }
     problem_ = store_->problem();
@@ -53,6 +54,7 @@ void ProgressRecorder::Record(ProgressRound& round, Answer answer) {
     if (!answer.time.isValid()) answer.time = now_();
     if (answer.uid.isEmpty()) answer.uid = NewAnswerUid(answer.time);
     if (round.serial == 0) round.serial = ++serial_;
+    if (removed_.count(round.key.learner)) return;
     waiting_.push_back({round.key, round.serial, std::move(answer)});
     Flush();
     if (const auto it = roundIds_.find(round.serial); it != roundIds_.end()) round.id = it->second;
@@ -78,6 +80,20 @@ void ProgressRecorder::Flush() {
         }
     }
     if (retry_) retry_->setEnabled(!failed_ && !waiting_.empty());
+}
+
+LearnerEdit ProgressRecorder::RemoveLearner(qint64 learner) {
+    ProgressStore* open = store();
+    if (!open) return LearnerEdit::Failed;
+    const qint64 first = open->FirstLearner();
+    const qint64 id = learner > 0 ? learner : first;
+    const LearnerEdit result = open->RemoveLearner(id);
+    if (result != LearnerEdit::Done) return result;
+    removed_.insert(id);
+    if (id == first) removed_.insert(0);  // rounds begun before the store was open
+    std::erase_if(waiting_, [this](const WaitingAnswer& w) { return removed_.count(w.key.learner) > 0; });
+    if (learner_ == id || learner_ == 0) learner_ = open->FirstLearner();
+    return result;
 }
 
 QString ProgressRecorder::UnavailableText() const {

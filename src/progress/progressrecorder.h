@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace ws {
 
@@ -51,6 +52,10 @@ public:
     const QString& pack() const { return pack_; }
     void SetLearner(qint64 learner) { learner_ = learner; }
     qint64 learner() const { return learner_; }
+    // Removes a learner and their records. An answer of theirs still on its way (a round
+    // left open on a hidden panel, one waiting for a busy store) goes with them; the chosen
+    // learner, when removed, becomes the store's first.
+    LearnerEdit RemoveLearner(qint64 learner);
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }
@@ -82,6 +87,7 @@ private:
     StoreProblem problem_ = StoreProblem::None;
     std::deque<WaitingAnswer> waiting_;
     std::map<quint64, qint64> roundIds_;  // serial → the stored round's id
+    std::set<qint64> removed_;            // learners removed this session
 };
 
 }  // namespace ws

@@ -132,17 +132,9 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
         d.rollback();
         return false;
     };
-    // A second write of one answer (its first commit's outcome unknown) keeps the first.
-    QSqlQuery& f = *findUid_;
-    f.addBindValue(uid);
-    if (!f.exec()) return failed(&f);
-    if (f.next()) {
-        round.id = f.value(0).toLongLong();
-        f.finish();
-        d.rollback();
-        return true;
-    }
-    f.finish();
+    // The first statement writes: a read first would pin a snapshot that another
+    // connection's commit (the class queue's sender) makes stale, and SQLite refuses to
+    // upgrade it to a write without waiting.
     std::optional<qint64> id = round.id;
     if (!id) {
         QSqlQuery& q = *insertRound_;
@@ -157,6 +149,23 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
         if (!q.exec()) return failed(&q);
         id = q.lastInsertId().toLongLong();
     }
+    QSqlQuery& u = *updateRound_;
+    u.addBindValue(at);
+    u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
+    u.addBindValue(*id);
+    if (!u.exec()) return failed(&u);
+    // A second write of one answer (its first commit's outcome unknown) keeps the first.
+    QSqlQuery& f = *findUid_;
+    f.addBindValue(uid);
+    if (!f.exec()) return failed(&f);
+    if (f.next()) {
+        const qint64 kept = f.value(0).toLongLong();
+        f.finish();
+        d.rollback();
+        round.id = kept;
+        return true;
+    }
+    f.finish();
     QSqlQuery& a = *insertAnswer_;
     a.addBindValue(*id);
     a.addBindValue(at);
@@ -169,11 +178,6 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     a.addBindValue(answer.familiar ? 1 : 0);
     a.addBindValue(uid);
     if (!a.exec()) return failed(&a);
-    QSqlQuery& u = *updateRound_;
-    u.addBindValue(at);
-    u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
-    u.addBindValue(*id);
-    if (!u.exec()) return failed(&u);
     if (!d.commit()) {
         const QSqlError e = d.lastError();
         connection_.Fail(QStringLiteral("cannot commit"), &e);

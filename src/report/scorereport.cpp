@@ -125,6 +125,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblSync->setVisible(false);
     buttons->addWidget(lblSync);
     buttons->addStretch();
+    cmdLearners = new QPushButton(QStringLiteral("孩子…"), this);
+    cmdLearners->setObjectName("cmdLearners");
+    cmdLearners->setVisible(false);
+    buttons->addWidget(cmdLearners);
     cmdPrint = new QPushButton(QStringLiteral("打印"), this);
     cmdPrint->setObjectName("cmdPrint");
     cmdExport = new QPushButton(QStringLiteral("导出"), this);
@@ -200,6 +204,13 @@ void ScoreReport::SelectUnit(int row) {
     }
 }
 
+void ScoreReport::OfferLearners(std::function<void()> manage) {
+    if (!store_ || !manage) return;
+    cmdLearners->setMinimumSize(cmdClose->minimumSize());
+    cmdLearners->setVisible(true);
+    connect(cmdLearners, &QPushButton::clicked, this, std::move(manage));
+}
+
 void ScoreReport::ShowReview() {
     if (!review_) return;
     const int today = review_->DueCount();
@@ -265,7 +276,8 @@ void ScoreReport::cmdExport_Click() {
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty() || !store_) return;
     exporting_ = true;
-    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview}) b->setEnabled(false);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview, cmdLearners})
+        b->setEnabled(false);
     barExport->setValue(0);
     barExport->show();
     std::atomic<int> percent{0};
@@ -285,7 +297,7 @@ void ScoreReport::cmdExport_Click() {
     const bool written = job.get();
     barExport->hide();
     exporting_ = false;
-    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose}) b->setEnabled(true);
+    for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdLearners}) b->setEnabled(true);
     cmdReview->setEnabled(review_ && review_->DueCount() > 0);
     if (!written) {
         if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));

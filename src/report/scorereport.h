@@ -52,6 +52,8 @@ public:
     std::function<void(const QString& text)> inform;
 
     const ReportContent& content() const { return content_; }
+    // Shows "孩子…", which calls `manage` (the learners of this computer).
+    void OfferLearners(std::function<void()> manage);
     // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
     void ShowSyncMark(std::function<QString()> mark);
 
@@ -68,6 +70,7 @@ public:
     DueChart* chtDue = nullptr;
     QPushButton* cmdReview = nullptr;
     QLabel* lblSync = nullptr;
+    QPushButton* cmdLearners = nullptr;
     QProgressBar* barExport = nullptr;  // while the CSV is written
 
     // Escape: closes, except while an export runs.

@@ -13,6 +13,7 @@
 #include "study/formbook.h"
 #include "study/unitprintdialog.h"
 
+#include <QInputDialog>
 #include <QPointer>
 
 #include <vector>
@@ -63,64 +64,115 @@ bool ChooserFlow::StoreInOtherPack(const QString& name, int16_t book, int16_t un
 void ChooserFlow::PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place,
                             QWidget* parent) {
     const int16_t book = chooser.BookAt(place).Book, unit = chooser.UnitAt(place).Unit;
+    std::vector<SheetWord> words;
+    bool read = false;
     if (name == open_) {
-        UnitPrintDialog::PrintUnit(db_, book, unit, PackCatalog::TitleOf(name), services_, parent);
-        return;
+        read = UnitPrintDialog::ReadUnit(db_, book, unit, services_, &words);
+    } else {
+        // Another pack is held only while its words are read, not while the sheets are made.
+        QStringList notices;
+        try {
+            PackStore pack(catalog_->FolderOf(name, &notices), PackStore::Hold::Locked);
+            read = UnitPrintDialog::ReadUnit(pack.db, book, unit, services_, &words);
+        } catch (const StoreError& e) {
+            Tell(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(PackCatalog::TitleOf(name), e.message()), true);
+        }
+        for (const QString& notice : notices) Tell(notice, false);
     }
-    QStringList notices;
-    try {
-        PackStore pack(catalog_->FolderOf(name, &notices), PackStore::Hold::Locked);
-        UnitPrintDialog::PrintUnit(pack.db, book, unit, PackCatalog::TitleOf(name), services_, parent);
-    } catch (const StoreError& e) {
-        Tell(QStringLiteral("无法打开词库“%1”。\n\n%2").arg(PackCatalog::TitleOf(name), e.message()), true);
-    }
-    for (const QString& notice : notices) Tell(notice, false);
+    if (read) UnitPrintDialog::Show(std::move(words), book, unit, PackCatalog::TitleOf(name), services_, parent);
 }
 
 bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
     // Alone, the open pack is listed without a title, as the only one there is.
-    const bool many = catalog_ && catalog_->Offered();
-    const QStringList names = many ? catalog_->Names() : QStringList{open_};
-    std::vector<ChooserPack> listed;
-    int openIndex = -1;
-    for (const QString& name : names) {
-        const QString title = many ? PackCatalog::TitleOf(name) : QString();
-        if (name == open_) {
-            openIndex = static_cast<int>(listed.size());
-            try {
-                listed.push_back(BookChooser::PackOf(title, UnitCatalog(db_).ReadBooks()));
-            } catch (const StoreError& e) {
-                Tell(QStringLiteral("无法读取词库，仍学习现在的单元。\n\n%1").arg(e.message()), true);
-                return false;
+    for (;;) {
+        const bool many = catalog_ && catalog_->Offered();
+        const QStringList names = many ? catalog_->Names() : QStringList{open_};
+        std::vector<ChooserPack> listed;
+        int openIndex = -1;
+        for (const QString& name : names) {
+            const QString title = many ? PackCatalog::TitleOf(name) : QString();
+            if (name == open_) {
+                openIndex = static_cast<int>(listed.size());
+                try {
+                    listed.push_back(BookChooser::PackOf(title, UnitCatalog(db_).ReadBooks()));
+                } catch (const StoreError& e) {
+                    Tell(QStringLiteral("无法读取词库，仍学习现在的单元。\n\n%1").arg(e.message()),
+                         true);
+                    return false;
+                }
+                continue;
             }
-            continue;
+            QStringList notices;
+            try {
+                listed.push_back(BookChooser::PackOf(title, catalog_->ReadBooks(name, &notices)));
+            } catch (const StoreError& e) {
+                listed.push_back(ChooserPack{title, {}, e.message()});
+            }
+            // The open pack is in use and the sample is the program's: neither is the user's
+            // to rename or remove here.
+            listed.back().Manageable = catalog_->IsOwn(name);
+            for (const QString& notice : notices) Tell(notice, false);
         }
-        QStringList notices;
-        try {
-            listed.push_back(BookChooser::PackOf(title, catalog_->ReadBooks(name, &notices)));
-        } catch (const StoreError& e) {
-            // Listed without units, with the first line of the store's reason.
-            listed.push_back(ChooserPack{
-                QStringLiteral("%1（%2）").arg(title, e.message().section('\n', 0, 0)), {}});
+        BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
+        {
+            QPointer<FormBook> form = new FormBook(chooser, parentWindow);
+            form->SetPrint([&](const UnitPlace& place) {
+                PrintUnit(names[place.Pack], chooser, place, form);
+            });
+            services_.modal->ShowModal(form);
+            // Null when the parent window went away while the chooser was open.
+            delete form.data();
         }
-        for (const QString& notice : notices) Tell(notice, false);
+        if (const auto request = chooser.Request()) {
+            const QString name = names[request->pack];
+            if (request->request == PackRequest::Rename)
+                RenamePack(name, parentWindow);
+            else
+                RemovePack(name);
+            continue;  // the chooser again, over the packs as they are now
+        }
+        if (!chooser.Chosen()) return false;
+        const QString chosen = names[chooser.Chosen()->Pack];
+        if (chosen != open_) {
+            if (StoreInOtherPack(chosen, chooser.ChosenBook(), chooser.ChosenUnit()) && switchTo_)
+                switchTo_(chosen);
+            return false;
+        }
+        return StoreInOpenPack(chooser.ChosenBook(), chooser.ChosenUnit());
     }
-    BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
-    {
-        QPointer<FormBook> form = new FormBook(chooser, parentWindow);
-        form->SetPrint([&](const UnitPlace& place) { PrintUnit(names[place.Pack], chooser, place, form); });
-        services_.modal->ShowModal(form);
-        // Null when the parent window went away while the chooser was open.
-        delete form.data();
+}
+
+void ChooserFlow::RenamePack(const QString& name, QWidget* parentWindow) {
+    QPointer<QInputDialog> ask = new QInputDialog(parentWindow);
+    ask->setObjectName("PackName");
+    ask->setWindowTitle(QStringLiteral("词库改名"));
+    ask->setLabelText(QStringLiteral("词库“%1”的新名字：").arg(name));
+    ask->setTextValue(name);
+    ask->setOkButtonText(QStringLiteral("改名"));
+    ask->setCancelButtonText(QStringLiteral("取消"));
+    services_.modal->ShowModal(ask);
+    const bool accepted = ask && ask->result() == QDialog::Accepted;
+    const QString newName = accepted ? ask->textValue() : QString();
+    delete ask.data();
+    if (!accepted || newName == name) return;
+    try {
+        catalog_->Rename(name, newName);
+    } catch (const StoreError& e) {
+        Tell(QStringLiteral("无法为词库“%1”改名。\n\n%2").arg(name, e.message()), true);
     }
-    if (!chooser.Chosen()) return false;
-    const QString chosen = names[chooser.Chosen()->Pack];
-    if (chosen != open_) {
-        if (StoreInOtherPack(chosen, chooser.ChosenBook(), chooser.ChosenUnit()) && switchTo_)
-            switchTo_(chosen);
-        return false;
+}
+
+void ChooserFlow::RemovePack(const QString& name) {
+    const PromptAnswer sure = services_.prompter->Ask(
+        QStringLiteral("确定要删除词库“%1”吗？\n\n它的全部单词、图片和声音都会删除，不能恢复。")
+            .arg(name),
+        QStringLiteral("蓝桔英语"), PromptButtons::YesNo, PromptIcon::Question);
+    if (sure != PromptAnswer::Yes) return;
+    try {
+        catalog_->Remove(name);
+    } catch (const StoreError& e) {
+        Tell(QStringLiteral("无法删除词库“%1”。\n\n%2").arg(name, e.message()), true);
     }
-    return StoreInOpenPack(chooser.ChosenBook(), chooser.ChosenUnit());
 }
 
 }  // namespace ws

@@ -4,8 +4,9 @@
 // chooser's dialog (FormBook) over its model (BookChooser), and stores the chosen unit. A
 // unit of the open pack is stored in its settings database; a unit of another pack is stored
 // in that pack, the pack is remembered as the one chosen last, and the program is asked to
-// switch to it. Every failure is told in a message box with its reason; the stored unit then
-// stays as it was.
+// switch to it. A pack of the user's own may be renamed or removed from the dialog (after a
+// confirmation); the dialog then opens again over the packs as they are. Every failure is
+// told in a message box with its reason; the stored unit then stays as it was.
 
 #include <QString>
 
@@ -38,6 +39,8 @@ private:
     void Tell(const QString& text, bool failure) const;
     bool StoreInOpenPack(int16_t book, int16_t unit);
     bool StoreInOtherPack(const QString& name, int16_t book, int16_t unit);
+    void RenamePack(const QString& name, QWidget* parentWindow);
+    void RemovePack(const QString& name);
     // "打印…": the selected unit's sheets, from the open pack's store or the other pack's.
     void PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place, QWidget* parent);
 

@@ -12,6 +12,8 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
+#include "report/learnermanager.h"
+#include "shell/learnersession.h"
 #include "report/reportfigures.h"
 #include "report/scorereport.h"
 #include "review/todaysreview.h"
@@ -314,10 +316,12 @@ void FormMain::cmdReviewWords_Click() {
     WordWrite1->StartReview();
 }
 
+// After "孩子…" the report opens again, for the learner chosen then.
 void FormMain::cmdScore_Click() {
-    deps_.progress->Open();
     bool review = false;
-    {
+    for (bool again = true; again;) {
+        again = false;
+        deps_.progress->Open();
         ScoreReport report(deps_.progress->store(), this, deps_.progress->learner(),
                            deps_.review ? &deps_.review->Refresh() : nullptr);
         report.SetUnreadableText(deps_.progress->UnreadableText());
@@ -332,6 +336,14 @@ void FormMain::cmdScore_Click() {
                                          PromptIcon::Information);
         };
         report.onReview = [&review] { review = true; };
+        if (deps_.learners)
+            report.OfferLearners([this, &report, &again] {
+                LearnerManager manager(*deps_.progress, &report);
+                deps_.services.modal->ShowModal(&manager);
+                deps_.learners->Refresh();
+                again = true;
+                report.accept();
+            });
         deps_.services.modal->ShowModal(&report);
     }
     // After the window is gone: the review reads the plan anew, which the report pointed into.

@@ -30,6 +30,7 @@ class WordList;
 class WordPPK;
 class WordRRK;
 class WordWrite;
+class LearnerSession;
 class TodaysReview;
 class ProgressRecorder;
 class mdu_MyCrypto;
@@ -57,6 +58,8 @@ struct FormMainDeps {
     TodaysReview* review = nullptr;
     // The class server's mark for the report; unset on a computer in no class.
     std::function<QString()> syncMark = nullptr;
+    // Which child learns; the report's "孩子…" changes the learners through it.
+    LearnerSession* learners = nullptr;
 };
 
 class FormMain : public QWidget {

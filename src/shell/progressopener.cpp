@@ -7,12 +7,15 @@
 
 namespace ws {
 
-ProgressOpener::ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter) {
+ProgressOpener::ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter,
+                               std::function<void()> opened) {
     recorder.onUnavailable = [&prompter, &recorder] {
         prompter.Ask(recorder.UnavailableText(), QStringLiteral("蓝桔英语"), PromptButtons::Ok,
                      PromptIcon::Information);
     };
-    new AfterFirstPaint(window, {[&recorder] { recorder.Open(); }});
+    std::vector<std::function<void()>> steps{[&recorder] { recorder.Open(); }};
+    if (opened) steps.push_back(std::move(opened));
+    new AfterFirstPaint(window, std::move(steps));
 }
 
 }  // namespace ws

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ws {
@@ -16,7 +18,9 @@ class Prompter;
 class ProgressOpener {
 public:
     // `recorder` and `prompter` outlive `window`.
-    ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter);
+    // `opened` runs in the turn after the store was opened (who is learning is asked there).
+    ProgressOpener(QWidget* window, ProgressRecorder& recorder, Prompter& prompter,
+                   std::function<void()> opened = {});
 };
 
 }  // namespace ws

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/wordstudyrun.h"
 
+#include "controls/designedlook.h"
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
 #include "platform/qtservices.h"
@@ -17,6 +18,7 @@
 #include "shell/firstpaintprobe.h"
 #include "shell/fonts.h"
 #include "shell/fontwarmup.h"
+#include "shell/learnersession.h"
 #include "shell/formmain.h"
 #include "shell/chooserflow.h"
 #include "shell/progressopener.h"
@@ -57,9 +59,10 @@ namespace {
 
 // One run of the program on one pack, from opening it to closing the window. Returns the
 // exit status; `*switchTo` is set when the user chose a unit of another pack, after every
-// file of this pack has been scrambled (the lock goes with the return).
+// file of this pack has been scrambled (the lock goes with the return). `*learner`: the child
+// chosen in an earlier run of this process, who is not asked again after a pack switch.
 int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLocations& packs,
-              const StartPack& start, std::optional<QString>* switchTo) {
+              const StartPack& start, std::optional<QString>* switchTo, qint64* learner) {
     // The conversions outlive everything that uses them: a failure anywhere below must
     // still be able to scramble what this run made plain.
     AppFolder folder(start.folder);
@@ -109,7 +112,11 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     // Answers name the pack they were given in: its name, empty for the sample pack (the
     // answers of a store from before packs were named go to the pack open at the upgrade).
     ProgressRecorder progress(
-        std::make_unique<ProgressStore>(ProgressStore::DefaultPath(), start.name), {}, &timers);
+        std::make_unique<ProgressStore>(
+            StoreTarget{StoreDriver::SQLite, ProgressStore::DefaultPath(), {},
+                        StoreTarget::kWindowBusyTimeoutMs},
+            start.name),
+        std::function<QDateTime()>{}, &timers);
     progress.SetPack(start.name);
     bool closeRequested = false;
     FormMain* shown = nullptr;
@@ -126,9 +133,16 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         // close it.
         QTimer::singleShot(0, &app, closeAsTheCloseBox);
     });
+    LearnerSession learners(
+        progress, modal,
+        [&shown](const QString& title) {
+            if (shown) shown->setWindowTitle(title);
+        },
+        learner);
     FormMainDeps deps{db, sound, effects, folder, crypto, settings, services, &progress};
     deps.packs = &packChooser;
     deps.packName = start.name;
+    deps.learners = &learners;
     TodaysReview review(progress, {}, packs.ReviewSessionWords(kReviewSessionWords));
     deps.review = &review;
     const ClassSync* classSync = nullptr;
@@ -136,7 +150,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     FormMain window(deps);
     warm = [&window, &db] { WarmWindowTexts(&window, db); };
     shown = &window;
-    ProgressOpener opener(&window, progress, prompter);
+    ProgressOpener opener(&window, progress, prompter,
+                          [&learners, &window] { learners.ChooseAtStart(&window); });
     // The review's first read of every answer, on its own thread once the window is up.
     new AfterFirstPaint(&window, {[&progress, &review] {
                             if (progress.Open()) review.Preload(progress.store()->path());
@@ -185,6 +200,7 @@ int RunWordStudy(int argc, char** argv) {
     }
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
+    ApplyDesignedLook();
     fontWarmup.Finish();
     InstallFontSubstitutions();
     PreloadStylePixmaps();
@@ -197,11 +213,12 @@ int RunWordStudy(int argc, char** argv) {
     PackSweep::Run(packs);
     // The pack to return to when another one fails to open.
     std::optional<QString> fallback;
+    qint64 learner = 0;
     for (;;) {
         std::optional<QString> switchTo;
         try {
             const StartPack start = StartPack::Choose(installed, packs);
-            const int status = RunOnPack(app, installed, packs, start, &switchTo);
+            const int status = RunOnPack(app, installed, packs, start, &switchTo, &learner);
             if (!switchTo) return status;
             fallback = start.name;
         } catch (const UnitWithoutWords&) {

@@ -24,8 +24,8 @@ AppSettings AppSettings::Load(const AppFolder& folder) {
     };
     // The file itself, never a link's target: a link in its place is a missing file.
     const int fd = nofollow::OpenFile(path);
-    if (fd < 0 && errno == ELOOP) throw fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
-    if (fd < 0) throw fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0 && errno == ELOOP) throw fail(files::Reason(ENOENT));
+    if (fd < 0) throw fail(files::Reason(errno));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

@@ -298,7 +298,7 @@ int OpenDatabase(const QString& plainPath) {
     const int fd = nofollow::OpenFile(plainPath);
     if (fd < 0 && (errno == ENOENT || errno == ELOOP))
         Fail(plainPath, QStringLiteral("Could not find file."));
-    if (fd < 0) Fail(plainPath, QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd < 0) Fail(plainPath, files::Reason(errno));
     return fd;
 }
 

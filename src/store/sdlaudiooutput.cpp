@@ -69,8 +69,10 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
     if (playing_ || Closing()) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes) return false;
-    const QByteArray bytes = file.readAll();
+    // Never more than the limit, even from a file that grows meanwhile.
+    const QByteArray bytes = file.read(kMaxFileBytes + 1);
     file.close();
+    if (bytes.size() > kMaxFileBytes) return false;
     if (!sdl_) {
         QString why;
         sdl_ = SdlLibrary::Load(library_, &why);

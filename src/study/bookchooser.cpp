@@ -18,6 +18,14 @@ BookChooser::BookChooser(std::vector<ChooserPack> packs, int currentPack, int16_
     }
 }
 
+void BookChooser::Request(PackRequest request, int pack) {
+    if (pack < 0 || pack >= static_cast<int>(packs_.size()) ||
+        !packs_[static_cast<size_t>(pack)].Manageable)
+        return;
+    chosen_.reset();
+    requested_ = Requested{request, pack};
+}
+
 ChooserPack BookChooser::PackOf(const QString& name, const std::vector<BookUnits>& books) {
     ChooserPack pack{name, {}};
     for (const BookUnits& b : books) {

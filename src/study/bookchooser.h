@@ -28,7 +28,12 @@ struct ChooserBook {
 struct ChooserPack {
     QString Name;  // empty for the content folder's own pack
     std::vector<ChooserBook> Books;
+    QString Problem;          // why it cannot be opened, whole; empty when it can
+    bool Manageable = false;  // a user's own pack that may be renamed and removed here
 };
+
+// What the user asked to do with a pack instead of choosing a unit.
+enum class PackRequest { Rename, Remove };
 
 // A unit's place in the lists: indexes of pack, book and unit.
 struct UnitPlace {
@@ -58,6 +63,13 @@ public:
     std::optional<UnitPlace> Current() const { return current_; }
 
     void Choose(const UnitPlace& place);
+    // A request for the pack at index `pack` (only a manageable one); it ends the choosing.
+    void Request(PackRequest request, int pack);
+    struct Requested {
+        PackRequest request;
+        int pack;
+    };
+    std::optional<Requested> Request() const { return requested_; }
     std::optional<UnitPlace> Chosen() const { return chosen_; }
     int16_t ChosenBook() const;
     int16_t ChosenUnit() const;
@@ -66,6 +78,7 @@ private:
     std::vector<ChooserPack> packs_;
     std::optional<UnitPlace> current_;
     std::optional<UnitPlace> chosen_;
+    std::optional<Requested> requested_;
 };
 
 }  // namespace ws

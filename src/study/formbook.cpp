@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -33,6 +34,16 @@ void Heading(QTreeWidgetItem* item) {
     QFont font = SongTi12();
     font.setBold(true);
     item->setFont(0, font);
+}
+
+// Unlike the panels' buttons these take the focus, as a dialog's buttons do.
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& text, QRect at) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(SongTi12());
+    b->setGeometry(at);
+    b->setAutoDefault(false);
+    return b;
 }
 
 }  // namespace
@@ -78,24 +89,58 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
                 lstUnits_CurrentChanged(now, before);
             });
 
-    // Unlike the panels' buttons these take the focus, as a dialog's buttons do.
-    const auto button = [this](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setFont(SongTi12());
-        b->setGeometry(TwipsRect(left, 5640, 1335, 435));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdOK = button("cmdOK", QStringLiteral("确定"), 1560);
+    cmdOK = DialogButton(this, "cmdOK", QStringLiteral("确定"), TwipsRect(1560, 5640, 1335, 435));
     connect(cmdOK, &QPushButton::clicked, this, &FormBook::cmdOK_Click);
-    cmdCancel = button("cmdCancel", QStringLiteral("取消"), 3585);
+    cmdCancel =
+        DialogButton(this, "cmdCancel", QStringLiteral("取消"), TwipsRect(3585, 5640, 1335, 435));
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    cmdPrint = button("cmdPrint", QStringLiteral("打印…"), 5025);
+    cmdPrint =
+        DialogButton(this, "cmdPrint", QStringLiteral("打印…"), TwipsRect(5025, 5640, 1335, 435));
     connect(cmdPrint, &QPushButton::clicked, this, &FormBook::cmdPrint_Click);
     cmdPrint->hide();
 
+    MakePackRow();
     Fill();
+}
+
+// The row under the list, where a pack cannot be opened or may be managed; without one, the
+// dialog looks as it always has.
+void FormBook::MakePackRow() {
+    QStringList problems;
+    bool manageable = false;
+    for (const ChooserPack& pack : chooser_.Packs()) {
+        if (!pack.Problem.isEmpty())
+            problems << QStringLiteral("“%1”无法打开：%2").arg(pack.Name, pack.Problem);
+        manageable = manageable || pack.Manageable;
+    }
+    if (problems.isEmpty() && !manageable) return;
+    lstUnits->setGeometry(TwipsRect(120, 120, 6240, 4500));
+    lblStatus = new QLabel(problems.join(QLatin1Char('\n')), this);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setFont(DesignFont(QStringLiteral("宋体"), 9));
+    lblStatus->setWordWrap(true);
+    lblStatus->setToolTip(lblStatus->text());
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblStatus->setGeometry(TwipsRect(120, 4680, manageable ? 3480 : 6240, 900));
+    if (!manageable) return;
+    cmdRename =
+        DialogButton(this, "cmdRename", QStringLiteral("改名…"), TwipsRect(3720, 5130, 1260, 420));
+    cmdRemove =
+        DialogButton(this, "cmdRemove", QStringLiteral("删除…"), TwipsRect(5100, 5130, 1260, 420));
+    const auto request = [this](PackRequest r) {
+        const int pack = SelectedPack();
+        if (pack < 0 || !chooser_.Packs()[static_cast<size_t>(pack)].Manageable) return;
+        chooser_.Request(r, pack);
+        accept();
+    };
+    connect(cmdRename, &QPushButton::clicked, this, [request] { request(PackRequest::Rename); });
+    connect(cmdRemove, &QPushButton::clicked, this, [request] { request(PackRequest::Remove); });
+}
+
+int FormBook::SelectedPack() const {
+    const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
+    if (selected.size() != 1 || !selected.front()->data(0, kPackRole).isValid()) return -1;
+    return selected.front()->data(0, kPackRole).toInt();
 }
 
 void FormBook::Fill() {
@@ -106,10 +151,22 @@ void FormBook::Fill() {
     for (int p = 0; p < static_cast<int>(packs.size()); ++p) {
         QTreeWidgetItem* packItem = nullptr;
         if (packLevel) {
-            packItem = new QTreeWidgetItem(lstUnits, {packs[static_cast<size_t>(p)].Name});
+            const ChooserPack& listed = packs[static_cast<size_t>(p)];
+            // A pack that cannot be opened: its name with the first line of the reason.
+            packItem = new QTreeWidgetItem(
+                lstUnits, {listed.Problem.isEmpty()
+                               ? listed.Name
+                               : QStringLiteral("%1（%2）").arg(listed.Name,
+                                                              listed.Problem.section('\n', 0, 0))});
             order_.push_back(packItem);
             packItem->setData(0, kPackRole, p);
             Heading(packItem);
+            const ChooserPack& pack = packs[static_cast<size_t>(p)];
+            if (!pack.Problem.isEmpty()) {
+                packItem->setToolTip(0, pack.Problem);
+                // Reached by a click, so that a pack of the user's own can still be removed.
+                if (pack.Manageable) packItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            }
         }
         const auto& books = packs[static_cast<size_t>(p)].Books;
         for (int b = 0; b < static_cast<int>(books.size()); ++b) {
@@ -161,7 +218,7 @@ int FormBook::OrderOf(const QTreeWidgetItem* item) const {
 }
 
 void FormBook::lstUnits_CurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before) {
-    if (!now || IsUnit(now)) return;
+    if (!now || IsUnit(now) || (now->flags() & Qt::ItemIsSelectable)) return;
     // A heading was reached another way than by the arrow keys (a page key, a click): go
     // on to the unit in the direction of travel once the list has finished its move.
     const int step = before && OrderOf(before) > OrderOf(now) ? -1 : +1;
@@ -212,6 +269,10 @@ void FormBook::showEvent(QShowEvent* event) {
 void FormBook::lstUnits_SelectionChanged() {
     const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
     cmdOK->setEnabled(selected.size() == 1 && IsUnit(selected.front()));
+    const int pack = SelectedPack();
+    const bool manageable = pack >= 0 && chooser_.Packs()[static_cast<size_t>(pack)].Manageable;
+    if (cmdRename) cmdRename->setEnabled(manageable);
+    if (cmdRemove) cmdRemove->setEnabled(manageable);
     cmdPrint->setEnabled(cmdOK->isEnabled());
 }
 

@@ -2,14 +2,17 @@
 #pragma once
 // The unit chooser "选择词库": every book and unit of the word database with the number of
 // words in each of the reader's sections. Enter, a double-click or "确定" chooses the
-// selected unit; Escape, the close box or "取消" choose nothing. What it shows and the choice
-// live in BookChooser.
+// selected unit; Escape, the close box or "取消" choose nothing. With packs of the user's own,
+// "改名…" and "删除…" ask for the selected pack to be renamed or removed; a pack that cannot
+// be opened says why in its tooltip and in the line under the list. What it shows and the
+// choice live in BookChooser.
 
 #include <QDialog>
 
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -27,6 +30,10 @@ public:
     QTreeWidget* lstUnits = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
+    // Made only where there is something for them to show or do.
+    QLabel* lblStatus = nullptr;
+    QPushButton* cmdRename = nullptr;
+    QPushButton* cmdRemove = nullptr;
     QPushButton* cmdPrint = nullptr;  // "打印…": shown once SetPrint gives it something to do
 
     // What "打印…" does with the selected unit (the chooser stays open meanwhile).
@@ -38,6 +45,8 @@ protected:
 
 private:
     void Fill();
+    void MakePackRow();
+    int SelectedPack() const;  // the pack of the selected item, -1 for none
     void cmdOK_Click();
     void cmdPrint_Click();
     void lstUnits_DblClick(QTreeWidgetItem* item);

@@ -72,17 +72,20 @@ UnitPrintDialog::UnitPrintDialog(std::vector<SheetWord> words, QString title, co
     ShowChoices();
 }
 
-void UnitPrintDialog::PrintUnit(ModuleDB2& db, int16_t book, int16_t unit, const QString& packTitle,
-                                const Services& services, QWidget* parent) {
-    std::vector<SheetWord> words;
+bool UnitPrintDialog::ReadUnit(ModuleDB2& db, int16_t book, int16_t unit, const Services& services,
+                               std::vector<SheetWord>* words) {
     try {
-        words = UnitSheetWords(db, book, unit);
+        *words = UnitSheetWords(db, book, unit);
     } catch (const StoreError& e) {
         services.prompter->Ask(QStringLiteral("无法读取这个单元的单词。\n\n%1").arg(e.message()),
                                QString::fromUtf16(kCaption), PromptButtons::Ok, PromptIcon::Critical);
-        return;
+        return false;
     }
-    if (words.empty()) return;  // the word store has said so already
+    return !words->empty();  // a unit without words: the word store has said so already
+}
+
+void UnitPrintDialog::Show(std::vector<SheetWord> words, int16_t book, int16_t unit, const QString& packTitle,
+                           const Services& services, QWidget* parent) {
     const QString unitTitle = BookChooser::BookTitle(book) + QLatin1Char(' ') + BookChooser::UnitTitle(unit);
     const QString title = packTitle.isEmpty() ? unitTitle : packTitle + QStringLiteral(" · ") + unitTitle;
     QPointer<UnitPrintDialog> dialog = new UnitPrintDialog(std::move(words), title, services, parent);

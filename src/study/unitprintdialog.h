@@ -35,14 +35,18 @@ public:
     QPushButton* cmdPdf = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // Reads the unit's words from `db` and shows this window over `parent`; a unit that
-    // cannot be read is told in a message box.
-    static void PrintUnit(ModuleDB2& db, int16_t book, int16_t unit, const QString& packTitle,
-                          const Services& services, QWidget* parent);
+    // The unit's words from `db`; a unit that cannot be read is told in a message box (false).
+    static bool ReadUnit(ModuleDB2& db, int16_t book, int16_t unit, const Services& services,
+                         std::vector<SheetWord>* words);
+    // Shows this window over `parent` for those words.
+    static void Show(std::vector<SheetWord> words, int16_t book, int16_t unit, const QString& packTitle,
+                     const Services& services, QWidget* parent);
 
     // Draws the chosen sheet; false (and a message box) when the device cannot be painted on.
     bool Draw(QPagedPaintDevice& device);
     bool SavePdf(const QString& path);
+    const std::vector<SheetWord>& words() const { return words_; }
+    const QString& title() const { return title_; }
 
 private:
     void Preview();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/unitsheetwords.h"
 
+#include "files/nofollow.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -13,9 +14,13 @@ namespace ws {
 
 namespace {
 
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+// A link in Pics/ could name any file of the user's: it reads as no picture.
+QByteArray ReadEntry(const nofollow::Folder& pics, const QString& name) {
+    if (!pics.valid()) return QByteArray();
+    const int fd = pics.OpenEntry(pics.Match(name), nofollow::Folder::Access::Read);
+    QFile f;
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return QByteArray();
+    return f.readAll();
 }
 
 }  // namespace
@@ -37,14 +42,14 @@ std::vector<SheetWord> UnitSheetWords(ModuleDB2& db, int16_t book, int16_t unit)
                      [](const WordRecord& a, const WordRecord& b) { return a.Section < b.Section; });
 
     const AppFolder& folder = db.folder();
-    const QImage fallback = QImage::fromData(ReadFile(folder.Path(QStringLiteral("Pics/ljy.jpg"))));
+    const nofollow::Folder pics = nofollow::Folder::OpenBelow(folder.root(), folder.root() + QStringLiteral("/Pics"));
+    const QImage fallback = QImage::fromData(ReadEntry(pics, QStringLiteral("ljy.jpg")));
     std::vector<SheetWord> words;
     for (const WordRecord& w : records) {
         SheetWord s{w.English.trimmed(), w.Chinese.trimmed(), fallback};
-        const QString pet = QStringLiteral("Pics/") + s.english + QStringLiteral(".pet");
         // Read and turned plain in memory: nothing plain is left on disk.
-        if (AppFolder::IsSafeName(s.english) && folder.Exists(pet)) {
-            QByteArray bytes = ReadFile(folder.Path(pet));
+        if (AppFolder::IsSafeName(s.english)) {
+            QByteArray bytes = ReadEntry(pics, s.english + QStringLiteral(".pet"));
             mdu_MyCrypto::ScrambleInMemory(bytes);
             const QImage own = QImage::fromData(bytes);
             if (!own.isNull()) s.picture = own;

@@ -4,7 +4,9 @@
 #include "localstore.h"
 #include "serverrig.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,35 @@ TEST_F(Sending, AnswersKeptBeforeJoiningGoToo) {
     ExpectOnServerOnce(*rig_, 15);
 }
 
+// A store of the previous release is joined only once the program has upgraded it, so every
+// round reaches the server with its learner and pack.
+TEST_F(Sending, AnOldStoreIsJoinedAfterItsUpgrade) {
+    QTemporaryDir tmp;
+    const QString old = tmp.filePath(QStringLiteral("v1.sqlite"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/tests/progress/fixtures/progress-v1.sqlite"), old));
+    QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        SyncQueue early(old);
+        QString error;
+        EXPECT_FALSE(early.Open(&error));
+    }
+    EXPECT_FALSE(test::QueryLocalValue(old, QStringLiteral("SELECT count(*) FROM sqlite_master"
+                                                           " WHERE name LIKE 'sync%'"))
+                     .toInt());
+    ProgressStore store(old, QStringLiteral("旧词库"));
+    ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
+    const qint64 kept = store.AnswerCount();
+    ASSERT_GT(kept, 0);
+    SyncQueue queue(old);
+    QString error;
+    ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
+    AnswerSender sender(rig_->Config(), queue);
+    EXPECT_EQ(sender.SendAll(false).sent, kept);
+    EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT string_agg(DISTINCT learner || '/' || pack, ',')"
+                                          " FROM wordstudy.study_round")),
+              QStringLiteral("我/旧词库"));
+}
+
 TEST_F(Sending, ARefusedAnswerStaysQueuedAndTheRestArrive) {
     rig_->Scalar(QStringLiteral(
         "CREATE FUNCTION wordstudy.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
@@ -157,6 +188,29 @@ TEST_F(Sending, AnotherClassOrAWrongRoleSendsNothing) {
     EXPECT_TRUE(r.error.contains(QStringLiteral("三年二班"))) << r.error.toStdString();
     EXPECT_EQ(queue_->Count(), 4);
     EXPECT_EQ(rig_->Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.answer")), QStringLiteral("0"));
+}
+
+// The local store cannot be written after the server's commit (another program holds it):
+// the send stops rather than going round, and the answers that go again are stored once.
+TEST_F(Sending, AQueueThatCannotBeEmptiedStopsTheSendAndNothingIsStoredTwice) {
+    local_.Record(AnswerSender::kBatch + 5);
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    holder.setDatabaseName(local_.path());
+    ASSERT_TRUE(holder.open());
+    AnswerSender sender(rig_->Config(), *queue_);
+    sender.beforeCommit = [&] { QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")); };
+    const SendResult held = sender.SendAll(false);
+    EXPECT_FALSE(held.reached);
+    EXPECT_EQ(held.sent, AnswerSender::kBatch);
+    QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    sender.beforeCommit = nullptr;
+    EXPECT_EQ(queue_->Count(), local_.recorded);
+    EXPECT_TRUE(sender.SendAll(false).reached);
+    EXPECT_EQ(queue_->Count(), 0);
+    ExpectOnServerOnce(*rig_, local_.recorded);
 }
 
 // What happens to a batch between its inserts and its commit; each ends, after the next

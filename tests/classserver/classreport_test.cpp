@@ -93,6 +93,21 @@ TEST_F(ClassReportRead, LatestRoundsPerLearnerAndUnitAndTheMostMissedWords) {
     EXPECT_EQ(report->missed[0].learners, 2);
 }
 
+// Every child of the class is a row, also one who has not answered yet, in a teacher's
+// order: numbers in names as numbers.
+TEST_F(ClassReportRead, EveryLearnerIsARowInATeachersOrder) {
+    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner VALUES (1, '学生10'), (1, '学生2')"));
+    ClassReportReader reader(teacher_, QStringLiteral("三年二班"));
+    QString error;
+    const auto report = reader.Read(&error);
+    ASSERT_TRUE(report) << error.toStdString();
+    QStringList names;
+    for (const ClassLearnerRow& row : report->learners) names << row.learner;
+    EXPECT_EQ(names.indexOf(QStringLiteral("学生2")) + 1, names.indexOf(QStringLiteral("学生10")))
+        << names.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(names.size(), 4);
+}
+
 TEST_F(ClassReportRead, ALearnersOwnReportShowsWhatTheServerHas) {
     ClassReportReader reader(teacher_, QStringLiteral("三年二班"));
     QString error;

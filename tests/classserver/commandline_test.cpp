@@ -88,6 +88,34 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("已发送 0 个答案"))) << r.out.toStdString();
 }
 
+// The user's own server.conf wins over the computer's (every user's) one.
+TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
+    PG_SERVER_OR_SKIP(server);
+    ServerRig rig(*server, TestName());
+    ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
+    Computer pc{QString()};
+    const auto write = [&](const QString& folder, const QString& text) {
+        QDir().mkpath(pc.home.filePath(folder + QStringLiteral("/wordstudy")));
+        QFile f(pc.home.filePath(folder + QStringLiteral("/wordstudy/server.conf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    };
+    {
+        ProgressStore store(pc.StorePath());
+        ASSERT_TRUE(store.Open());
+        ProgressRound round{RoundKey{Activity::UnitTest, 1, 1, 1}, {}};
+        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("cat"),
+                                   QStringLiteral("猫"), Outcome::Right, {}, false});
+    }
+    write(QStringLiteral("etc"), Conf(rig.Config()));
+    ProgramRun r = pc.Start({QStringLiteral("--sync")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    write(QStringLiteral("config"), Conf(rig.Config(QStringLiteral("ws_c2"), QStringLiteral("没有的班"))));
+    r = pc.Start({QStringLiteral("--sync")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("没有的班"))) << r.err.toStdString();
+}
+
 struct Failing {
     const char* name;
     const char* extraConf;  // null: no server.conf at all

@@ -5,6 +5,7 @@
 #include "progress/progressstore.h"
 
 #include <QString>
+#include <QVariant>
 #include <QTemporaryDir>
 
 namespace ws::test {
@@ -28,4 +29,6 @@ public:
 namespace ws::test {
 // One statement on the file through a connection of its own.
 void QueryLocal(const QString& path, const QString& sql);
+// The first value of `sql`'s first row.
+QVariant QueryLocalValue(const QString& path, const QString& sql);
 }  // namespace ws::test

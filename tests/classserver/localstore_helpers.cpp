@@ -38,4 +38,19 @@ void QueryLocal(const QString& path, const QString& sql) {
     QSqlDatabase::removeDatabase(QStringLiteral("querylocal"));
 }
 
+QVariant QueryLocalValue(const QString& path, const QString& sql) {
+    QVariant value;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("querylocal"));
+        d.setDatabaseName(path);
+        d.open();
+        QSqlQuery q(d);
+        if (q.exec(sql) && q.next()) value = q.value(0);
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("querylocal"));
+    return value;
+}
+
 }  // namespace ws::test

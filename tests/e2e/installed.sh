@@ -73,4 +73,34 @@ start "chosen pack"
 [ "$(snapshot "$copy")" = "$copy_before" ] || { echo "the sample copy changed"; exit 1; }
 [ ! -e "$data/wordstudy.conf" ] && grep -q '^Pack=班级单词$' "$tmp/home/.config/wordstudy/wordstudy.conf" ||
   { echo "the settings were not moved to the config folder"; exit 1; }
-echo "ok: installed program ran twice on its per-user copy and once on a user's pack; installed folder untouched"
+
+# A school's pack: installed once for every account by root, listed and opened by two users,
+# each on a per-user copy; the installed pack stays as it was.
+if [ "$(id -u)" -eq 0 ]; then
+  sys="$tmp/sys"
+  mkdir -p "$sys" && chmod 755 "$sys"
+  XDG_DATA_DIRS="$sys" "$tmp/usr/bin/wordpack" install "$pack" --name 全校单词 --system >/dev/null ||
+    { echo "wordpack install --system failed"; exit 1; }
+  school="$sys/wordstudy/packs/全校单词"
+  school_before=$(snapshot "$school")
+  for account in nobody daemon; do
+    home2="$tmp/home-$account"
+    mkdir -p "$home2/.config/wordstudy" && printf '[General]\nPack=全校单词\n' >"$home2/.config/wordstudy/wordstudy.conf"
+    chown -R "$account" "$home2"
+    as() {
+      env -i PATH=/usr/bin:/bin HOME="$home2" XDG_DATA_HOME="$home2/.local/share" \
+        XDG_CONFIG_HOME="$home2/.config" XDG_DATA_DIRS="$sys" QT_QPA_PLATFORM=offscreen \
+        SDL_AUDIODRIVER=dummy WORDSTUDY_BENCH_FIRST_PAINT=1 \
+        setpriv --reuid="$account" --regid="$(id -gn "$account")" --clear-groups "$@"
+    }
+    as "$tmp/usr/bin/wordpack" list | grep -q "^全校单词 (for every account)$" ||
+      { echo "$account: the school's pack is not listed"; exit 1; }
+    out=$(timeout 60 bash -c "$(declare -f as); $(declare -p tmp sys home2 account); as $tmp/usr/bin/wordstudy 2>/dev/null") ||
+      { echo "$account: run on the school's pack failed"; exit 1; }
+    case "$out" in first-paint*) ;; *) echo "$account: no window ($out)"; exit 1 ;; esac
+    [ -f "$home2/.local/share/wordstudy/system/全校单词/content/daradiraz.dae" ] ||
+      { echo "$account: no per-user copy of the school's pack"; exit 1; }
+  done
+  [ "$(snapshot "$school")" = "$school_before" ] || { echo "the school's pack changed"; exit 1; }
+fi
+echo "ok: installed program ran twice on its per-user copy and once on a user's pack, a school's pack for two users; installed folder untouched"

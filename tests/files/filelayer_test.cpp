@@ -4,6 +4,8 @@
 #include "files/renames.h"
 #include "files/stagingfolder.h"
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,12 +28,7 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-void Put(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+void Put(const QString& path, const QByteArray& bytes) { PutFile(path, bytes); }
 
 QStringList Entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);

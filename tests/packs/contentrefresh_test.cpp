@@ -8,6 +8,7 @@
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "files/foldercopy.h"
+#include "files/renames.h"
 #include "store/mdbtablereader.h"
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
@@ -234,6 +235,27 @@ TEST_F(ChosenUnitRefresh, TheChosenUnitSurvivesWhenTheNewPackHasIt) {
         EXPECT_TRUE(KeptCopies(home).isEmpty());
         EXPECT_EQ(QDir(fresh).entryList({"*.mdb", "*.tmp"}), QStringList());
     }
+}
+
+// A refresh killed inside the exchange's fallback (the old copy aside, none in its place) finds
+// the old copy again with the unit chosen in it, and every rename of the fallback counted.
+TEST_F(ChosenUnitRefresh, AKilledExchangeFallbackLosesNeitherCopyNorUnit) {
+    const QString copy = ContentLocation::Refresh(installed.path(), home).folder;
+    Choose(copy, 0, 2);
+    const QString fresh = home + "/" + ContentLocation::kFreshName;
+    ASSERT_TRUE(QDir().rename(copy, files::ExchangeAside(fresh)));
+    Write(fresh + "/Pics/half.pet", "half a copy");
+    Write(installed.path() + "/AppPics/new.txt", "an update");
+    files::ForceRenameFallback(true);
+    const QString again =
+        ContentLocation::Refresh(installed.path(), home, &ChosenUnitCarry::Carry).folder;
+    files::ForceRenameFallback(false);
+    EXPECT_EQ(again, copy);
+    EXPECT_EQ(Read(again + "/AppPics/new.txt"), "an update");
+    EXPECT_EQ(StoredUnit(again), (std::pair<int16_t, int16_t>{0, 2}));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(files::ExchangeAside(fresh)));
+    EXPECT_TRUE(KeptCopies(home).isEmpty());
 }
 
 }  // namespace

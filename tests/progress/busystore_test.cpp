@@ -39,6 +39,10 @@ public:
 
 class BusyStore : public ::testing::Test {
 protected:
+    // As the window opens it: a lock held elsewhere costs a write a frame at most.
+    StoreTarget WindowStore() const {
+        return {StoreDriver::SQLite, path, {}, StoreTarget::kWindowBusyTimeoutMs};
+    }
     void Answer3(ProgressRecorder& recorder) {
         ProgressRound round = recorder.StartRound({Activity::Dictation, 1, 2, 3});
         for (int i = 0; i < 3; ++i)
@@ -62,7 +66,7 @@ TEST_F(BusyStore, AnswersWaitWhileTheLockIsHeldAndAreWrittenOnceAfter) {
         ProgressStore made(path);  // an existing store, in use by another copy
         ASSERT_TRUE(made.Open());
     }
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(path), {}, &timeline);
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(WindowStore()), {}, &timeline);
     recorder.onUnavailable = [&] { ++notices; };
     ASSERT_TRUE(recorder.Open());
     Holder holder(path);
@@ -85,7 +89,7 @@ TEST_F(BusyStore, AStoreLockedAtItsFirstOpenIsOpenedWhenFree) {
         ASSERT_TRUE(made.Open());
     }
     Holder holder(path);
-    ProgressRecorder recorder(std::make_unique<ProgressStore>(path), {}, &timeline);
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(WindowStore()), {}, &timeline);
     recorder.onUnavailable = [&] { ++notices; };
     EXPECT_FALSE(recorder.Open());
     Answer3(recorder);

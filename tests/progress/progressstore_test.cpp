@@ -164,13 +164,15 @@ TEST_P(UnusableStore, IsRefusedAndLeftUntouched) {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
         int notices = 0;
         recorder.onUnavailable = [&] { ++notices; };
+        recorder.Open();  // as after the first paint: said then, not at the first answer
+        const bool atOnce = notices == 1;
         ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3});
         recorder.Record(round, MakeAnswer("apple", Outcome::Right));
         recorder.Record(round, MakeAnswer("pear", Outcome::Right));
         const bool named = recorder.problem() == GetParam().cause &&
                            recorder.UnavailableText().contains(ProblemText(GetParam().cause)) &&
                            recorder.UnavailableText().contains(path);
-        return (!recorder.usable() && notices == 1 && named) ? 0 : 1;
+        return (!recorder.usable() && notices == 1 && named && atOnce) ? 0 : 1;
     };
     if (GetParam().unprivileged) {
         OpenForAll(tmp.path());
@@ -248,8 +250,10 @@ INSTANTIATE_TEST_SUITE_P(
                      MakeDatabase(p, 400);
                      QFile f(p);
                      ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-                     ASSERT_GT(f.size(), 6 * 4096);
-                     f.seek(2 * 4096);
+                     // The last pages hold answers and their indexes, not the schema:
+                     // opening and reading the version alone finds nothing wrong.
+                     ASSERT_GT(f.size(), 8 * 4096);
+                     f.seek(f.size() - 3 * 4096);
                      f.write(QByteArray(3 * 4096, '\x5a'));
                  },
                  false, StoreProblem::Damaged},

@@ -219,6 +219,38 @@ TEST_F(FormMainTest, ScoreButtonOpensTheReportAndDictationExitsToTheReader) {
     EXPECT_FALSE(window->WordWrite1->isVisible());
 }
 
+// The class server's quiet mark: in the report on a computer in a class, nowhere else.
+TEST_F(FormMainTest, TheReportShowsTheSyncMarkOnlyInAClass) {
+    struct Row {
+        const char* name;
+        std::function<QString()> mark;
+        bool shown;
+        QString text;
+    };
+    const Row rows[] = {{"no_class", nullptr, false, {}},
+                        {"not_joined", [] { return QString(); }, false, {}},
+                        {"queue_waiting", [] { return QStringLiteral("未同步: 12"); }, true,
+                         QStringLiteral("未同步: 12")}};
+    for (const Row& row : rows) {
+        FormMainDeps deps{*rig.db, *rig.sound, *effects, *rig.folder, *rig.crypto, rig.settings,
+                          rig.services};
+        deps.syncMark = row.mark;
+        FormMain other(deps);
+        other.Form_Initialize();
+        bool shown = false;
+        QString text;
+        rig.modal.handlers["ws::ScoreReport"] = [&](QDialog* d) {
+            auto* label = d->findChild<QLabel*>("lblSync");
+            shown = label && label->isVisible();
+            text = label ? label->text() : QString();
+        };
+        other.show();
+        QTest::mouseClick(other.findChild<QPushButton*>("cmdScore"), Qt::LeftButton);
+        EXPECT_EQ(shown, row.shown) << row.name;
+        EXPECT_EQ(text, row.text) << row.name;
+    }
+}
+
 TEST_F(FormMainTest, ReaderButtonReloadsTheStoredUnitAndSectionOne) {
     rig.db->SelectSection(2);
     const int readsBefore = rig.reader.sources.size();

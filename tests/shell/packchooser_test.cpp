@@ -15,9 +15,13 @@
 #include "programrig.h"
 #include "storerig.h"
 #include "study/formbook.h"
+#include "study/unitprintdialog.h"
 #include "tempcontent.h"
 
 #include <QDirIterator>
+#include <QInputDialog>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +69,19 @@ protected:
     void Choose(const std::function<void(FormBook*)>& use) {
         modal.handlers["ws::FormBook"] = [&](QDialog* d) { use(static_cast<FormBook*>(d)); };
         QTest::mouseClick(window->findChild<QPushButton*>("cmdBook"), Qt::LeftButton);
+    }
+    // Clicks the unit `unit` of book `book` under the top-level item `pack`.
+    static void Select(FormBook* f, int pack, const QString& book, const QString& unit) {
+        QTreeWidgetItem* p = f->lstUnits->topLevelItem(pack);
+        for (int b = 0; b < p->childCount(); ++b)
+            for (int u = 0; u < p->child(b)->childCount(); ++u) {
+                QTreeWidgetItem* item = p->child(b)->child(u);
+                if (p->child(b)->text(0) != book || item->text(0) != unit) continue;
+                f->lstUnits->scrollToItem(item);
+                QTest::mouseClick(f->lstUnits->viewport(), Qt::LeftButton, {}, f->lstUnits->visualItemRect(item).center());
+                return;
+            }
+        ADD_FAILURE() << "no such unit";
     }
     // Double-clicks the unit `unit` of book `book` under the top-level item `pack`.
     static void DoubleClick(FormBook* f, int pack, const QString& book, const QString& unit) {
@@ -140,6 +157,139 @@ TEST_F(PackChooserTest, APackThatCannotBeOpenedLeavesTheProgramOnItsPack) {
         QTest::keyClick(f->lstUnits, Qt::Key_Escape);
     });
     EXPECT_FALSE(switchedTo);
+}
+
+// "打印…" prints the selected unit of the open pack or of another, which is held only while
+// its words are read (not while the print window is open); the chooser stays open and
+// nothing is chosen.
+TEST_F(PackChooserTest, PrintsTheSelectedUnitOfAnyPack) {
+    struct Printed {
+        QString title;
+        size_t words;
+    };
+    std::vector<Printed> printed;
+    modal.handlers["ws::UnitPrintDialog"] = [&](QDialog* d) {
+        auto* dialog = static_cast<UnitPrintDialog*>(d);
+        printed.push_back({dialog->title(), dialog->words().size()});
+        EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});  // held only while its words were read
+    };
+    Choose([&](FormBook* f) {
+        Select(f, 1, QStringLiteral("第 1 册"), QStringLiteral("第 2 单元"));
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        Select(f, 0, QStringLiteral("预备册"), QStringLiteral("第 1 单元"));
+        QTest::mouseClick(f->cmdPrint, Qt::LeftButton);
+        EXPECT_TRUE(f->isVisible());
+        QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+    });
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0].title, QStringLiteral("班级 · 第 1 册 第 2 单元"));
+    EXPECT_EQ(printed[1].title, QStringLiteral("示例词库 · 预备册 第 1 单元"));
+    EXPECT_GT(printed[0].words, 10u);
+    EXPECT_GT(printed[1].words, 10u);
+    EXPECT_FALSE(switchedTo);
+    EXPECT_EQ(StoredUnit(content.path()), std::make_pair(1, 1));
+    EXPECT_TRUE(PlainFiles(packs.PackPath("班级")).isEmpty());
+    EXPECT_NO_THROW(ContentLock{packs.PackPath("班级")});
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+// A pack that cannot be opened is readable whole: its reason in the tooltip and under the list.
+TEST_F(PackChooserTest, ADamagedPacksReasonIsShownWhole) {
+    const ContentLock other(packs.PackPath("班级"));
+    Choose([&](FormBook* f) {
+        QTreeWidgetItem* damaged = f->lstUnits->topLevelItem(1);
+        ASSERT_NE(f->lblStatus, nullptr);
+        for (const QString& shown : {damaged->toolTip(0), f->lblStatus->text()}) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("已经在运行"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("The program is already running")) << shown.toStdString();
+        }
+        EXPECT_TRUE(f->lblStatus->isVisible());
+        QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+    });
+}
+
+struct ManageCase {
+    const char* name;
+    bool rename;                   // else remove
+    PromptAnswer confirm;          // the answer to the removal's question
+    QString newName;               // for a rename
+    QStringList packsAfter;
+    QString chosenAfter;           // the pack chosen last afterwards
+};
+
+class PackManaging : public PackChooserTest, public ::testing::WithParamInterface<ManageCase> {};
+
+// An own pack is renamed or removed from the chooser, which then opens again over the packs as
+// they are; the sample pack, which is open, cannot be.
+TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
+    const ManageCase& c = GetParam();
+    packs.SetLastChosen("班级");
+    prompter.answers.push_back(c.confirm);
+    modal.handlers["QInputDialog"] = [&](QDialog* d) {
+        static_cast<QInputDialog*>(d)->setTextValue(c.newName);
+        d->accept();
+    };
+    int shown = 0;
+    QStringList listedAgain;
+    Choose([&](FormBook* f) {
+        if (shown++ == 0) {
+            ASSERT_NE(f->cmdRename, nullptr);
+            // A unit of the sample pack: neither button acts on it.
+            f->lstUnits->setCurrentItem(f->lstUnits->topLevelItem(0)->child(0)->child(0));
+            EXPECT_FALSE(f->cmdRename->isEnabled());
+            EXPECT_FALSE(f->cmdRemove->isEnabled());
+            f->lstUnits->setCurrentItem(f->lstUnits->topLevelItem(1)->child(0)->child(0));
+            ASSERT_TRUE(f->cmdRemove->isEnabled());
+            QTest::mouseClick(c.rename ? f->cmdRename : f->cmdRemove, Qt::LeftButton);
+            return;
+        }
+        for (int p = 0; p < f->lstUnits->topLevelItemCount(); ++p)
+            listedAgain << f->lstUnits->topLevelItem(p)->text(0);
+        QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+    });
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(packs.PackNames(), c.packsAfter);
+    EXPECT_EQ(packs.LastChosen(), c.chosenAfter);
+    EXPECT_FALSE(switchedTo);
+    // With no pack of the user's left, the sample's books stand at the top, as they always did.
+    const QStringList expected =
+        c.packsAfter.isEmpty() ? QStringList{QStringLiteral("预备册"), QStringLiteral("第 1 册")}
+                               : QStringList{QStringLiteral("示例词库")} + c.packsAfter;
+    EXPECT_EQ(listedAgain, expected);
+    EXPECT_TRUE(QDir(packs.PacksRoot()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
+                    .filter(QRegularExpression("^\\.")).isEmpty());
+    if (!c.rename) {
+        ASSERT_FALSE(prompter.asked.empty());
+        EXPECT_EQ(prompter.asked.front().buttons, PromptButtons::YesNo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, PackManaging,
+    ::testing::Values(
+        ManageCase{"renamed", true, PromptAnswer::Yes, QStringLiteral("三年级一班"),
+                   {QStringLiteral("三年级一班")}, QStringLiteral("三年级一班")},
+        ManageCase{"removal_confirmed", false, PromptAnswer::Yes, {}, {}, {}},
+        ManageCase{"removal_declined", false, PromptAnswer::No, {}, {QStringLiteral("班级")},
+                   QStringLiteral("班级")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A name that cannot be a pack's is refused with the rule, and the pack keeps its name.
+TEST_F(PackChooserTest, ARenameToANameThatCannotBeOneChangesNothing) {
+    modal.handlers["QInputDialog"] = [&](QDialog* d) {
+        static_cast<QInputDialog*>(d)->setTextValue("a/b");
+        d->accept();
+    };
+    int shown = 0;
+    Choose([&](FormBook* f) {
+        if (shown++ > 0) return QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+        f->lstUnits->setCurrentItem(f->lstUnits->topLevelItem(1)->child(0)->child(0));
+        QTest::mouseClick(f->cmdRename, Qt::LeftButton);
+    });
+    EXPECT_EQ(packs.PackNames(), QStringList{QStringLiteral("班级")});
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.contains("one folder name")) << prompter.asked[0].text.toStdString();
+    EXPECT_EQ(prompter.asked[0].icon, PromptIcon::Critical);
 }
 
 }  // namespace

@@ -11,8 +11,13 @@
 #include "study/unitsheetwords.h"
 #include "study/wordsheets.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -168,19 +173,28 @@ TEST(UnitPrinting, ReadsTheSelectedUnitWithItsPicturesAndLeavesTheStoreAsItWas) 
     rig.AddWord({1, 1, 1, 0, "cat", "猫"}, true);
     rig.AddWord({1, 2, 3, 1, "good morning", "早上好"}, true, false, 0xFFCC2222);
     rig.AddWord({1, 2, 1, 0, "dog", "狗"});  // no picture: the default one
+    rig.AddWord({1, 2, 1, 0, "owl", "猫头鹰"});
+    // A link in place of a picture could name any file: it reads as no picture.
+    const QStringList outside = rig.PictureLinkTargets(0xFF22CC22);
+    ASSERT_TRUE(QFile::link(outside[1], rig.Path("Pics") + "/owl.pet"));
     rig.db->OpenWordStore();
     ASSERT_TRUE(rig.db->LoadUnitWords(1, 1));
     const std::vector<WordRecord> loaded = rig.db->UnitWords;
 
     const std::vector<SheetWord> words = UnitSheetWords(*rig.db, 1, 2);
-    ASSERT_EQ(words.size(), 2u);
+    ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[0].english, "dog");  // section 1 before section 3
-    EXPECT_EQ(words[1].english, "good morning");
-    EXPECT_EQ(words[0].picture.pixel(5, 5), QImage(rig.Path("Pics/ljy.jpg")).pixel(5, 5));
-    const QRgb own = words[1].picture.pixel(words[1].picture.width() / 2, words[1].picture.height() / 2);
+    EXPECT_EQ(words[1].english, "owl");
+    EXPECT_EQ(words[2].english, "good morning");
+    const QImage fallback(rig.Path("Pics/ljy.jpg"));
+    ASSERT_FALSE(fallback.isNull());
+    EXPECT_EQ(words[0].picture.pixel(5, 5), fallback.pixel(5, 5));
+    EXPECT_EQ(words[1].picture.pixel(5, 5), fallback.pixel(5, 5));
+    const QRgb own = words[2].picture.pixel(words[2].picture.width() / 2, words[2].picture.height() / 2);
     EXPECT_NEAR(qRed(own), 0xCC, 12);
     EXPECT_EQ(rig.db->UnitWords.size(), loaded.size());
-    EXPECT_EQ(QDir(rig.Path("Pics")).entryList({"*.jpg"}, QDir::Files), QStringList{"ljy.jpg"});
+    for (const char* word : {"cat", "dog", "owl", "good morning"})  // nothing left plain
+        EXPECT_FALSE(QFileInfo::exists(rig.Path("Pics") + "/" + word + ".jpg")) << word;
 
     // The chooser's button prints the selected unit, and the chooser stays open.
     ChooserPack pack;
@@ -213,6 +227,30 @@ TEST(UnitPrinting, APdfThatCannotBeWrittenIsToldNotLost) {
     dialog.optDictation->setChecked(true);
     EXPECT_TRUE(dialog.SavePdf(dir.filePath("sheet.pdf")));
     EXPECT_EQ(rig.prompter.asked.back().text, "已保存到 " + dir.filePath("sheet.pdf"));
+}
+
+// "预览…" opens Qt's print preview on the chosen sheet: seventeen words are three pages of
+// cards, or one page of dictation lines and the key.
+TEST(UnitPrinting, ThePreviewShowsTheChosenSheetsPages) {
+    StoreRig rig;
+    UnitPrintDialog dialog(Words(17), "第 1 册 第 2 单元", rig.services);
+    for (const bool cards : {true, false}) {
+        SCOPED_TRACE(cards ? "cards" : "dictation");
+        (cards ? dialog.optCards : dialog.optDictation)->setChecked(true);
+        int pages = -1;
+        QTimer::singleShot(0, [&] {
+            QWidget* preview = QApplication::activeModalWidget();
+            ASSERT_NE(preview, nullptr);
+            if (auto* view = preview->findChild<QPrintPreviewWidget*>()) {
+                view->updatePreview();
+                pages = view->pageCount();
+            }
+            preview->close();
+        });
+        QTest::mouseClick(dialog.cmdPreview, Qt::LeftButton);
+        EXPECT_EQ(pages, cards ? 3 : 2);
+    }
+    EXPECT_TRUE(rig.prompter.asked.empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -207,6 +208,10 @@ int PgServer::TerminateBackends(const QString& database) const {
 
 PgServer* PgServer::Shared(QString* why) {
     static std::unique_ptr<PgServer> server = std::make_unique<PgServer>();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *why = QStringLiteral("Qt's PostgreSQL driver is missing (Debian package libqt6sql6-psql)");
+        return nullptr;
+    }
     if (!server->unavailable().isEmpty()) {
         *why = server->unavailable();
         return nullptr;

@@ -328,6 +328,7 @@ struct LongRecording {
     int maxSeconds;
     double packedSeconds;  // about
     bool warned;
+    int copies = 1;  // the file sox made, this many times end to end (MPEG frames simply follow on)
 };
 
 void PrintTo(const LongRecording& c, std::ostream* os) { *os << c.name; }
@@ -346,6 +347,12 @@ TEST_P(LongRecordings, AreCutToTheirFirstSecondsWithoutHoldingTheWholeRecording)
     sox.start("sox", QStringList{"-n"} + c.soxSynth.mid(0, c.soxSynth.indexOf("synth")) + QStringList{src_ + "/" + c.file} +
                          c.soxSynth.mid(c.soxSynth.indexOf("synth")));
     ASSERT_TRUE(sox.waitForFinished(120000) && sox.exitCode() == 0) << sox.readAllStandardError().toStdString();
+    if (c.copies > 1) {
+        QFile f(src_ + "/" + c.file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray once = f.readAll();
+        for (int i = 1; i < c.copies; ++i) f.write(once);
+    }
     PackOptions options;
     options.maxSeconds = c.maxSeconds;
     const long before = PeakResidentKb();
@@ -370,6 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongRecording{"ThreeMinuteMp3", "lecture.mp3",
                       {"-r", "22050", "-c", "1", "-C", "32", "synth", "180", "sine", "440", "vol", "0.5"}, 6, 6.0, true},
+        LongRecording{"TwoHourMp3", "film.mp3",
+                      {"-r", "22050", "-c", "1", "-C", "32", "synth", "60", "sine", "440", "vol", "0.5"}, 6, 6.0, true,
+                      120},
         LongRecording{"TwoHourWav", "film.wav",
                       {"-r", "8000", "-c", "1", "-b", "8", "synth", "1", "sine", "440", "vol", "0.5", "repeat", "7199"},
                       6, 6.0, true},

@@ -180,6 +180,23 @@ TEST_F(PackInstall, APackThatIsALinkIsListedAndReplacingItLeavesItsFolder) {
     EXPECT_TRUE(Hidden().isEmpty());
 }
 
+// --system puts the pack below the first folder of $XDG_DATA_DIRS, where every account finds
+// it; list names it after the user's own.
+TEST_F(PackInstall, SystemPacksGoWhereEveryAccountFindsThem) {
+    QTemporaryDir shared;
+    const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(shared.path() + "/local:" + shared.path() + "/usr"));
+    const CommandRun r = Command("install", {first.path(), "--name", "全校", "--system"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(TreeOf(shared.path() + "/local/wordstudy/packs/全校"), TreeOf(first.path()));
+    EXPECT_TRUE(packs.PackNames().isEmpty());
+    const CommandRun list = Command("list", {});
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_TRUE(list.out.startsWith("全校 (for every account)\n  Book 0: Unit 1 (25 words)"))
+        << list.out.toStdString();
+    qputenv("XDG_DATA_DIRS", saved);
+}
+
 // The child is killed just before its n-th change on disk; returns whether it was.
 bool KilledInstall(const PackLocations& packs, const QString& source, bool replace, int n) {
     const pid_t pid = ::fork();

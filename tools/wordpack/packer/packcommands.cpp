@@ -3,10 +3,12 @@
 
 #include "packs/packstore.h"
 #include "packs/packinstaller.h"
+#include "packs/packplaces.h"
 #include "store/storeerror.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ws {
 
@@ -33,17 +35,22 @@ QString PackCommands::Usage() {
         "      Copies the content folder OUT into your packs folder\n"
         "      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder's own name unless\n"
         "      given), where the program offers it in \"选择词库\". An installed pack of\n"
-        "      that name is replaced only with --replace.\n"
+        "      that name is replaced only with --replace. With --system (as root) it goes\n"
+        "      where the program finds it for every account instead\n"
+        "      (the first folder of $XDG_DATA_DIRS, /usr/local/share, + /wordstudy/packs).\n"
         "  wordpack list\n"
-        "      Lists the installed packs with their books, units and word counts.\n");
+        "      Lists the installed packs with their books, units and word counts, yours\n"
+        "      first, then those installed for every account.\n");
 }
 
 int PackCommands::Install(const QStringList& args, QString* why) {
     QString pack, name;
-    bool replace = false;
+    bool replace = false, system = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--replace")) {
             replace = true;
+        } else if (args[i] == QLatin1String("--system")) {
+            system = true;
         } else if (args[i] == QLatin1String("--name")) {
             if (i + 1 >= args.size()) return *why = QCoreApplication::translate("wordpack", "--name needs a value"), 2;
             name = args[++i];
@@ -59,7 +66,10 @@ int PackCommands::Install(const QStringList& args, QString* why) {
     }
     if (pack.isEmpty()) return *why = QCoreApplication::translate("wordpack", "install needs OUT"), 2;
     try {
-        const PackInstaller::Result r = PackInstaller(locations_).Install(pack, name, replace);
+        // The system packs folder is a user data home's packs/, one level up from it.
+        const PackLocations target =
+            system ? PackLocations(QFileInfo(PackPlaces::SystemInstallRoot()).path()) : locations_;
+        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace);
         for (const QString& s : r.skipped)
             err_ << "warning: " << s << " is no plain file and was not copied\n";
         out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
@@ -72,7 +82,11 @@ int PackCommands::Install(const QStringList& args, QString* why) {
 
 int PackCommands::List(const QStringList& args, QString* why) {
     if (!args.isEmpty()) return *why = QCoreApplication::translate("wordpack", "list takes no arguments"), 2;
-    const QStringList names = locations_.PackNames();
+    const QStringList own = locations_.PackNames();
+    const PackPlaces places(locations_);
+    const QStringList system = places.SystemNames();
+    QStringList names = own;
+    names << system;
     if (names.isEmpty()) {
         out_ << "No packs installed in " << QDir::toNativeSeparators(locations_.PacksRoot())
              << ".\n";
@@ -80,9 +94,10 @@ int PackCommands::List(const QStringList& args, QString* why) {
     }
     int code = 0;
     for (const QString& name : names) {
-        out_ << name << '\n';
+        const bool forEveryone = !own.contains(name);
+        out_ << name << (forEveryone ? " (for every account)" : "") << '\n';
         try {
-            for (const BookUnits& book : PackStore::ReadBooks(locations_.PackPath(name))) {
+            for (const BookUnits& book : PackStore::ReadBooks(places.PathOf(name))) {
                 out_ << "  Book " << book.Book << ':';
                 for (size_t i = 0; i < book.Units.size(); ++i) {
                     const UnitWordCount& u = book.Units[i];

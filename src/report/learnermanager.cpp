@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "report/learnermanager.h"
+
+#include "controls/colours.h"
+#include "progress/learnername.h"
+#include "progress/progressrecorder.h"
+
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ws {
+
+LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
+    : QDialog(parent), recorder_(recorder) {
+    setObjectName("LearnerManager");
+    setWindowTitle(QStringLiteral("孩子"));
+    SetBackColor(this, colours::kBack);
+    resize(360, 320);
+    auto* layout = new QHBoxLayout(this);
+    lstLearners = new QListWidget(this);
+    lstLearners->setObjectName("lstLearners");
+    layout->addWidget(lstLearners, 1);
+    auto* column = new QVBoxLayout;
+    cmdAdd = new QPushButton(QStringLiteral("添加…"), this);
+    cmdRename = new QPushButton(QStringLiteral("改名…"), this);
+    cmdRemove = new QPushButton(QStringLiteral("删除…"), this);
+    cmdClose = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton* b : {cmdAdd, cmdRename, cmdRemove, cmdClose}) {
+        b->setAutoDefault(false);
+        column->addWidget(b);
+    }
+    column->addStretch();
+    layout->addLayout(column);
+    connect(cmdAdd, &QPushButton::clicked, this, &LearnerManager::cmdAdd_Click);
+    connect(cmdRename, &QPushButton::clicked, this, &LearnerManager::cmdRename_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &LearnerManager::cmdRemove_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    askName = [this](const QString& title, const QString& current) -> std::optional<QString> {
+        bool ok = false;
+        const QString name = QInputDialog::getText(
+            this, title, QStringLiteral("名字（1 到 %1 个字）：").arg(kLearnerNameMax),
+            QLineEdit::Normal, current, &ok);
+        if (!ok) return std::nullopt;
+        return name;
+    };
+    confirm = [this](const QString& text) {
+        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+    };
+    tell = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    Fill(recorder_.learner());
+}
+
+void LearnerManager::Fill(qint64 select) {
+    lstLearners->clear();
+    const ProgressStore* store = recorder_.store();
+    if (!store) return;
+    const std::vector<Learner> learners = store->Learners();
+    for (const Learner& l : learners) {
+        auto* item = new QListWidgetItem(l.name, lstLearners);
+        item->setData(Qt::UserRole, l.id);
+        if (l.id == select) lstLearners->setCurrentItem(item);
+    }
+    if (!lstLearners->currentItem() && lstLearners->count() > 0) lstLearners->setCurrentRow(0);
+    cmdRemove->setEnabled(learners.size() > 1);
+}
+
+qint64 LearnerManager::Selected() const {
+    const QListWidgetItem* item = lstLearners->currentItem();
+    return item ? item->data(Qt::UserRole).toLongLong() : 0;
+}
+
+QString LearnerManager::SelectedName() const {
+    const QListWidgetItem* item = lstLearners->currentItem();
+    return item ? item->text() : QString();
+}
+
+// True when the edit was done; else the child's parent is told why.
+bool LearnerManager::Told(LearnerEdit edit, const QString& name) {
+    switch (edit) {
+    case LearnerEdit::Done:
+        return true;
+    case LearnerEdit::BadName:
+        tell(QStringLiteral("名字要有 1 到 %1 个字。").arg(kLearnerNameMax));
+        break;
+    case LearnerEdit::NameTaken:
+        tell(QStringLiteral("已经有叫“%1”的孩子了。").arg(name.trimmed()));
+        break;
+    case LearnerEdit::LastLearner:
+        tell(QStringLiteral("至少要留下一个孩子。"));
+        break;
+    case LearnerEdit::Failed:
+        tell(QStringLiteral("成绩记录无法修改。"));
+        break;
+    }
+    return false;
+}
+
+void LearnerManager::cmdAdd_Click() {
+    ProgressStore* store = recorder_.store();
+    if (!store) return;
+    const auto name = askName(QStringLiteral("添加孩子"), QString());
+    if (!name) return;
+    qint64 id = 0;
+    if (Told(store->AddLearner(*name, &id), *name)) Fill(id);
+}
+
+void LearnerManager::cmdRename_Click() {
+    ProgressStore* store = recorder_.store();
+    const qint64 id = Selected();
+    if (!store || id == 0) return;
+    const auto name = askName(QStringLiteral("改名"), SelectedName());
+    if (!name) return;
+    if (Told(store->RenameLearner(id, *name), *name)) Fill(id);
+}
+
+void LearnerManager::cmdRemove_Click() {
+    const qint64 id = Selected();
+    if (id == 0) return;
+    if (!confirm(QStringLiteral("删除“%1”和他的全部成绩记录吗？这不能撤销。").arg(SelectedName())))
+        return;
+    if (Told(recorder_.RemoveLearner(id), SelectedName())) Fill(recorder_.learner());
+}
+
+}  // namespace ws

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Two children on one computer, with real X input.
+
+A first start makes the store; a second learner is added to it. The next start asks
+"谁在学习？" after the first paint; Right and Enter choose 小明, the title bar names them,
+and a unit-test answer is kept for them, not for "我".
+"""
+import argparse
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from walk import PANEL, click, close, find_window, key, move, sh, shot  # noqa: E402
+from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, origin  # noqa: E402
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    try:
+        run(args)
+    finally:
+        wm.terminate()
+        wm.wait(timeout=10)
+
+
+def start(app, env):
+    return subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+
+
+def end(proc, win):
+    close(win)
+    rc = proc.wait(timeout=30)
+    assert rc == 0, f"program exited with {rc}"
+
+
+def run(args):
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        data_home = os.path.join(tmp, "share")
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        proc = start(app, env)
+        try:
+            win = find_window("^蓝桔英语单词听读$")
+            time.sleep(2)
+            assert not subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                       "谁在学习"], capture_output=True).stdout, \
+                "one learner was asked who is learning"
+            end(proc, win)
+            sh("sqlite3", store, "INSERT INTO learner (name) VALUES ('小明');")
+
+            proc = start(app, env)
+            chooser = find_window("谁在学习")
+            time.sleep(1)
+            shot(os.path.join(args.shots, "walk_learners.png"))
+            cx, cy = origin(chooser)
+            move(cx + 20, cy + 20)  # keys go to the window under the pointer
+            key("Right")
+            key("Return")
+            win = find_window("^蓝桔英语单词听读 - 小明$")
+            time.sleep(1)
+            wx, wy = origin(win)
+            px, py = wx + PANEL[0], wy + PANEL[1]
+            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+            time.sleep(1)
+            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
+            time.sleep(0.5)
+            end(proc, win)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+        rows = db.execute("SELECT l.name FROM answer a JOIN study_round r ON r.id = a.round_id"
+                          " JOIN learner l ON l.id = r.learner_id").fetchall()
+        db.close()
+        assert rows == [("小明",)], f"the answers' learners: {rows}"
+    print("ok: asked with two learners, 小明 chosen with the keys, named in the title, "
+          "their answer kept for them")
+
+
+if __name__ == "__main__":
+    main()

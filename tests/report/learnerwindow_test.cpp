@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The learner window at start and the report's "孩子…" window: who is learning, and the
+// learners kept, added, renamed and removed with their records only.
+#include "report/learnermanager.h"
+#include "report/learnerwindow.h"
+
+#include "progress/progressrecorder.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+const std::vector<Learner> kFour{{11, QStringLiteral("我")},
+                                 {12, QStringLiteral("小明")},
+                                 {13, QStringLiteral("小红")},
+                                 {14, QStringLiteral("Tom")}};
+
+struct KeysCase {
+    const char* name;
+    std::optional<qint64> lastChosen;
+    std::vector<Qt::Key> keys;
+    qint64 chosen;
+};
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+class LearnerWindowKeys : public ::testing::TestWithParam<KeysCase> {};
+
+TEST_P(LearnerWindowKeys, ChooseALearner) {
+    LearnerWindow window(kFour, GetParam().lastChosen);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (Qt::Key k : GetParam().keys) QTest::keyClick(QApplication::focusWidget(), k);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.chosen(), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LearnerWindowKeys,
+    ::testing::Values(KeysCase{"EnterTakesTheLastChosen", 13, {Qt::Key_Return}, 13},
+                      KeysCase{"EnterWithoutAChoiceYetTakesTheFirst", std::nullopt, {Qt::Key_Enter}, 11},
+                      KeysCase{"RightMovesOn", 11, {Qt::Key_Right, Qt::Key_Return}, 12},
+                      KeysCase{"LeftWrapsAround", 11, {Qt::Key_Left, Qt::Key_Return}, 14},
+                      KeysCase{"DownGoesToTheNextRow", 11, {Qt::Key_Down, Qt::Key_Return}, 14},
+                      KeysCase{"EscapeTakesTheLastChosen", 12, {Qt::Key_Right, Qt::Key_Escape}, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LearnerWindow, AClickChoosesAndTheNamesAreLarge) {
+    LearnerWindow window(kFour, 11);
+    window.show();
+    ASSERT_EQ(window.buttons.size(), 4u);
+    EXPECT_EQ(window.buttons[2]->text(), QStringLiteral("小红"));
+    EXPECT_GE(window.buttons[2]->height(), 80);
+    QTest::mouseClick(window.buttons[2], Qt::LeftButton);
+    EXPECT_EQ(window.chosen(), 13);
+}
+
+class LearnerManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(recorder.Open());
+        manager = std::make_unique<LearnerManager>(recorder);
+        manager->askName = [this](const QString&, const QString& current) {
+            asked.push_back(current);
+            return answer;
+        };
+        manager->confirm = [this](const QString& text) {
+            questions.push_back(text);
+            return yes;
+        };
+        manager->tell = [this](const QString& text) { told.push_back(text); };
+    }
+    QStringList Names() const {
+        QStringList names;
+        for (int i = 0; i < manager->lstLearners->count(); ++i)
+            names << manager->lstLearners->item(i)->text();
+        return names;
+    }
+    void Record(qint64 learner, const char* english) {
+        ProgressRound round = recorder.StartRound({Activity::UnitTest, 1, 1, 3, {}, learner});
+        Answer a;
+        a.english = QString::fromLatin1(english);
+        recorder.Record(round, a);
+    }
+
+    QTemporaryDir tmp;
+    ProgressRecorder recorder{std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite")};
+    std::unique_ptr<LearnerManager> manager;
+    std::optional<QString> answer;
+    bool yes = false;
+    QStringList asked, questions, told;
+};
+
+TEST_F(LearnerManagerTest, AddsAndRenamesUnderTheNameRule) {
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("我")});
+    EXPECT_FALSE(manager->cmdRemove->isEnabled());  // the last learner stays
+    answer = QStringLiteral("  小明 ");
+    QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("我"), QStringLiteral("小明")}));
+    EXPECT_EQ(manager->lstLearners->currentItem()->text(), QStringLiteral("小明"));
+    EXPECT_TRUE(manager->cmdRemove->isEnabled());
+
+    QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);  // the same name again
+    answer = QString(21, QLatin1Char('x'));
+    QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0], QStringLiteral("已经有叫“小明”的孩子了。"));
+    EXPECT_EQ(told[1], QStringLiteral("名字要有 1 到 20 个字。"));
+    EXPECT_EQ(Names().size(), 2);
+
+    answer = QStringLiteral("小红");
+    QTest::mouseClick(manager->cmdRename, Qt::LeftButton);
+    EXPECT_EQ(asked.last(), QStringLiteral("小明"));  // renaming starts from the old name
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("我"), QStringLiteral("小红")}));
+    answer.reset();  // cancelled
+    QTest::mouseClick(manager->cmdRename, Qt::LeftButton);
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("我"), QStringLiteral("小红")}));
+}
+
+TEST_F(LearnerManagerTest, RemovingAsksAndTakesOnlyThatChildsRecords) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    Record(recorder.learner(), "apple");
+    Record(other, "pear");
+    Record(other, "cat");
+    manager = std::make_unique<LearnerManager>(recorder);
+    manager->confirm = [this](const QString& text) {
+        questions.push_back(text);
+        return yes;
+    };
+    manager->tell = [this](const QString& text) { told.push_back(text); };
+    manager->lstLearners->setCurrentRow(1);
+
+    QTest::mouseClick(manager->cmdRemove, Qt::LeftButton);  // answered No
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("小明")));
+    EXPECT_EQ(recorder.store()->AnswerCount(), 3);
+
+    yes = true;
+    QTest::mouseClick(manager->cmdRemove, Qt::LeftButton);
+    EXPECT_EQ(Names(), QStringList{QStringLiteral("我")});
+    ASSERT_EQ(recorder.store()->AnswerCount(), 1);
+    EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+    EXPECT_TRUE(told.isEmpty());
+}
+
+TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    recorder.SetLearner(other);
+    // A round begun for them on a panel now hidden, then they are removed.
+    ProgressRound open = recorder.StartRound(recorder.Key(1, 1));
+    Answer first;
+    first.english = QStringLiteral("pear");
+    recorder.Record(open, first);
+    ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
+    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    Answer late;
+    late.english = QStringLiteral("cat");
+    recorder.Record(open, late);
+    Record(recorder.learner(), "apple");
+    EXPECT_TRUE(recorder.usable());  // no answer of theirs broke recording for the rest
+    ASSERT_EQ(recorder.store()->AnswerCount(), 1);
+    EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+}
+
+}  // namespace
+}  // namespace ws::test

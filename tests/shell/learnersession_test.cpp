@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Who is learning: asked at start only when more than one child learns on this computer,
+// named in the title bar then, and the one every answer is recorded for.
+#include "shell/learnersession.h"
+
+#include "fakes.h"
+#include "progress/progressrecorder.h"
+#include "report/learnermanager.h"
+#include "report/learnerwindow.h"
+#include "shell/formmain.h"
+#include "storerig.h"
+#include "study/effects/modtranseffects.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ws::test {
+namespace {
+
+struct TitleCase {
+    const char* name;
+    std::vector<Learner> learners;
+    qint64 chosen;
+    const char* title;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+class LearnerTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(LearnerTitle, NamesTheChildOnlyWhenThereAreSeveral) {
+    EXPECT_EQ(LearnerSession::Title(GetParam().learners, GetParam().chosen),
+              QString::fromUtf8(GetParam().title));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, LearnerTitle,
+    ::testing::Values(
+        TitleCase{"OneLearner", {{1, QStringLiteral("我")}}, 1, "蓝桔英语单词听读"},
+        TitleCase{"TwoLearners", {{1, QStringLiteral("我")}, {2, QStringLiteral("小明")}}, 2,
+                  "蓝桔英语单词听读 - 小明"},
+        TitleCase{"NoneYet", {}, 0, "蓝桔英语单词听读"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class LearnerSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(recorder.Open()); }
+    QTemporaryDir tmp;
+    ProgressRecorder recorder{std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite")};
+    FakeModal modal;
+    QString title;
+    LearnerSession session{recorder, modal, [this](const QString& t) { title = t; }};
+};
+
+TEST_F(LearnerSessionTest, OneLearnerIsNotAsked) {
+    session.ChooseAtStart(nullptr);
+    EXPECT_TRUE(modal.shown.isEmpty());
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
+    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+}
+
+TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    session.ChooseAtStart(nullptr);
+    EXPECT_EQ(modal.shown, QStringList{"ws::LearnerWindow"});
+    EXPECT_EQ(recorder.learner(), other);
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ProgressRound round = recorder.StartRound(recorder.Key(1, 2));
+    Answer a;
+    a.english = QStringLiteral("apple");
+    recorder.Record(round, a);
+    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->LastChosenLearner(), other);
+
+    // Next start, Escape: the child chosen last.
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::keyClick(static_cast<LearnerWindow*>(d)->buttons[0], Qt::Key_Escape);
+    };
+    recorder.SetLearner(0);
+    session.ChooseAtStart(nullptr);
+    EXPECT_EQ(recorder.learner(), other);
+}
+
+TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    qint64 carried = 0;
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    LearnerSession first(recorder, modal, {}, &carried);
+    first.ChooseAtStart(nullptr);
+    EXPECT_EQ(carried, other);
+    // The next run on another pack: a recorder of its own, the same process.
+    ProgressRecorder next(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    ASSERT_TRUE(next.Open());
+    LearnerSession second(next, modal, {}, &carried);
+    second.ChooseAtStart(nullptr);
+    EXPECT_EQ(modal.shown.size(), 1);
+    EXPECT_EQ(next.learner(), other);
+}
+
+TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    recorder.SetLearner(other);
+    session.Refresh();
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
+    session.Refresh();
+    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// 孩子… in the report: the learners change, then the report opens again for the child
+// chosen, and the title names them once there are two.
+TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
+    StoreRig rig;
+    for (int i = 0; i < 3; ++i)
+        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+    QTemporaryDir tmp;
+    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
+    ASSERT_TRUE(progress.Open());
+    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
+    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.progress = &progress;
+    std::unique_ptr<FormMain> window;
+    LearnerSession session(progress, rig.modal, [&window](const QString& t) {
+        if (window) window->setWindowTitle(t);
+    });
+    deps.learners = &session;
+    window = std::make_unique<FormMain>(deps);
+    window->Form_Initialize();
+    int reports = 0;
+    rig.modal.handlers["ws::ScoreReport"] = [&reports](QDialog* d) {
+        auto* learners = d->findChild<QPushButton*>("cmdLearners");
+        ASSERT_NE(learners, nullptr);
+        EXPECT_TRUE(learners->isVisible());
+        if (++reports == 1) QTest::mouseClick(learners, Qt::LeftButton);
+    };
+    rig.modal.handlers["ws::LearnerManager"] = [](QDialog* d) {
+        auto* manager = static_cast<LearnerManager*>(d);
+        manager->askName = [](const QString&, const QString&) {
+            return std::optional<QString>(QStringLiteral("小明"));
+        };
+        QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);
+    };
+    window->cmdScore_Click();
+    EXPECT_EQ(rig.modal.shown,
+              (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
+    EXPECT_EQ(progress.store()->Learners().size(), 2u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
+}
+
+}  // namespace
+}  // namespace ws::test
