@@ -88,7 +88,7 @@ TEST(ReviewSessionSetting, ANumberInRangeElseTheDefault) {
     for (const auto& [line, want] : rows) {
         QTemporaryDir dir;
         const QString config = dir.path() + "/config/wordstudy";
-        Put(config + "/wordstudy.conf", "[General]\nPack=a\n" + line);
+        PutFile(config + "/wordstudy.conf", "[General]\nPack=a\n" + line);
         EXPECT_EQ(PackLocations(dir.path() + "/share/wordstudy", config).ReviewSessionWords(20), want)
             << line.toStdString();
     }
