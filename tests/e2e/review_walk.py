@@ -9,6 +9,7 @@ of that learner in the word's own unit, and the second learner's records are unt
 report then shows the first learner's review figures.
 """
 import argparse
+import csv
 import os
 import shutil
 import sqlite3
@@ -31,7 +32,12 @@ def at(days_ago):
     return t.strftime("%Y-%m-%dT%H:%M:%S.000Z")
 
 
-def seed(store, words):
+def meanings(words_tsv):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        return {r["English"].strip(): r["Chinese"].strip() for r in csv.DictReader(f, delimiter="\t")}
+
+
+def seed(store, words, chinese):
     """Answers of earlier days for the program's own learner and a second one."""
     db = sqlite3.connect(store)
     first = db.execute("SELECT MIN(id) FROM learner").fetchone()[0]
@@ -47,7 +53,7 @@ def seed(store, words):
         db.execute(
             "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
             " seconds_left, familiar, uid) VALUES (?, ?, 1, ?, ?, ?, NULL, 0, ?)",
-            (cur.lastrowid, at(days), english, "义" + english, outcome, f"seed-{n}"))
+            (cur.lastrowid, at(days), english, chinese[english], outcome, f"seed-{n}"))
     db.commit()
     db.close()
     return first, second
@@ -86,10 +92,14 @@ def run(args):
         time.sleep(1)
         close(win)
         proc.wait(timeout=20)
-        first, second = seed(store, words)
+        first, second = seed(store, words, meanings(args.words))
 
         proc, win = start(app, env)
         try:
+            # Two learners now: the program asks who is learning; Enter takes the first, 我.
+            who = find_window("谁在学习")
+            key("Return")
+            window_gone(who)
             time.sleep(2.5)  # the first word's transition
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]

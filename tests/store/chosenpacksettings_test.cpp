@@ -90,5 +90,19 @@ TEST(ChosenPackSettingsWrite, AConfigFolderThatCannotBeWrittenIsAnErrorNotASilen
     EXPECT_THROW(packs.SetLastChosen("b"), StoreError);
 }
 
+// The review's session size beside the choice: a number in range, else the default.
+TEST(ReviewSessionSetting, ANumberInRangeElseTheDefault) {
+    const std::pair<QByteArray, int> rows[] = {
+        {"", 20}, {"review_words=5\n", 5}, {"review_words=200\n", 200}, {"review_words=0\n", 20},
+        {"review_words=201\n", 20}, {"review_words=many\n", 20}};
+    for (const auto& [line, want] : rows) {
+        QTemporaryDir dir;
+        const QString config = dir.path() + "/config/wordstudy";
+        Put(config + "/wordstudy.conf", "[General]\nPack=a\n" + line);
+        EXPECT_EQ(PackLocations(dir.path() + "/share/wordstudy", config).ReviewSessionWords(20), want)
+            << line.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace ws::test
