@@ -49,7 +49,7 @@ bool AnswerSender::Connect(QString* error) {
     const bool ok = [&] {
         QSqlDatabase d = config_.Connection(connection_);
         if (!d.open()) {
-            *error = ServerTexts::CannotConnect(d.lastError().text().trimmed());
+            *error = ServerTexts::OpenFailed(d);
             return false;
         }
         if (!ServerSchema::Ready(d, error)) return false;

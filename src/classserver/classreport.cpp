@@ -2,10 +2,10 @@
 #include "classserver/classreport.h"
 
 #include "classserver/servertexts.h"
+#include "files/durablewrite.h"
 #include "progress/progressstore.h"
 
 #include <QCollator>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -161,8 +161,6 @@ bool CopyToStore(const std::vector<ServerAnswer>& answers, ProgressStore& store)
 }
 
 bool WriteClassReportCsv(const QString& path, const ClassReport& report) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
     QStringList header{QStringLiteral("学生")};
     for (const auto& [book, unit] : report.units) {
         header << UnitTitle(book, unit) + QStringLiteral(" 单元测试")
@@ -193,7 +191,12 @@ bool WriteClassReportCsv(const QString& path, const ClassReport& report) {
                 QStringLiteral("\r\n");
     QByteArray bytes("\xEF\xBB\xBF");
     bytes += text.toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    try {
+        files::WriteReplace(path, bytes);
+    } catch (const StoreError&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ws

@@ -77,7 +77,7 @@ int InitServerCommand(QTextStream& out, QTextStream& err) {
         // No user: libpq's own default (PGUSER, else the login name).
         d.setUserName(QString());
         if (!d.open()) {
-            err << ServerTexts::CannotConnect(d.lastError().text().trimmed()) << Qt::endl;
+            err << ServerTexts::OpenFailed(d) << Qt::endl;
         } else {
             QString error;
             if (InitServer(d, {config->className, config->user, config->teacherRole}, &error)) {
@@ -104,7 +104,7 @@ int ClassReportCommand(const QString& csvPath, QTextStream& out, QTextStream& er
     {
         QSqlDatabase d = config->Connection(name);
         if (!d.open()) {
-            err << ServerTexts::CannotConnect(d.lastError().text().trimmed()) << Qt::endl;
+            err << ServerTexts::OpenFailed(d) << Qt::endl;
         } else {
             QString error;
             ClassReportReader reader(d, config->className);

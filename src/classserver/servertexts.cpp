@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/servertexts.h"
 
+#include <QSqlError>
+
 namespace ws::ServerTexts {
 
 QString ConfigUnreadable(const QString& path) {
@@ -22,6 +24,12 @@ QString NoConfig() {
 }
 QString CannotConnect(const QString& why) {
     return QStringLiteral("连不上学校服务器：%1").arg(why);
+}
+QString NoDriver() {
+    return QStringLiteral("连不上学校服务器：缺少 Qt 的 PostgreSQL 驱动（Debian 软件包 libqt6sql6-psql）。");
+}
+QString OpenFailed(const QSqlDatabase& db) {
+    return db.isValid() ? CannotConnect(db.lastError().text().trimmed()) : NoDriver();
 }
 QString SchemaOld() {
     return QStringLiteral("学校服务器上的表还没有建好或版本太旧：请管理员运行 wordstudy --init-server。");

@@ -2,6 +2,7 @@
 #pragma once
 // The words the class server's parts say to a person, in one place.
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace ws::ServerTexts {
@@ -12,6 +13,9 @@ QString ConfigIncomplete(const QString& path);
 QString ConfigBadValue(const QString& path, const QString& key);
 QString NoConfig();
 QString CannotConnect(const QString& why);
+QString NoDriver();
+// Why `db` did not open: the link's words, or the missing driver's package.
+QString OpenFailed(const QSqlDatabase& db);
 QString SchemaOld();
 QString SchemaNewer(int version);
 QString ClassUnknown(const QString& className, const QString& user);

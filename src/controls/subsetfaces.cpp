@@ -32,7 +32,10 @@ std::string SubsetFaces::DefaultFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (exe.parent_path() / "fonts").string();
+    // Beside the program in a build tree; PREFIX/share/wordstudy/fonts for PREFIX/bin/wordstudy.
+    const std::filesystem::path beside = exe.parent_path() / "fonts";
+    if (std::filesystem::is_directory(beside, error)) return beside.string();
+    return (exe.parent_path().parent_path() / "share" / "wordstudy" / "fonts").string();
 }
 
 std::string SubsetFaces::RuleFor(const std::string& fullFamily) {

@@ -198,14 +198,8 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
         FolderCopy::WriteSynced(fresh + '/' + QLatin1String(kManifestName), ManifestText(digests));
         FolderCopy::WriteSynced(fresh + '/' + QLatin1String(kStampName), stamp.toLatin1());
         FolderCopy::SyncFolder(fresh);
-    } catch (const StoreError& e) {
-        RemoveTree(fresh);
-        throw StoreError(
-            QStringLiteral("无法建立用户内容文件夹 %1：%2").arg(Native(copy), e.message()));
-    }
 
-    Resolved result{copy, {}};
-    try {
+        Resolved result{copy, {}};
         if (hadCopy && HoldsUserFiles(copy)) {
             result.keptCopy = DatedName(userDataHome);
             Rename(copy, result.keptCopy);
@@ -217,12 +211,12 @@ ContentLocation::Resolved ContentLocation::Refresh(const QString& installedPack,
             Rename(fresh, copy);
         }
         FolderCopy::SyncFolder(userDataHome);
+        return result;
     } catch (const StoreError& e) {
         RemoveTree(fresh);
         throw StoreError(
             QStringLiteral("无法建立用户内容文件夹 %1：%2").arg(Native(copy), e.message()));
     }
-    return result;
 }
 
 }  // namespace ws

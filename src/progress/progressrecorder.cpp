@@ -5,7 +5,8 @@
 #include "progress/answeruid.h"
 
 #include <QDebug>
-#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace ws {
 
@@ -22,8 +23,15 @@ ProgressRecorder::ProgressRecorder(std::unique_ptr<ProgressStore> store,
 }
 
 ProgressRecorder::~ProgressRecorder() {
-    // The last try before the program ends; what still waits is said in the log.
-    if (!waiting_.empty()) Flush();
+    // The window is gone: what still waits may wait a little longer for the store before
+    // the program ends. Past that, what is left is said in the log.
+    QElapsedTimer waited;
+    waited.start();
+    while (!waiting_.empty() && !failed_) {
+        Flush();
+        if (waiting_.empty() || waited.elapsed() > kLastWaitMs) break;
+        QThread::msleep(50);
+    }
     if (!waiting_.empty())
         qWarning().noquote() << "progress store" << store_->Where() << "busy at the end:"
                              << waiting_.size() << "answers not kept";

@@ -24,6 +24,7 @@ class TimerFactory;
 class ProgressRecorder {
 public:
     static constexpr int kRetryMs = 250;
+    static constexpr int kLastWaitMs = 3000;  // at the end, for answers still waiting
 
     // `store` may be null: nothing is kept (tests of panels that do not look at progress).
     // Without `timers`, waiting answers are retried at the next answer only.
@@ -59,6 +60,8 @@ public:
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }
+    // Where the store is (empty without one), for a reader of its own while it is busy.
+    StoreTarget target() const { return store_ ? store_->target() : StoreTarget{}; }
     bool usable() const { return store_ && !failed_; }
     StoreProblem problem() const { return problem_; }
     // "成绩记录无法打开…", with the cause and where the file is.

@@ -104,6 +104,7 @@ public:
     const QString& LastError() const { return connection_.LastError(); }
     StoreProblem problem() const { return connection_.problem(); }
     const QString& path() const { return connection_.target().path; }
+    const StoreTarget& target() const { return connection_.target(); }
     QString Where() const { return connection_.Where(); }
 
     // One transaction: the round (with its first answer) and the answer. False on any

@@ -3,16 +3,15 @@
 
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "report/reportwidgets.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -20,16 +19,6 @@
 namespace ws {
 
 namespace {
-
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    auto* t = new QTableWidget(0, static_cast<int>(columns.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(columns);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    return t;
-}
 
 QStringList UnitColumns(const ClassReport& report) {
     QStringList columns;
@@ -53,7 +42,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
     setFont(DesignFont(QStringLiteral("宋体"), 11));
     auto* layout = new QVBoxLayout(this);
 
-    tblClass = MakeTable(this, "tblClass", UnitColumns(report_));
+    tblClass = MakeReportTable(this, "tblClass", UnitColumns(report_));
     tblClass->setRowCount(static_cast<int>(report_.learners.size()));
     QStringList names;
     for (int r = 0; r < tblClass->rowCount(); ++r) {
@@ -69,7 +58,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
     auto* missedTitle = new QLabel(QStringLiteral("全班最常错的单词"), this);
     missedTitle->setObjectName("lblMissed");
     layout->addWidget(missedTitle);
-    tblMissed = MakeTable(this, "tblMissed",
+    tblMissed = MakeReportTable(this, "tblMissed",
                           {QStringLiteral("单词"), QStringLiteral("中文"), QStringLiteral("错的次数"),
                            QStringLiteral("错过的学生")});
     tblMissed->verticalHeader()->hide();
@@ -113,9 +102,7 @@ void ClassReportWindow::OpenRow(int row) {
 
 QString ClassReportWindow::AskPath(const QString& name, const QString& filter) {
     if (chooseSavePath) return chooseSavePath(name, filter);
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-    return QFileDialog::getSaveFileName(this, windowTitle(), dir + QLatin1Char('/') + name, filter);
+    return AskSavePath(this, name, filter);
 }
 
 void ClassReportWindow::cmdPrint_Click() {

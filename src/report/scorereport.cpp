@@ -6,13 +6,13 @@
 #include "controls/twips.h"
 #include "report/duechart.h"
 #include "report/reportfigures.h"
+#include "report/reportwidgets.h"
 #include "review/reviewplan.h"
 #include "review/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>
 #include <QHash>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QHeaderView>
@@ -25,7 +25,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,14 +37,10 @@ namespace ws {
 
 namespace {
 
+// The report's tables fill their width and need no row numbers.
 QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    auto* t = new QTableWidget(0, static_cast<int>(columns.size()), parent);
-    t->setObjectName(name);
-    t->setHorizontalHeaderLabels(columns);
+    QTableWidget* t = MakeReportTable(parent, name, columns);
     t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
 }
@@ -229,9 +224,7 @@ void ScoreReport::SetUnreadableText(const QString& text) {
 
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
     if (chooseSavePath) return chooseSavePath(name, filter);
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-    return QFileDialog::getSaveFileName(this, windowTitle(), dir + QLatin1Char('/') + name, filter);
+    return AskSavePath(this, name, filter);
 }
 
 void ScoreReport::Saved(const QString& path) {

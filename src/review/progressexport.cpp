@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/progressexport.h"
 
+#include "files/durablewrite.h"
 #include "progress/timetext.h"
-
-#include <QSaveFile>
 
 namespace ws {
 
@@ -46,11 +45,11 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     if (!store.OpenReadOnly()) return store.LastError();
     LocalDays days;
     const QByteArray bytes = ProgressCsv(LearnerWords(store.WordAnswers(), days));
-    QSaveFile file(csvPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(csvPath, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(csvPath, file.errorString());
+    try {
+        files::WriteReplace(csvPath, bytes);
+    } catch (const StoreError& e) {
+        return QStringLiteral("cannot write %1 (%2)").arg(csvPath, e.message());
+    }
     return {};
 }
 

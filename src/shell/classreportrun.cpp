@@ -61,7 +61,7 @@ int RunClassReport(int argc, char** argv) {
     {
         QSqlDatabase d = config->Connection(name);
         if (!d.open()) {
-            status = Fail(ServerTexts::CannotConnect(d.lastError().text().trimmed()));
+            status = Fail(ServerTexts::OpenFailed(d));
         } else {
             ClassReportReader reader(d, config->className);
             const std::optional<ClassReport> report = reader.Read(&error);

@@ -6,6 +6,7 @@
 #include "report/learnerwindow.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace ws {
 
@@ -23,6 +24,13 @@ LearnerSession::LearnerSession(ProgressRecorder& recorder, ModalShower& modal,
 
 void LearnerSession::ChooseAtStart(QWidget* parent) {
     ProgressStore* store = recorder_.store();
+    // A store another program holds is still read (its answers wait): the child is asked
+    // all the same, and the choice is marked next time.
+    std::unique_ptr<ProgressStore> reading;
+    if (!store && recorder_.usable() && recorder_.problem() == StoreProblem::Busy) {
+        reading = std::make_unique<ProgressStore>(recorder_.target());
+        if (reading->OpenReadOnly()) store = reading.get();
+    }
     if (!store) return;
     const std::vector<Learner> learners = store->Learners();
     const bool known = carried_ && std::any_of(learners.begin(), learners.end(),
@@ -33,9 +41,12 @@ void LearnerSession::ChooseAtStart(QWidget* parent) {
         LearnerWindow window(learners, store->LastChosenLearner(), parent);
         modal_.ShowModal(&window);
         recorder_.SetLearner(window.chosen());
-        store->MarkChosen(window.chosen());
+        if (!reading) store->MarkChosen(window.chosen());
     }
-    Refresh();
+    if (!reading) return Refresh();
+    if (recorder_.learner() == 0) recorder_.SetLearner(store->FirstLearner());
+    if (carried_) *carried_ = recorder_.learner();
+    if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
 }
 
 void LearnerSession::Refresh() {

@@ -8,6 +8,7 @@
 #include "shell/afterfirstpaint.h"
 #include "packs/packcatalog.h"
 #include "packs/packsweep.h"
+#include "packs/shippedpack.h"
 #include "packs/startpack.h"
 #include "shell/qttranslations.h"
 #include "shell/classreportrun.h"
@@ -206,7 +207,7 @@ int RunWordStudy(int argc, char** argv) {
     PreloadStylePixmaps();
     const QtTranslations qtTranslations;
     const FontDatabaseWarmup fontDatabaseWarmup;
-    const QString installed = QCoreApplication::applicationDirPath();
+    const QString installed = ShippedSamplePack(QCoreApplication::applicationDirPath());
     const PackLocations packs(PackLocations::DefaultUserDataHome(),
                               PackLocations::DefaultUserConfigHome());
     // What a killed install or run left beside and in the user's packs.

@@ -7,7 +7,6 @@ the write lock (BEGIN EXCLUSIVE) and holds it for a few seconds while three unit
 questions are answered with real clicks. No message box comes, and after the lock is gone
 the store holds the three answers, each once, in one round.
 """
-import argparse
 import os
 import shutil
 import sqlite3
@@ -18,6 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from openbox_run import under_openbox, walk_args  # noqa: E402
 from walk import PANEL, click, close, find_window, shot  # noqa: E402
 from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
 
@@ -30,19 +30,7 @@ def visible(name):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
+    under_openbox(run, walk_args())
 
 
 def run(args):

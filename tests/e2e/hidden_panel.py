@@ -7,7 +7,6 @@ then 快乐游戏 brings the game to the front, its quiz is answered and closed,
 pressed over the game. The progress store must hold only the one unit-test answer the child
 gave, so the report's figure stays as it was.
 """
-import argparse
 import os
 import shutil
 import sqlite3
@@ -18,6 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from openbox_run import under_openbox, walk_args  # noqa: E402
 from walk import PANEL, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, find_window, key, move, \
     sh, shot, window_gone  # noqa: E402
 
@@ -43,20 +43,7 @@ def unit_test_answers(store):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    # As a child meets it: a window manager gives the focus to the window clicked.
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
+    under_openbox(run, walk_args())
 
 
 def run(args):

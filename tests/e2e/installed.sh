@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The installed layout as a user meets it: `cmake --install` into a prefix whose program
-# folder the user cannot write, then the program started through bin/wordstudy by an
-# unprivileged user. It must start on a per-user copy of the content, leave the installed
+# The installed layout as a user meets it: `cmake --install` into a prefix whose sample pack
+# (PREFIX/share/wordstudy/pack, the program in PREFIX/bin) the user cannot write, then the
+# program started as bin/wordstudy by an unprivileged user. It must start on a per-user copy of the content, leave the installed
 # folder untouched, and leave only scrambled files in the copy. wordpack must be there and
 # install a user's pack into the packs folder, which the program opens when it was chosen
 # and leaves as it was.
@@ -13,11 +13,11 @@ tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
-chmod -R a-w "$tmp/usr/lib/wordstudy"
+chmod -R a-w "$tmp/usr/share/wordstudy/pack"
 mkdir -p "$tmp/home"
-installed_before=$(snapshot "$tmp/usr/lib/wordstudy")
+installed_before=$(snapshot "$tmp/usr/share/wordstudy/pack")
 
-for f in bin/wordstudy bin/wordpack share/man/man1/wordstudy.1.gz share/man/man1/wordpack.1.gz \
+for f in bin/wordstudy bin/wordpack share/wordstudy/fonts share/man/man1/wordstudy.1.gz share/man/man1/wordpack.1.gz \
          share/doc/wordstudy/copyright share/doc/wordstudy/changelog.gz; do
   [ -e "$tmp/usr/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -51,7 +51,7 @@ for round in first second; do start $round; done
 data="$tmp/home/.local/share/wordstudy"
 copy="$data/content"
 [ -f "$copy/daradiraz.dae" ] || { echo "no per-user copy"; exit 1; }
-[ "$(snapshot "$tmp/usr/lib/wordstudy")" = "$installed_before" ] || { echo "installed folder changed"; exit 1; }
+[ "$(snapshot "$tmp/usr/share/wordstudy/pack")" = "$installed_before" ] || { echo "installed folder changed"; exit 1; }
 [ "$(snapshot "$copy")" = "$installed_before" ] || { echo "per-user copy not scrambled as installed"; exit 1; }
 
 # A teacher's pack: installed with wordpack, listed, chosen, opened, left as it was.

@@ -6,7 +6,6 @@ A first start makes the store; a second learner is added to it. The next start a
 "谁在学习？" after the first paint; Right and Enter choose 小明, the title bar names them,
 and a unit-test answer is kept for them, not for "我".
 """
-import argparse
 import os
 import shutil
 import sqlite3
@@ -17,24 +16,13 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from openbox_run import under_openbox, walk_args  # noqa: E402
 from walk import PANEL, click, close, find_window, key, move, sh, shot  # noqa: E402
 from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, origin  # noqa: E402
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
+    under_openbox(run, walk_args())
 
 
 def start(app, env):

@@ -7,4 +7,4 @@ execute_process(COMMAND ${WS_WORDPACK} build ${WS_CONTENT_SRC} ${WS_OUT}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "wordpack build failed: ${rc}")
 endif()
-file(COPY ${WS_OUT}/ DESTINATION ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/lib/wordstudy)
+file(COPY ${WS_OUT}/ DESTINATION ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/share/wordstudy/pack)

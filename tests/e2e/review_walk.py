@@ -10,6 +10,7 @@ and the second learner's records are untouched. The report shows the first learn
 figures; after a new start with the second learner chosen, the report shows theirs.
 """
 import argparse
+import csv
 import os
 import shutil
 import sqlite3
@@ -32,7 +33,12 @@ def at(days_ago):
     return t.strftime("%Y-%m-%dT%H:%M:%S.000Z")
 
 
-def seed(store, words):
+def meanings(words_tsv):
+    with open(words_tsv, encoding="utf-8-sig", newline="") as f:
+        return {r["English"].strip(): r["Chinese"].strip() for r in csv.DictReader(f, delimiter="\t")}
+
+
+def seed(store, words, chinese):
     """Answers of earlier days for the program's own learner and a second one."""
     db = sqlite3.connect(store)
     first = db.execute("SELECT MIN(id) FROM learner").fetchone()[0]
@@ -48,7 +54,7 @@ def seed(store, words):
         db.execute(
             "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
             " seconds_left, familiar, uid) VALUES (?, ?, 1, ?, ?, ?, NULL, 0, ?)",
-            (cur.lastrowid, at(days), english, "义" + english, outcome, f"seed-{n}"))
+            (cur.lastrowid, at(days), english, chinese[english], outcome, f"seed-{n}"))
     db.commit()
     db.close()
     return first, second
@@ -64,19 +70,19 @@ def main():
     run(args)
 
 
-def start(app, env, keys=()):
-    """Starts the program; with two learners, `keys` choose one in the window at start."""
+def start(app, env):
     proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
-    win = find_window("^蓝桔英语单词听读")
-    if keys:
-        time.sleep(2.5)  # the first word's transition, then the learner window
-        wx, wy = origin(win)
-        move(wx + 400, wy + 300)  # keys go to the window under the pointer
-        for k in keys:
-            key(k)
-            time.sleep(0.3)
-        time.sleep(1)
-    return proc, win
+    return proc, find_window("^蓝桔英语单词听读")
+
+
+def choose(keys):
+    """With two learners the program asks who is learning: `keys` answer that window."""
+    who = find_window("谁在学习")
+    for k in keys:
+        key(k)
+        time.sleep(0.3)
+    window_gone(who)
+    time.sleep(2.5)  # the first word's transition
 
 
 def title(win):
@@ -102,10 +108,12 @@ def run(args):
         time.sleep(1)
         close(win)
         proc.wait(timeout=20)
-        first, second = seed(store, words)
+        first, second = seed(store, words, meanings(args.words))
 
-        proc, win = start(app, env, keys=["Return"])  # the first learner, focused first
+        proc, win = start(app, env)
         try:
+            # Two learners now: the program asks who is learning; Enter takes the first, 我.
+            choose(["Return"])
             assert title(win) == "蓝桔英语单词听读 - 我", title(win)
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
@@ -145,8 +153,9 @@ def run(args):
             proc.wait(timeout=20)
 
         # The second learner's own report: their three words due, none of the first's answers.
-        proc, win = start(app, env, keys=["Right", "Return"])
+        proc, win = start(app, env)
         try:
+            choose(["Right", "Return"])
             assert title(win) == "蓝桔英语单词听读 - 小红", title(win)
             wx, wy = origin(win)
             click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])

@@ -7,6 +7,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <future>
+#include <thread>
 
 #include "fakes.h"
 #include "progress/progressrecorder.h"
@@ -97,6 +101,38 @@ TEST_F(BusyStore, AStoreLockedAtItsFirstOpenIsOpenedWhenFree) {
     holder.Release();
     timeline.Advance(ProgressRecorder::kRetryMs);
     EXPECT_EQ(recorder.Waiting(), 0u);
+    EXPECT_EQ(notices, 0);
+    ExpectStoredOnce();
+}
+
+TEST_F(BusyStore, AnswersStillWaitingWhenTheWindowClosesAreWrittenOnceTheLockGoes) {
+    {
+        ProgressStore made(path);
+        ASSERT_TRUE(made.Open());
+    }
+    std::promise<void> held;
+    // Another program's lock, given up 400 ms after the window closed.
+    std::thread other([this, &held] {
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "other");
+            d.setDatabaseName(path);
+            d.open();
+            QSqlQuery(d).exec("BEGIN EXCLUSIVE");
+            held.set_value();
+            QThread::msleep(400);
+            QSqlQuery(d).exec("ROLLBACK");
+            d.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+    });
+    held.get_future().wait();
+    {
+        ProgressRecorder recorder(std::make_unique<ProgressStore>(WindowStore()), {}, &timeline);
+        recorder.onUnavailable = [&] { ++notices; };
+        Answer3(recorder);
+        EXPECT_EQ(recorder.Waiting(), 3u);
+    }
+    other.join();
     EXPECT_EQ(notices, 0);
     ExpectStoredOnce();
 }

@@ -5,13 +5,18 @@
 
 #include "fakes.h"
 #include "progress/progressrecorder.h"
+#include "progress/storeproblem.h"
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +110,41 @@ TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
     EXPECT_EQ(next.learner(), other);
 }
 
+// Another copy of the program holds the store's lock at start: the child is asked all the
+// same, and their answers wait for the store under their name.
+TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
+    qint64 other = 0;
+    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    const QString path = tmp.path() + "/p.sqlite";
+    QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
+    holder.setDatabaseName(path);
+    ASSERT_TRUE(holder.open());
+    ASSERT_TRUE(QSqlQuery(holder).exec("BEGIN EXCLUSIVE"));
+    ProgressRecorder busy(std::make_unique<ProgressStore>(
+        StoreTarget{StoreDriver::SQLite, path, {}, StoreTarget::kWindowBusyTimeoutMs}));
+    EXPECT_FALSE(busy.Open());
+    ASSERT_EQ(busy.problem(), StoreProblem::Busy);
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    LearnerSession session2(busy, modal, [this](const QString& t) { title = t; });
+    session2.ChooseAtStart(nullptr);
+    EXPECT_EQ(busy.learner(), other);
+    EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ProgressRound round = busy.StartRound(busy.Key(1, 1));
+    Answer a;
+    a.english = QStringLiteral("apple");
+    busy.Record(round, a);
+    EXPECT_EQ(busy.Waiting(), 1u);
+    QSqlQuery(holder).exec("ROLLBACK");
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase("holder");
+    busy.Retry();
+    EXPECT_EQ(busy.Waiting(), 0u);
+    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
+}
+
 TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
     qint64 other = 0;
     ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
@@ -162,6 +202,40 @@ TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
               (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
     EXPECT_EQ(progress.store()->Learners().size(), 2u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
+}
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// A damaged store: the report says the records cannot be read and where the file is, not
+// that there are none.
+TEST(ReportOfAnUnusableStore, SaysWhyAndWhere) {
+    StoreRig rig;
+    rig.AddWord({1, 1, 1, 0, QStringLiteral("w0"), QStringLiteral("词0")});
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/progress.sqlite";
+    QFile junk(path);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, '\x17'));
+    junk.close();
+    ProgressRecorder progress(std::make_unique<ProgressStore>(path));
+    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
+    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
+                      rig.services};
+    deps.progress = &progress;
+    FormMain window(deps);
+    window.Form_Initialize();
+    QString said;
+    rig.modal.handlers["ws::ScoreReport"] = [&said](QDialog* d) {
+        said = d->findChild<QLabel*>("lblEmpty")->text();
+    };
+    window.cmdScore_Click();
+    EXPECT_TRUE(said.contains(QStringLiteral("文件已损坏"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(path)) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("还没有成绩记录")));
 }
 
 }  // namespace

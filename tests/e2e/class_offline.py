@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A computer in a class whose server is away keeps working, with real X input.
+
+The program starts with a server.conf naming a port of 127.0.0.1 that nobody listens on.
+Three unit-test questions are answered with real clicks while the sending thread keeps
+failing to connect; no message box comes, the three answers are in the store and all three
+wait in its queue, the report opens and shows the mark, and the program closes at once.
+"""
+import argparse
+import os
+import shutil
+import socket
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from walk import BUTTON_SCORE, PANEL, click, close, find_window, key, shot  # noqa: E402
+from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
+
+
+def visible(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          capture_output=True, text=True).stdout.split()
+
+
+def closed_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--program", required=True)
+    ap.add_argument("--shots", required=True)
+    args = ap.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    try:
+        run(args)
+    finally:
+        wm.terminate()
+        wm.wait(timeout=10)
+
+
+def run(args):
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        data_home = os.path.join(tmp, "share")
+        config_home = os.path.join(tmp, "config")
+        os.makedirs(os.path.join(config_home, "wordstudy"))
+        with open(os.path.join(config_home, "wordstudy", "server.conf"), "w") as f:
+            f.write(f"[server]\nhost=127.0.0.1\nport={closed_port()}\ndbname=wordstudy\n"
+                    "user=class_3_2\nclass=三年二班\nsslmode=disable\n")
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home,
+                   XDG_CONFIG_DIRS=os.path.join(tmp, "etc"),
+                   PGPASSFILE=os.path.join(tmp, "no-pgpass"))
+        proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+        try:
+            win = find_window("^蓝桔英语单词听读$")
+            for _ in range(100):  # opened after the first paint
+                if os.path.exists(store):
+                    break
+                time.sleep(0.1)
+            time.sleep(1.5)  # the sending thread has tried the server by now
+            wx, wy = origin(win)
+            px, py = wx + PANEL[0], wy + PANEL[1]
+            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+            time.sleep(1)
+            for _ in range(3):
+                click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
+                time.sleep(0.4)
+                click(px + TEST_NEXT[0], py + TEST_NEXT[1])
+                time.sleep(0.6)
+            assert not visible("^蓝桔英语$"), "a message box came while the server was away"
+            time.sleep(1.5)  # one more look at the queue by the thread
+            click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+            find_window("^成绩汇报$")
+            time.sleep(0.5)
+            shot(os.path.join(args.shots, "class_offline_report.png"))
+            key("Escape")
+            time.sleep(0.5)
+            closing = time.time()
+            close(win)
+            rc = proc.wait(timeout=30)
+            assert rc == 0, f"program exited with {rc}"
+            took = time.time() - closing
+            assert took < 3, f"closing took {took:.1f} s"
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+        answers = db.execute("SELECT COUNT(*), COUNT(DISTINCT uid) FROM answer").fetchone()
+        queued = db.execute("SELECT COUNT(*) FROM sync_outbox o JOIN answer a"
+                            " ON a.id = o.answer_id").fetchone()[0]
+        db.close()
+        assert answers == (3, 3), f"answers, distinct ids: {answers}"
+        assert queued == 3, f"{queued} answers queued"
+    print("ok: three answers kept and queued while the class's server was away")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Two children and their parent, with real X input under a window manager.
+
+A first start keeps one dictation answer of the program's own learner (typed right); the
+parent opens the report, 孩子…, 添加… and types a second child's name. The next start asks
+who is learning: a click chooses the new child, the title names them, and their dictation
+word is not known. The report then shows that child's own figures; the chooser's 打印…
+previews the unit's word cards and a dictation sheet. The store must hold each answer once,
+for its own child, and the content folder every file as it was but the settings.
+"""
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from openbox_run import under_openbox, walk_args  # noqa: E402
+from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNOW, WRITE_ENTRY,  # noqa: E402
+                  SEED, click, close, dictation_order, find_window, key, sh, shot, snapshot,
+                  typed, unit_words, window_gone)
+from hidden_panel import origin  # noqa: E402
+
+CHOOSER_PRINT = (335 + 44, 376 + 14)
+DIALOG_DICTATION_Y = 75      # the dictation sheet's choice in the print dialog
+CHILD = "小明"
+
+
+def size(win):
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
+    return int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def start(app, env):
+    return subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
+
+
+def main_window(title):
+    win = find_window(title)
+    time.sleep(2)
+    wx, wy = origin(win)
+    return win, wx, wy
+
+
+def stop(proc, win):
+    close(win)
+    rc = proc.wait(timeout=30)
+    assert rc == 0, f"program exited with {rc}"
+
+
+def dictate(wx, wy, word, right):
+    """The dictation panel's first word: typed right, or not known."""
+    px, py = wx + PANEL[0], wy + PANEL[1]
+    click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
+    time.sleep(2.5)
+    if right:
+        click(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])
+        typed(word)
+        key("Return")
+    else:
+        click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
+    time.sleep(1.5)
+
+
+def open_report(wx, wy):
+    click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+    report = find_window("成绩汇报")
+    time.sleep(1)
+    return report
+
+
+def add_child(report, shots):
+    """孩子… at the report's foot, left of its three buttons; 添加… heads the window's column."""
+    rx, ry = origin(report)
+    w, h = size(report)
+    click(rx + w - 334, ry + h - 28)
+    manager = find_window("^孩子$")
+    time.sleep(0.5)
+    mx, my = origin(manager)
+    click(mx + size(manager)[0] - 30, my + 19)
+    ask = find_window("添加孩子")
+    time.sleep(0.5)
+    typed(CHILD)
+    key("Return")
+    window_gone(ask)
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_learner_manager.png"))
+    close(manager)
+    window_gone(manager)
+
+
+def first_day(app, env, word, shots):
+    proc = start(app, env)
+    try:
+        win, wx, wy = main_window("^蓝桔英语单词听读$")
+        dictate(wx, wy, word, right=True)
+        report = open_report(wx, wy)
+        add_child(report, shots)
+        report = find_window("成绩汇报")   # opened again, for the child chosen there
+        time.sleep(0.5)
+        close(report)
+        window_gone(report)
+        stop(proc, win)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def second_day(app, env, word, shots):
+    proc = start(app, env)
+    try:
+        who = find_window("谁在学习")
+        time.sleep(1)
+        hx, hy = origin(who)
+        w, h = size(who)
+        click(hx + w * 3 // 4, hy + h - 50)   # the second of the two name buttons
+        win, wx, wy = main_window(f"^蓝桔英语单词听读 - {CHILD}$")
+        dictate(wx, wy, word, right=False)
+        report = open_report(wx, wy)
+        shot(os.path.join(shots, "walk_report_learner.png"))
+        close(report)
+        window_gone(report)
+        print_previews(wx, wy, shots)
+        stop(proc, win)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def print_previews(wx, wy, shots):
+    """选择词库, 打印…: the word cards' preview, then the dictation sheet's."""
+    click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
+    chooser = find_window("选择词库")
+    time.sleep(0.5)
+    cx, cy = origin(chooser)
+    click(cx + CHOOSER_PRINT[0], cy + CHOOSER_PRINT[1])
+    dialog = find_window("^打印 ")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "print_dialog.png"))
+    pages = []
+    for kind, name in (("cards", "walk_print_cards.png"), ("dictation", "walk_print_dictation.png")):
+        if kind == "dictation":
+            dx, dy = origin(dialog)
+            click(dx + 30, dy + DIALOG_DICTATION_Y)
+            time.sleep(0.3)
+        preview_button(dialog)
+        preview = new_window("^打印 ", dialog)
+        time.sleep(2)
+        path = os.path.join(shots, name)
+        shot(path)
+        pages.append((path, origin(preview)))
+        close(preview)
+        window_gone(preview)
+        time.sleep(0.5)
+    (cards, (x, y)), (sheet, _) = pages
+    r = subprocess.run(["compare", "-metric", "RMSE", "(", cards, "-crop", f"400x500+{x + 100}+{y + 80}",
+                        "+repage", ")", "(", sheet, "-crop", f"400x500+{x + 100}+{y + 80}", "+repage", ")",
+                        "null:"], capture_output=True, text=True)
+    assert float(r.stderr.split("(")[1].split(")")[0]) > 0.05, "the dictation sheet looks like the cards"
+    close(dialog)
+    window_gone(dialog)
+    close(chooser)
+    window_gone(chooser)
+
+
+def new_window(name, known, timeout=15.0):
+    """A visible window of that name other than the one known (the preview shares its title)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                             capture_output=True, text=True).stdout.split()
+        others = [w for w in out if w != known]
+        if others:
+            return others[-1]
+        time.sleep(0.1)
+    raise AssertionError(f"no second window '{name}' appeared")
+
+
+def preview_button(dialog):
+    """预览… is the first of the dialog's row of buttons at its foot."""
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", dialog).split())
+    dx, dy = origin(dialog)
+    click(dx + int(g["WIDTH"]) // 8, dy + int(g["HEIGHT"]) - 22)
+
+
+def answers_by_learner(store):
+    db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
+    rows = db.execute("SELECT l.name, a.english, a.outcome FROM answer a JOIN study_round r"
+                      " ON r.id = a.round_id JOIN learner l ON l.id = r.learner_id"
+                      " ORDER BY a.id").fetchall()
+    db.close()
+    return rows
+
+
+def main():
+    under_openbox(run, walk_args("randoms", "words"))
+
+
+def run(args):
+    randoms = [float(v) for v in sh(args.randoms, str(SEED), "64").split()]
+    word = dictation_order(randoms, unit_words(args.words))[0]
+    with tempfile.TemporaryDirectory() as tmp:
+        app = os.path.join(tmp, "app")
+        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        before = snapshot(app)
+        data_home = os.path.join(tmp, "share")
+        env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy",
+                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
+        first_day(app, env, word, args.shots)
+        second_day(app, env, word, args.shots)
+        rows = answers_by_learner(store)
+        own = rows[0][0]
+        want = [(own, word, "right_first"), (CHILD, word, "missed")]
+        assert rows == want, f"the store holds {rows}, expected {want}"
+        after = snapshot(app)
+        changed = {k for k in set(before) | set(after) if before.get(k) != after.get(k)}
+        assert changed <= {"daradiraz.dae"}, f"content folder changed: {sorted(changed)}"
+    print(f"ok: two children's answers kept apart ({rows}), both print previews shown")
+
+
+if __name__ == "__main__":
+    main()
