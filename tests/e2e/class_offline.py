@@ -7,9 +7,7 @@ Three unit-test questions are answered with real clicks while the sending thread
 failing to connect; no message box comes, the three answers are in the store and all three
 wait in its queue, the report opens and shows the mark, and the program closes at once.
 """
-import argparse
 import os
-import shutil
 import socket
 import sqlite3
 import subprocess
@@ -19,6 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import BUTTON_SCORE, PANEL, click, close, find_window, key, shot  # noqa: E402
 from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
 
@@ -34,37 +33,15 @@ def closed_port():
         return s.getsockname()[1]
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
-
-
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        config_home = os.path.join(tmp, "config")
+        app, env, store = private_copy(tmp, args.program)
+        config_home = env["XDG_CONFIG_HOME"]
         os.makedirs(os.path.join(config_home, "wordstudy"))
         with open(os.path.join(config_home, "wordstudy", "server.conf"), "w") as f:
             f.write(f"[server]\nhost=127.0.0.1\nport={closed_port()}\ndbname=wordstudy\n"
                     "user=class_3_2\nclass=三年二班\nsslmode=disable\n")
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home,
-                   XDG_CONFIG_DIRS=os.path.join(tmp, "etc"),
-                   PGPASSFILE=os.path.join(tmp, "no-pgpass"))
+        env.update(XDG_CONFIG_DIRS=os.path.join(tmp, "etc"), PGPASSFILE=os.path.join(tmp, "no-pgpass"))
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("^蓝桔英语单词听读$")
@@ -111,4 +88,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())
