@@ -11,6 +11,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -135,6 +136,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ToolButton", Kind::ToolButton, QAccessible::Button, QStringLiteral("帮助")},
                       Row{"ClickableLabel", Kind::Label, QAccessible::Button, QStringLiteral("Words")}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The quizzes judge a choice on clicked(): a screen reader's toggle must give it, as a click does.
+TEST(ChoiceAccessibility, AScreenReadersToggleClicksTheChoice) {
+    InstallPressableAccessibility();
+    QWidget window;
+    auto* choice = new QRadioButton(QStringLiteral("蜜蜂"), &window);
+    int clicks = 0;
+    QObject::connect(choice, &QRadioButton::clicked, [&] { ++clicks; });
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(choice);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::RadioButton);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("蜜蜂"));
+    EXPECT_FALSE(a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_TRUE(a->state().checked);
+    choice->setEnabled(false);
+    EXPECT_FALSE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+}
 
 QImage Grab(QWidget* w) { return w->grab().toImage(); }
 
