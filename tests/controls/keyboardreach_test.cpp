@@ -190,6 +190,25 @@ TEST(ClickableLabelLooks, ATabStopLabelDrawsItsTextAsThePlainLabelDid) {
     }
 }
 
+// Buttons and boxes in the Tab order, even holding the focus, look as they did out of it.
+TEST(ReachableLooks, AButtonOrBoxWithTheFocusFromNoKeyLooksAsBefore) {
+    QWidget window;
+    window.resize(300, 100);
+    // Away from the pointer's corner, where a button would be drawn hovered.
+    auto* button = MakeButton(&window, "b", QStringLiteral("选择词库"), {40, 40, 100, 30});
+    auto* plainButton = MakeButton(&window, "pb", QStringLiteral("选择词库"), {160, 40, 100, 30});
+    auto* box = MakeCheckBox(&window, "c", "乱序", window.font(), {40, 75, 100, 20}, true);
+    auto* plainBox = MakeCheckBox(&window, "pc", "乱序", window.font(), {160, 75, 100, 20}, true);
+    plainButton->setFocusPolicy(Qt::NoFocus);
+    plainBox->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    button->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Grab(button), Grab(plainButton));
+    box->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Grab(box), Grab(plainBox));
+}
+
 TEST(ClickableLabelLooks, TheFocusShowsOnlyAfterTheKeyboardMovedIt) {
     QWidget window;
     window.resize(240, 60);
