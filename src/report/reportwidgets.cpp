@@ -22,8 +22,8 @@ QTableWidget* MakeReportTable(QWidget* parent, const char* name, const QStringLi
 QString AskSavePath(QWidget* parent, const QString& name, const QString& filter) {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::homePath();
-    return QFileDialog::getSaveFileName(parent, parent->windowTitle(), dir + QLatin1Char('/') + name,
-                                        filter);
+    const QString start = dir + QLatin1Char('/') + name;
+    return QFileDialog::getSaveFileName(parent, parent->windowTitle(), start, filter);
 }
 
 }  // namespace ws

@@ -347,7 +347,11 @@ void FormMain::cmdScore_Click() {
         deps_.services.modal->ShowModal(&report);
     }
     // After the window is gone: the review reads the plan anew, which the report pointed into.
-    if (review) cmdReviewWords_Click();
+    if (review) {
+        cmdReviewWords_Click();
+    } else if (WordWrite* p = WordWrite1.made()) {
+        p->UpdateReviewButton();  // another child may have been chosen in 孩子…
+    }
 }
 
 void FormMain::TimerRegister_Timer() {

@@ -21,12 +21,6 @@ namespace {
 using test::LocalStore;
 using test::ServerRig;
 
-QString TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
-           QString::fromLatin1(info->name());
-}
-
 // Every answer once: as many rows as answers recorded, no key twice.
 void ExpectOnServerOnce(ServerRig& rig, int recorded) {
     EXPECT_EQ(rig.Scalar(QStringLiteral("SELECT count(*) || '/' || count(DISTINCT uid) || '/' ||"
@@ -34,13 +28,11 @@ void ExpectOnServerOnce(ServerRig& rig, int recorded) {
               QStringLiteral("%1/%1/%1").arg(recorded));
 }
 
-class Sending : public ::testing::Test {
+class Sending : public test::ServerTest {
 protected:
     void SetUp() override {
-        server_ = test::PgServer::Shared(&why_);
-        if (!server_) GTEST_SKIP() << why_.toStdString();
-        rig_ = std::make_unique<ServerRig>(*server_, TestName());
-        ASSERT_TRUE(rig_->ok()) << rig_->error().toStdString();
+        ServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(local_.ok());
         queue_ = std::make_unique<SyncQueue>(local_.path());
         QString error;
@@ -49,9 +41,6 @@ protected:
     void TearDown() override {
         if (server_ && !server_->running()) server_->Start();
     }
-    QString why_;
-    test::PgServer* server_ = nullptr;
-    std::unique_ptr<ServerRig> rig_;
     LocalStore local_;
     std::unique_ptr<SyncQueue> queue_;
 };

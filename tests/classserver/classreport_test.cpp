@@ -13,12 +13,6 @@ namespace {
 
 using test::ServerRig;
 
-QString TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
-           QString::fromLatin1(info->name());
-}
-
 // A round of `outcomes` (one answer each, words w0, w1, … unless `words`), `day` days ago.
 void Round(ServerRig& rig, int classId, const QString& learner, const QString& uid,
            const QString& activity, int book, int unit, int day, const QStringList& outcomes,
@@ -44,13 +38,11 @@ void Round(ServerRig& rig, int classId, const QString& learner, const QString& u
     ASSERT_FALSE(rig.Scalar(sql).startsWith(QLatin1String("error"))) << rig.Scalar(sql).toStdString();
 }
 
-class ClassReportRead : public ::testing::Test {
+class ClassReportRead : public test::ServerTest {
 protected:
     void SetUp() override {
-        server_ = test::PgServer::Shared(&why_);
-        if (!server_) GTEST_SKIP() << why_.toStdString();
-        rig_ = std::make_unique<ServerRig>(*server_, TestName());
-        ASSERT_TRUE(rig_->ok()) << rig_->error().toStdString();
+        ServerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         // 小明: an old and a new unit test of 1-1 (the new one counts), a dictation of 1-2.
         Round(*rig_, 1, QStringLiteral("小明"), QStringLiteral("r1"), QStringLiteral("unit_test"), 1, 1, 3,
               {QStringLiteral("wrong"), QStringLiteral("wrong")});
@@ -68,9 +60,6 @@ protected:
               {QStringLiteral("wrong")}, {QStringLiteral("apple")});
         teacher_ = rig_->Connect(QStringLiteral("ws_t"));
     }
-    QString why_;
-    test::PgServer* server_ = nullptr;
-    std::unique_ptr<ServerRig> rig_;
     QSqlDatabase teacher_;
 };
 

@@ -14,13 +14,8 @@
 namespace ws {
 namespace {
 
+using test::CurrentTestName;
 using test::ServerRig;
-
-QString TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
-           QString::fromLatin1(info->name());
-}
 
 struct ProgramRun {
     int status = -1;
@@ -59,6 +54,21 @@ public:
     QTemporaryDir home;
 };
 
+struct Kept {
+    QString english, chinese;
+    Outcome outcome;
+};
+
+// Answers kept on `pc` in one round of `key`, now, as the program keeps them.
+void Keep(Computer& pc, const RoundKey& key, const std::vector<Kept>& answers) {
+    ProgressStore store(pc.StorePath());
+    ASSERT_TRUE(store.Open());
+    ProgressRound round{key, {}};
+    for (const Kept& k : answers)
+        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, k.english, k.chinese, k.outcome,
+                                   {}, false});
+}
+
 QString Conf(const ServerConfig& c, const QString& extra = {}) {
     return QStringLiteral("[server]\nhost=%1\nport=%2\ndbname=%3\nuser=%4\nclass=%5\nsslmode=%6\n%7")
         .arg(c.host)
@@ -68,17 +78,13 @@ QString Conf(const ServerConfig& c, const QString& extra = {}) {
 
 TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
-    {
-        ProgressStore store(pc.StorePath());
-        ASSERT_TRUE(store.Open());
-        ProgressRound round{RoundKey{Activity::UnitTest, 1, 2, 10}, {}};
-        for (int i = 0; i < 7; ++i)
-            store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("w%1").arg(i),
-                                       QStringLiteral("词"), Outcome::Right, {}, false});
-    }
+    std::vector<Kept> answers;
+    for (int i = 0; i < 7; ++i)
+        answers.push_back({QStringLiteral("w%1").arg(i), QStringLiteral("词"), Outcome::Right});
+    Keep(pc, RoundKey{Activity::UnitTest, 1, 2, 10}, answers);
     ProgramRun r = pc.Start({QStringLiteral("--sync")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("已发送 7 个答案"))) << r.out.toStdString();
@@ -91,7 +97,7 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
 // The user's own server.conf wins over the computer's (every user's) one.
 TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc{QString()};
     const auto write = [&](const QString& folder, const QString& text) {
@@ -100,13 +106,8 @@ TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text.toUtf8());
     };
-    {
-        ProgressStore store(pc.StorePath());
-        ASSERT_TRUE(store.Open());
-        ProgressRound round{RoundKey{Activity::UnitTest, 1, 1, 1}, {}};
-        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("cat"),
-                                   QStringLiteral("猫"), Outcome::Right, {}, false});
-    }
+    Keep(pc, RoundKey{Activity::UnitTest, 1, 1, 1},
+         {{QStringLiteral("cat"), QStringLiteral("猫"), Outcome::Right}});
     write(QStringLiteral("etc"), Conf(rig.Config()));
     ProgramRun r = pc.Start({QStringLiteral("--sync")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -127,17 +128,12 @@ class SyncCommandFails : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(SyncCommandFails, ExitsOneWithAClearMessage) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName() + QString::fromLatin1(GetParam().name));
+    ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(GetParam().extraConf ? Conf(rig.Config(), QString::fromUtf8(GetParam().extraConf))
                                      : QString());
-    {
-        ProgressStore store(pc.StorePath());
-        ASSERT_TRUE(store.Open());
-        ProgressRound round{RoundKey{Activity::Dictation, 1, 1, 3}, {}};
-        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("bad"),
-                                   QStringLiteral("坏"), Outcome::Missed, {}, false});
-    }
+    Keep(pc, RoundKey{Activity::Dictation, 1, 1, 3},
+         {{QStringLiteral("bad"), QStringLiteral("坏"), Outcome::Missed}});
     rig.Scalar(QStringLiteral(
         "CREATE FUNCTION wordstudy.refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " RAISE EXCEPTION 'answer refused'; END $$;"
@@ -161,17 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
-    {
-        ProgressStore store(pc.StorePath());
-        ASSERT_TRUE(store.Open());
-        ProgressRound round{RoundKey{Activity::UnitTest, 2, 3, 4}, {}};
-        for (Outcome o : {Outcome::Right, Outcome::Wrong, Outcome::Right, Outcome::Right})
-            store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("cat"),
-                                       QStringLiteral("猫"), o, {}, false});
-    }
+    std::vector<Kept> answers;
+    for (Outcome o : {Outcome::Right, Outcome::Wrong, Outcome::Right, Outcome::Right})
+        answers.push_back({QStringLiteral("cat"), QStringLiteral("猫"), o});
+    Keep(pc, RoundKey{Activity::UnitTest, 2, 3, 4}, answers);
     ASSERT_EQ(pc.Start({QStringLiteral("--sync")}).status, 0);
     Computer teacher(Conf(rig.Config(QStringLiteral("ws_t"))));
     const QString csv = teacher.home.filePath(QStringLiteral("class.csv"));
@@ -189,7 +181,7 @@ TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
 
 TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班")),
                         QStringLiteral("teacher=ws_t\n")));

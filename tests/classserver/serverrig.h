@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace ws::test {
@@ -38,6 +40,19 @@ private:
     QString database_;
     QString error_;
     QStringList connections_;
+};
+
+// "Suite.Test" of the test running: each test's own database.
+QString CurrentTestName();
+
+// A test with a rig of its own on the shared server; skipped where there is no server.
+// A derived SetUp calls this one first and returns when IsSkipped() or HasFatalFailure().
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    QString why_;
+    PgServer* server_ = nullptr;
+    std::unique_ptr<ServerRig> rig_;
 };
 
 }  // namespace ws::test

@@ -72,4 +72,17 @@ QString ServerRig::Scalar(const QString& sql) const {
     return out;
 }
 
+QString CurrentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
+           QString::fromLatin1(info->name());
+}
+
+void ServerTest::SetUp() {
+    server_ = PgServer::Shared(&why_);
+    if (!server_) GTEST_SKIP() << why_.toStdString();
+    rig_ = std::make_unique<ServerRig>(*server_, CurrentTestName());
+    ASSERT_TRUE(rig_->ok()) << rig_->error().toStdString();
+}
+
 }  // namespace ws::test

@@ -14,13 +14,8 @@
 namespace ws {
 namespace {
 
+using test::CurrentTestName;
 using test::ServerRig;
-
-QString TestName() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QString::fromLatin1(info->test_suite_name()) + QLatin1Char('.') +
-           QString::fromLatin1(info->name());
-}
 
 // A round and an answer of class `classId`, as the owner writes them.
 void SeedAnswer(ServerRig& rig, const QString& uid, int classId) {
@@ -45,7 +40,7 @@ class ComputersRole : public ::testing::TestWithParam<Forbidden> {};
 // What a class's computer must not do, each refused by the server itself.
 TEST_P(ComputersRole, IsRefused) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName() + QString::fromLatin1(GetParam().name));
+    ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a2"), 1);
     SeedAnswer(rig, QStringLiteral("a3"), 2);
@@ -89,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a3"), 2);
     QSqlDatabase c2 = rig.Connect(QStringLiteral("ws_c2"));
@@ -162,7 +157,7 @@ TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
 // very name, never as SQL.
 TEST(InitServer, TakesHostileNamesAsNames) {
     PG_SERVER_OR_SKIP(server);
-    ServerRig rig(*server, TestName());
+    ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     QSqlDatabase owner = rig.Connect(QString::fromLatin1(test::PgServer::kOwner));
     const ClassSetUp hostile{QStringLiteral("x'); DROP TABLE wordstudy.answer; --"),

@@ -150,8 +150,7 @@ def run(proc, out):
             continue
         time.sleep(2)
         rows = dump(app, os.path.join(out, "atspi_%s.txt" % screen))
-        if screen != "game":  # the game's quiz window stands in front; its board follows it
-            faults += check_screen(rows, screen)
+        faults += check_screen(rows, screen)
         if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:
             faults.append("%s: no button %r" % (screen, wanted))
     if proc.poll() is not None:

@@ -8,7 +8,6 @@ questions are answered with real clicks. No message box comes, and after the loc
 the store holds the three answers, each once, in one round.
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -17,7 +16,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import PANEL, click, close, find_window, shot  # noqa: E402
 from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
 
@@ -29,18 +28,9 @@ def visible(name):
                           capture_output=True, text=True).stdout.split()
 
 
-def main():
-    under_openbox(run, walk_args())
-
-
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        app, env, store = private_copy(tmp, args.program)
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         holder = None
         try:
@@ -94,4 +84,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

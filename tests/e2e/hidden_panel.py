@@ -8,7 +8,6 @@ pressed over the game. The progress store must hold only the one unit-test answe
 gave, so the report's figure stays as it was.
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -17,7 +16,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import PANEL, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, find_window, key, move, \
     sh, shot, window_gone  # noqa: E402
 
@@ -34,6 +33,14 @@ def origin(win):
     return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
 
 
+def first_test_choice(wx, wy):
+    """单元测试 with a real click, and its first meaning chosen."""
+    click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+    time.sleep(1)
+    click(wx + PANEL[0] + TEST_FIRST_CHOICE[0], wy + PANEL[1] + TEST_FIRST_CHOICE[1])
+    time.sleep(0.5)
+
+
 def unit_test_answers(store):
     db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
     rows = db.execute("SELECT a.english, a.outcome FROM answer a JOIN study_round r"
@@ -42,17 +49,9 @@ def unit_test_answers(store):
     return rows
 
 
-def main():
-    under_openbox(run, walk_args())
-
-
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home)
+        app, env, store = private_copy(tmp, args.program)
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("蓝桔英语单词听读")
@@ -60,10 +59,7 @@ def run(args):
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
 
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-            time.sleep(0.5)
+            first_test_choice(wx, wy)
             shot(os.path.join(args.shots, "unit_test_choice.png"))   # the tick or the cross
             click(px + TEST_NEXT[0], py + TEST_NEXT[1])   # the next question stays on screen
             time.sleep(1)
@@ -96,10 +92,10 @@ def run(args):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        rows = unit_test_answers(os.path.join(data_home, "wordstudy", "progress.sqlite"))
+        rows = unit_test_answers(store)
         assert len(rows) == 1, f"the unit test holds {rows}: only the one choice was made"
     print(f"ok: one unit-test answer kept ({rows[0]}), nothing answered from the game")
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

@@ -7,7 +7,6 @@ A first start makes the store; a second learner is added to it. The next start a
 and a unit-test answer is kept for them, not for "我".
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -16,13 +15,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
-from walk import PANEL, click, close, find_window, key, move, sh, shot  # noqa: E402
-from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, origin  # noqa: E402
-
-
-def main():
-    under_openbox(run, walk_args())
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
+from walk import close, find_window, key, move, sh, shot  # noqa: E402
+from hidden_panel import first_test_choice, origin  # noqa: E402
 
 
 def start(app, env):
@@ -37,12 +32,7 @@ def end(proc, win):
 
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+        app, env, store = private_copy(tmp, args.program)
         proc = start(app, env)
         try:
             win = find_window("^蓝桔英语单词听读$")
@@ -64,11 +54,7 @@ def run(args):
             win = find_window("^蓝桔英语单词听读 - 小明$")
             time.sleep(1)
             wx, wy = origin(win)
-            px, py = wx + PANEL[0], wy + PANEL[1]
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-            time.sleep(0.5)
+            first_test_choice(wx, wy)
             end(proc, win)
         finally:
             if proc.poll() is None:
@@ -84,4 +70,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

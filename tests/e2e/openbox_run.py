@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""What every real-window check run as a child meets it shares: its arguments and openbox."""
+"""What the real-window checks run as a child meets the program share: their arguments,
+openbox, and a private copy of the program."""
 import argparse
 import os
+import shutil
 import subprocess
 import time
 
@@ -26,3 +28,14 @@ def under_openbox(run, args):
     finally:
         wm.terminate()
         wm.wait(timeout=10)
+
+
+def private_copy(tmp, program, seed=20261219):
+    """The program's folder copied into `tmp`, the environment that keeps the child's results
+    and settings there too (never the real user's), and where the results go."""
+    app = os.path.join(tmp, "app")
+    shutil.copytree(os.path.dirname(os.path.abspath(program)), app, symlinks=True)
+    data_home = os.path.join(tmp, "share")
+    env = dict(os.environ, WORDSTUDY_TEST_SEED=str(seed), SDL_AUDIODRIVER="dummy",
+               XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
+    return app, env, os.path.join(data_home, "wordstudy", "progress.sqlite")

@@ -10,7 +10,6 @@ previews the unit's word cards and a dictation sheet. The store must hold each a
 for its own child, and the content folder every file as it was but the settings.
 """
 import os
-import shutil
 import sqlite3
 import subprocess
 import sys
@@ -19,7 +18,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
 from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNOW, WRITE_ENTRY,  # noqa: E402
                   SEED, click, close, dictation_order, find_window, key, sh, shot, snapshot,
                   typed, unit_words, window_gone)
@@ -198,21 +197,12 @@ def answers_by_learner(store):
     return rows
 
 
-def main():
-    under_openbox(run, walk_args("randoms", "words"))
-
-
 def run(args):
     randoms = [float(v) for v in sh(args.randoms, str(SEED), "64").split()]
     word = dictation_order(randoms, unit_words(args.words))[0]
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
+        app, env, store = private_copy(tmp, args.program, SEED)
         before = snapshot(app)
-        data_home = os.path.join(tmp, "share")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED=str(SEED), SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
         first_day(app, env, word, args.shots)
         second_day(app, env, word, args.shots)
         rows = answers_by_learner(store)
@@ -226,4 +216,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args("randoms", "words"))

@@ -3,10 +3,11 @@
 """Today's review with real X input, on a store of two learners.
 
 The store holds answers of earlier days: two words of the first learner and three of a
-second are due. "今日复习 (2)" on the dictation panel asks the first learner's two words, the
-missed one first; one is typed right, one wrong twice. Each answer is kept once, as a review
-of that learner in the word's own unit, and the second learner's records are untouched. The
-report then shows the first learner's review figures.
+second are due. The first learner is chosen in the window at start; "今日复习 (2)" on the
+dictation panel asks that learner's two words, the missed one first; one is typed right, one
+wrong twice. Each answer is kept once, as a review of that learner in the word's own unit,
+and the second learner's records are untouched. The report shows the first learner's review
+figures; after a new start with the second learner chosen, the report shows theirs.
 """
 import argparse
 import csv
@@ -74,6 +75,21 @@ def start(app, env):
     return proc, find_window("^蓝桔英语单词听读")
 
 
+def choose(keys):
+    """With two learners the program asks who is learning: `keys` answer that window."""
+    who = find_window("谁在学习")
+    for k in keys:
+        key(k)
+        time.sleep(0.3)
+    window_gone(who)
+    time.sleep(2.5)  # the first word's transition
+
+
+def title(win):
+    return subprocess.run(["xdotool", "getwindowname", win], capture_output=True,
+                          text=True).stdout.strip()
+
+
 def run(args):
     words = unit_words(args.words)  # the unit a first start opens
     with tempfile.TemporaryDirectory() as tmp:
@@ -97,10 +113,8 @@ def run(args):
         proc, win = start(app, env)
         try:
             # Two learners now: the program asks who is learning; Enter takes the first, 我.
-            who = find_window("谁在学习")
-            key("Return")
-            window_gone(who)
-            time.sleep(2.5)  # the first word's transition
+            choose(["Return"])
+            assert title(win) == "蓝桔英语单词听读 - 我", title(win)
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
             click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
@@ -138,6 +152,22 @@ def run(args):
             close(win)
             proc.wait(timeout=20)
 
+        # The second learner's own report: their three words due, none of the first's answers.
+        proc, win = start(app, env)
+        try:
+            choose(["Right", "Return"])
+            assert title(win) == "蓝桔英语单词听读 - 小红", title(win)
+            wx, wy = origin(win)
+            click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
+            report = find_window("成绩汇报")
+            time.sleep(1)
+            shot(os.path.join(args.shots, "review_report_second.png"))
+            close(report)
+            window_gone(report)
+        finally:
+            close(win)
+            proc.wait(timeout=20)
+
         db = sqlite3.connect(store)
         rows = db.execute(
             "SELECT r.learner_id, r.activity, r.book, r.unit, a.english, a.outcome FROM answer a"
@@ -149,8 +179,8 @@ def run(args):
         assert rows == [(first, "review", 1, 1, words[1], "right_first"),
                         (first, "review", 1, 1, words[0], "missed")], rows
         assert others == 3, f"the second learner's records changed: {others}"
-    print("ok: today's review asked the first learner's two due words, most overdue first; "
-          "each answer kept once; the second learner untouched")
+    print("ok: two learners; today's review asked the first learner's two due words, most "
+          "overdue first; each answer kept once; the second learner untouched")
 
 
 if __name__ == "__main__":

@@ -10,24 +10,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
 namespace ws::test {
 namespace {
 
-void Put(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
 TEST(StartPack, OpensTheChosenPackOrTheSample) {
     QTemporaryDir dir;
     const QString sample = dir.path() + "/lib/wordstudy";  // writable: used in place
-    Put(sample + "/wordstudy.ini", "sample");
+    PutFile(sample + "/wordstudy.ini", "sample");
     const PackLocations packs(dir.path() + "/share/wordstudy");
-    Put(packs.PackPath("class 3") + "/wordstudy.ini", "mine");
+    PutFile(packs.PackPath("class 3") + "/wordstudy.ini", "mine");
     QDir().mkpath(packs.PackPath("no pack"));  // a folder without a settings file
 
     struct Case {
@@ -67,7 +62,7 @@ TEST(StartPack, OpensTheChosenPackOrTheSample) {
 TEST(StartPack, TwoProgramsOnTwoPacksRunAtOnce) {
     QTemporaryDir dir;
     const PackLocations packs(dir.path());
-    for (const char* name : {"a", "b"}) Put(packs.PackPath(name) + "/wordstudy.ini", "x");
+    for (const char* name : {"a", "b"}) PutFile(packs.PackPath(name) + "/wordstudy.ini", "x");
     packs.SetLastChosen("a");
     const StartPack first = StartPack::Choose(dir.path() + "/lib", packs);
     const ContentLock firstLock(first.folder);

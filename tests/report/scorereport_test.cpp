@@ -60,6 +60,29 @@ protected:
         // Unit 1/3: one dictation only.
         Round(Activity::Dictation, 3, 1, {{"ice cream", Outcome::RightSecond}});
     }
+    // 打印 clicked, the preview printing to `pdf` on A4: what the report then said.
+    struct Printed {
+        int previews = 0;
+        QStringList told, informed;
+    };
+    static Printed ClickPrint(ScoreReport& report, const QString& pdf) {
+        Printed p;
+        report.preview = [&p, pdf](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
+            ++p.previews;
+            EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+            return true;
+        };
+        report.tell = [&p](const QString& t) { p.told << t; };
+        report.inform = [&p](const QString& t) { p.informed << t; };
+        QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
+        report.preview = {};
+        report.tell = {};
+        report.inform = {};
+        return p;
+    }
     void Round(Activity activity, int unit, int day,
                std::vector<std::pair<const char*, Outcome>> answers, int words = 4) {
         ProgressRound round{{activity, 1, unit, words}, {}};
@@ -198,23 +221,11 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
     ScoreReport report(&store);
     report.SetPackName(QStringLiteral("三年级一班"));
-    int previews = 0;
-    report.preview = [&](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
-        ++previews;
-        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-        return true;
-    };
-    QStringList told, informed;
-    report.tell = [&](const QString& t) { told << t; };
-    report.inform = [&](const QString& t) { informed << t; };
-    QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
-    EXPECT_EQ(previews, 1);
+    const Printed printed = ClickPrint(report, pdf);
+    EXPECT_EQ(printed.previews, 1);
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(told.isEmpty());
-    EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(pdf)});
+    EXPECT_TRUE(printed.told.isEmpty());
+    EXPECT_EQ(printed.informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(pdf)});
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
         QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdfinfo, pdftotext (poppler-utils) not installed";
@@ -276,19 +287,10 @@ TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
     ScoreReport report(&store);
-    report.preview = [&](QPrinter& printer, const std::function<void(QPrinter*)>& paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(tmp.path() + "/no such folder/report.pdf");
-        paint(&printer);
-        return true;
-    };
-    QStringList told, informed;
-    report.tell = [&](const QString& t) { told << t; };
-    report.inform = [&](const QString& t) { informed << t; };
-    QTest::mouseClick(report.cmdPrint, Qt::LeftButton);
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("无法保存 "))) << told[0].toStdString();
-    EXPECT_TRUE(informed.isEmpty());
+    const Printed printed = ClickPrint(report, tmp.path() + "/no such folder/report.pdf");
+    ASSERT_EQ(printed.told.size(), 1);
+    EXPECT_TRUE(printed.told[0].startsWith(QStringLiteral("无法保存 "))) << printed.told[0].toStdString();
+    EXPECT_TRUE(printed.informed.isEmpty());
 }
 
 // Without a stand-in, "打印" opens Qt's preview (its print button is the print dialog).

@@ -5,6 +5,7 @@
 #include "controls/twips.h"
 #include "games/wordppk.h"
 #include "games/wordrrk.h"
+#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
@@ -32,14 +33,10 @@ namespace {
 class FormMainTest : public ::testing::Test {
 protected:
     FormMainTest() {
-        for (int i = 0; i < 3; ++i)
-            rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+        AddThreeWords(rig);
         rig.AddWord({1, 1, 2, 0, "two", "二"});
         effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline, rig.random);
-        window = std::make_unique<FormMain>(FormMainDeps{*rig.db, *rig.sound, *effects, *rig.folder,
-                                                         *rig.crypto, rig.settings, rig.services});
-        window->Form_Initialize();
-        window->show();
+        window = ShownMainWindow(MainWindowDeps(rig, *effects));
     }
     QLabel* Label(const char* name) { return window->findChild<QLabel*>(name); }
     QPushButton* Button(const char* name) { return window->findChild<QPushButton*>(name); }
@@ -275,16 +272,11 @@ void PrintTo(const HiddenPanelCase& c, std::ostream* os) { *os << c.name; }
 class HiddenPanel : public ::testing::TestWithParam<HiddenPanelCase> {};
 
 TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
-    StoreRig rig;
-    for (int i = 0; i < 3; ++i)
-        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
-    QTemporaryDir tmp;
-    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
-    ASSERT_TRUE(progress.Open());
-    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
-    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
-                      rig.services};
-    deps.progress = &progress;
+    RecordingRig recording;
+    ASSERT_TRUE(recording.progress.Open());
+    StoreRig& rig = recording.rig;
+    ProgressRecorder& progress = recording.progress;
+    FormMainDeps deps = recording.Deps();
     FormMain window(deps);
     window.Form_Initialize();
     window.show();

@@ -4,6 +4,7 @@
 #include "shell/formmain.h"
 
 #include "controls/keyboardreach.h"
+#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 #include "study/readword.h"
@@ -22,14 +23,10 @@ namespace {
 class KeyboardWalk : public ::testing::Test {
 protected:
     KeyboardWalk() {
-        for (int i = 0; i < 3; ++i)
-            rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
+        AddThreeWords(rig);
         rig.AddWord({1, 1, 2, 0, "two", "二"});
         effects = std::make_unique<modTransEffects>(rig.timeline, rig.timeline, rig.random);
-        window = std::make_unique<FormMain>(FormMainDeps{*rig.db, *rig.sound, *effects, *rig.folder,
-                                                         *rig.crypto, rig.settings, rig.services});
-        window->Form_Initialize();
-        window->show();
+        window = ShownMainWindow(MainWindowDeps(rig, *effects));
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         picture = window->findChild<QWidget*>("Picture1");

@@ -9,6 +9,7 @@
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
+#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
@@ -166,16 +167,11 @@ namespace {
 // 孩子… in the report: the learners change, then the report opens again for the child
 // chosen, and the title names them once there are two.
 TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
-    StoreRig rig;
-    for (int i = 0; i < 3; ++i)
-        rig.AddWord({1, 1, 1, 0, QStringLiteral("w%1").arg(i), QStringLiteral("词%1").arg(i)});
-    QTemporaryDir tmp;
-    ProgressRecorder progress(std::make_unique<ProgressStore>(tmp.path() + "/progress.sqlite"));
-    ASSERT_TRUE(progress.Open());
-    modTransEffects effects(rig.timeline, rig.timeline, rig.random);
-    FormMainDeps deps{*rig.db, *rig.sound, effects, *rig.folder, *rig.crypto, rig.settings,
-                      rig.services};
-    deps.progress = &progress;
+    RecordingRig recording;
+    ASSERT_TRUE(recording.progress.Open());
+    StoreRig& rig = recording.rig;
+    ProgressRecorder& progress = recording.progress;
+    FormMainDeps deps = recording.Deps();
     std::unique_ptr<FormMain> window;
     LearnerSession session(progress, rig.modal, [&window](const QString& t) {
         if (window) window->setWindowTitle(t);

@@ -10,22 +10,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "filebytes.h"
+
 #include <gtest/gtest.h>
 
 namespace ws::test {
 namespace {
-
-void Put(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray Read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct Row {
     const char* name;
@@ -49,14 +39,14 @@ protected:
 
 TEST_P(ChosenPackSettings, ReadsTheChoiceMovingTheOldFileOnce) {
     const Row& r = GetParam();
-    if (!r.oldFile.isEmpty()) Put(old_, r.oldFile);
-    if (!r.configFile.isEmpty()) Put(moved_, r.configFile);
-    if (r.configBlocked) Put(dir_.path() + "/config", "not a folder");
+    if (!r.oldFile.isEmpty()) PutFile(old_, r.oldFile);
+    if (!r.configFile.isEmpty()) PutFile(moved_, r.configFile);
+    if (r.configBlocked) PutFile(dir_.path() + "/config", "not a folder");
     const PackLocations packs(data_, config_);
     EXPECT_EQ(packs.LastChosen(), r.chosen);
     EXPECT_EQ(QFileInfo::exists(old_), r.oldRemains);
     if (!r.configBlocked && !r.oldFile.isEmpty() && r.configFile.isEmpty()) {
-        EXPECT_EQ(Read(moved_), r.oldFile);  // moved whole
+        EXPECT_EQ(ReadBytesOrEmpty(moved_), r.oldFile);  // moved whole
     }
     EXPECT_EQ(packs.LastChosen(), r.chosen) << "a second read";
 }
@@ -73,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChosenPackSettingsWrite, AChoiceGoesToTheConfigFolderKeepingTheMovedFilesOtherKeys) {
     QTemporaryDir dir;
     const QString data = dir.path() + "/share/wordstudy", config = dir.path() + "/config/wordstudy";
-    Put(data + "/wordstudy.conf", "[General]\nPack=a\nOther=kept\n");
+    PutFile(data + "/wordstudy.conf", "[General]\nPack=a\nOther=kept\n");
     const PackLocations packs(data, config);
     packs.SetLastChosen("b");
     EXPECT_FALSE(QFileInfo::exists(data + "/wordstudy.conf"));
@@ -85,7 +75,7 @@ TEST(ChosenPackSettingsWrite, AChoiceGoesToTheConfigFolderKeepingTheMovedFilesOt
 
 TEST(ChosenPackSettingsWrite, AConfigFolderThatCannotBeWrittenIsAnErrorNotASilentLoss) {
     QTemporaryDir dir;
-    Put(dir.path() + "/config", "not a folder");
+    PutFile(dir.path() + "/config", "not a folder");
     const PackLocations packs(dir.path() + "/share/wordstudy", dir.path() + "/config/wordstudy");
     EXPECT_THROW(packs.SetLastChosen("b"), StoreError);
 }
@@ -98,7 +88,7 @@ TEST(ReviewSessionSetting, ANumberInRangeElseTheDefault) {
     for (const auto& [line, want] : rows) {
         QTemporaryDir dir;
         const QString config = dir.path() + "/config/wordstudy";
-        Put(config + "/wordstudy.conf", "[General]\nPack=a\n" + line);
+        PutFile(config + "/wordstudy.conf", "[General]\nPack=a\n" + line);
         EXPECT_EQ(PackLocations(dir.path() + "/share/wordstudy", config).ReviewSessionWords(20), want)
             << line.toStdString();
     }

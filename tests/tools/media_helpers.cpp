@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "media_helpers.h"
 
+#include "packer/pictureconverter.h"
+#include "store/appfolder.h"
+#include "store/mdu_mycrypto.h"
+#include "storerig.h"
+#include "study/picturebox.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QtEndian>
@@ -81,6 +88,24 @@ QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     app1.append(reinterpret_cast<const char*>(&length), 2);
     app1 += payload;
     return jpeg.left(2) + app1 + jpeg.mid(2);
+}
+
+void MakeTeacherSource(const QString& src) {
+    QDir().mkpath(src + "/app/Pics");
+    QDir().mkpath(src + "/app/appvoice");
+    QDir().mkpath(src + "/app/AppPics");
+    WriteJpeg(src + "/app/Pics/ljy.jpg", 0xFFEEEEEE);
+}
+
+QImage ShownPicture(const QString& pack, const QString& word) {
+    AppFolder folder(pack);
+    mdu_MyCrypto crypto(folder);
+    if (!folder.Exists("Pics/" + word + ".pet")) return QImage();
+    crypto.PictureToPlain(word);
+    PictureBox box(PictureConverter::kWidth, PictureConverter::kHeight, false);
+    const bool loaded = box.LoadPicture(folder.Path("Pics/" + word + ".jpg"));
+    crypto.PictureToScrambled(word);
+    return loaded ? box.picture() : QImage();
 }
 
 }  // namespace ws::test

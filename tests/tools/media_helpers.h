@@ -36,4 +36,12 @@ Wav ParseWav(const QByteArray& bytes);
 // A JPEG of `image` that carries an EXIF orientation (1 to 8).
 QByteArray JpegWithOrientation(const QImage& image, int orientation);
 
+// A teacher's folder at `src` with the program's own folders and its default picture, for
+// the packer to build from.
+void MakeTeacherSource(const QString& src);
+
+// What the reader's picture box shows for `word` from the pack in `pack`; null when the word
+// has no picture of its own. The picture is scrambled again afterwards.
+QImage ShownPicture(const QString& pack, const QString& word);
+
 }  // namespace ws::test

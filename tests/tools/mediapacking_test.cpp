@@ -70,10 +70,7 @@ protected:
     void SetUp() override {
         src_ = dir_.path() + "/src";
         out_ = dir_.path() + "/out";
-        QDir().mkpath(src_ + "/app/Pics");
-        QDir().mkpath(src_ + "/app/appvoice");
-        QDir().mkpath(src_ + "/app/AppPics");
-        WriteJpeg(src_ + "/app/Pics/ljy.jpg", 0xFFEEEEEE);
+        MakeTeacherSource(src_);
     }
     PackResult Pack(const QStringList& words, PackOptions options = {}) {
         std::vector<WordEntry> list;
@@ -84,14 +81,7 @@ protected:
     }
     // What the reader's picture box shows for `word`; null when the word has no picture of its own.
     QImage Shown(const QString& word) {
-        AppFolder folder(out_);
-        mdu_MyCrypto crypto(folder);
-        if (!folder.Exists("Pics/" + word + ".pet")) return QImage();
-        crypto.PictureToPlain(word);
-        PictureBox box(PictureConverter::kWidth, PictureConverter::kHeight, false);
-        const bool loaded = box.LoadPicture(folder.Path("Pics/" + word + ".jpg"));
-        crypto.PictureToScrambled(word);
-        return loaded ? box.picture() : QImage();
+        return ShownPicture(out_, word);
     }
     QByteArray PlainFile(const QString& relative) {
         const QString copy = dir_.path() + "/plain";

@@ -61,10 +61,7 @@ protected:
     void SetUp() override {
         src_ = dir_.path() + "/src";
         out_ = dir_.path() + "/out";
-        QDir().mkpath(src_ + "/app/Pics");
-        QDir().mkpath(src_ + "/app/appvoice");
-        QDir().mkpath(src_ + "/app/AppPics");
-        WriteJpeg(src_ + "/app/Pics/ljy.jpg", 0xFFEEEEEE);
+        MakeTeacherSource(src_);
     }
     PackResult Pack(const std::vector<WordEntry>& words) {
         PutFile(src_ + "/words.tsv", WordsTsv(words));
@@ -73,14 +70,7 @@ protected:
         return ContentPacker(QString()).Build(src_, out_, options);
     }
     QImage Shown(const QString& word) {
-        AppFolder folder(out_);
-        mdu_MyCrypto crypto(folder);
-        if (!folder.Exists("Pics/" + word + ".pet")) return QImage();
-        crypto.PictureToPlain(word);
-        PictureBox box(PictureConverter::kWidth, PictureConverter::kHeight, false);
-        const bool loaded = box.LoadPicture(folder.Path("Pics/" + word + ".jpg"));
-        crypto.PictureToScrambled(word);
-        return loaded ? box.picture() : QImage();
+        return ShownPicture(out_, word);
     }
     bool HasSound(const QString& word) const { return QFileInfo::exists(out_ + "/voice/" + word + ".abw"); }
     QTemporaryDir dir_;
