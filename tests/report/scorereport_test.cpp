@@ -206,7 +206,14 @@ TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
         report.reject();  // Escape
         stayedOpen = report.isVisible();
     });
+    // "已保存到 …" is a message box: its own event loop runs while the child reads it.
+    QStringList informed;
+    report.inform = [&](const QString& text) {
+        informed << text;
+        QTest::qWait(100);
+    };
     QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(csv)});
     EXPECT_TRUE(barShown);
     EXPECT_TRUE(closeLocked);
     EXPECT_TRUE(stayedOpen);
