@@ -16,7 +16,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
 from walk import close, find_window, shot  # noqa: E402
 from hidden_panel import origin, three_test_answers  # noqa: E402
 
@@ -35,10 +35,7 @@ def run(args):
         holder = None
         try:
             win = find_window("^蓝桔英语单词听读$")
-            for _ in range(100):  # opened after the first paint
-                if os.path.exists(store):
-                    break
-                time.sleep(0.1)
+            wait_for_store(store)
             time.sleep(1)
             holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE, text=True)
             holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n")

@@ -17,7 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
 from walk import BUTTON_SCORE, click, close, find_window, key, shot  # noqa: E402
 from hidden_panel import origin, three_test_answers  # noqa: E402
 
@@ -45,10 +45,7 @@ def run(args):
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("^蓝桔英语单词听读$")
-            for _ in range(100):  # opened after the first paint
-                if os.path.exists(store):
-                    break
-                time.sleep(0.1)
+            wait_for_store(store)
             time.sleep(1.5)  # the sending thread has tried the server by now
             wx, wy = origin(win)
             three_test_answers(wx, wy)
