@@ -155,9 +155,16 @@ def own_pack(wx, wy, packs, shots):
 def choose_second(who):
     """A click on the second of the two name buttons, once the window manager has placed it."""
     for _ in range(3):
-        time.sleep(1)
-        hx, hy = origin(who)
-        w, h = size(who)
+        # Placed and laid out: the same place and size in two looks a moment apart (under load
+        # the manager may still move or size it, and a click meant for 小明 lands on 我).
+        seen = None
+        for _ in range(50):
+            time.sleep(0.3)
+            now = (origin(who), size(who))
+            if now == seen:
+                break
+            seen = now
+        (hx, hy), (w, h) = seen
         click(hx + w * 3 // 4, hy + h - 50)
         try:
             window_gone(who, timeout=5)

@@ -159,7 +159,14 @@ def dictation_order(randoms, words):
 
 
 def typed(text):
-    sh("xdotool", "type", "--delay", "60", text)
+    if text.isascii():
+        sh("xdotool", "type", "--delay", "60", text)
+        return
+    # A character outside the keymap goes through a spare key xdotool maps for it; typed in one
+    # run, one now and then arrives before its mapping does and is lost (小明 became 明).
+    for ch in text:
+        sh("xdotool", "type", "--delay", "120", ch)
+        time.sleep(0.15)
 
 
 def dictation(args, randoms, wx, wy, px, py, shots):
