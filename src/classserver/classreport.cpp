@@ -33,6 +33,11 @@ QString UnitTitle(int book, int unit) {
     return QStringLiteral("第%1册 第%2单元").arg(book).arg(unit);
 }
 
+QString UnitTitle(const ClassUnit& unit) {
+    const QString title = UnitTitle(unit.book, unit.unit);
+    return unit.pack.isEmpty() ? title : unit.pack + QStringLiteral(" · ") + title;
+}
+
 QString CellText(const ClassCell& cell) {
     QStringList parts;
     if (cell.test) parts << QStringLiteral("测试 ") + Percent(*cell.test);
@@ -73,20 +78,21 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
     while (q.next()) rows[q.value(0).toString()].learner = q.value(0).toString();
     // Each learner's latest round of each activity in each unit, counted on the server.
     q.prepare(QStringLiteral(
-        "WITH rounds AS (SELECT r.uid, r.learner, r.book, r.unit, r.activity,"
+        "WITH rounds AS (SELECT r.uid, r.learner, r.pack, r.book, r.unit, r.activity,"
         "  max(a.answered_at) AS last_at, count(*) AS answered,"
         "  count(*) FILTER (WHERE a.outcome IN ('right', 'right_first')) AS firsts"
         "  FROM wordstudy.study_round r JOIN wordstudy.answer a ON a.round_uid = r.uid"
         "  WHERE r.class_id = ? AND r.activity IN ('unit_test', 'dictation') GROUP BY r.uid)"
-        " SELECT DISTINCT ON (learner, book, unit, activity) learner, book, unit, activity,"
-        " answered, firsts FROM rounds ORDER BY learner, book, unit, activity, last_at DESC"));
+        " SELECT DISTINCT ON (learner, pack, book, unit, activity) learner, book, unit, activity,"
+        " answered, firsts, pack FROM rounds"
+        " ORDER BY learner, pack, book, unit, activity, last_at DESC"));
     q.addBindValue(classId_);
     if (!q.exec()) return *error = q.lastError().text(), std::nullopt;
-    std::set<std::pair<int, int>> units;
+    std::set<ClassUnit> units;
     while (q.next()) {
         ClassLearnerRow& row = rows[q.value(0).toString()];
         row.learner = q.value(0).toString();
-        const std::pair<int, int> unit{q.value(1).toInt(), q.value(2).toInt()};
+        const ClassUnit unit{q.value(1).toInt(), q.value(2).toInt(), q.value(6).toString()};
         units.insert(unit);
         const double share = q.value(4).toDouble() > 0 ? q.value(5).toDouble() / q.value(4).toDouble() : 0;
         ClassCell& cell = row.cells[unit];
@@ -162,10 +168,8 @@ bool CopyToStore(const std::vector<ServerAnswer>& answers, ProgressStore& store)
 
 bool WriteClassReportCsv(const QString& path, const ClassReport& report) {
     QStringList header{QStringLiteral("学生")};
-    for (const auto& [book, unit] : report.units) {
-        header << UnitTitle(book, unit) + QStringLiteral(" 单元测试")
-               << UnitTitle(book, unit) + QStringLiteral(" 听写");
-    }
+    for (const ClassUnit& unit : report.units)
+        header << UnitTitle(unit) + QStringLiteral(" 单元测试") << UnitTitle(unit) + QStringLiteral(" 听写");
     QString text;
     for (QString& h : header) h = CsvField(h);
     text += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,21 @@ struct ClassCell {
     std::optional<double> test, dictation;  // 0..1
 };
 
+// A unit of one pack: two packs' "第1册 第1单元" are two units.
+struct ClassUnit {
+    int book = 0, unit = 0;
+    QString pack;  // as the rounds name it: empty for the sample pack
+    bool operator<(const ClassUnit& o) const {
+        return std::tie(pack, book, unit) < std::tie(o.pack, o.book, o.unit);
+    }
+    bool operator==(const ClassUnit& o) const {
+        return book == o.book && unit == o.unit && pack == o.pack;
+    }
+};
+
 struct ClassLearnerRow {
     QString learner;
-    std::map<std::pair<int, int>, ClassCell> cells;  // by (book, unit)
+    std::map<ClassUnit, ClassCell> cells;
 };
 
 struct MissedWord {
@@ -34,7 +47,7 @@ struct MissedWord {
 
 struct ClassReport {
     QString className;
-    std::vector<std::pair<int, int>> units;  // every unit with a record, in order
+    std::vector<ClassUnit> units;            // every unit with a record, in order
     std::vector<ClassLearnerRow> learners;   // by name, numbers in names as numbers
     std::vector<MissedWord> missed;          // most missed first, at most kMissedWords
     static constexpr int kMissedWords = 20;
@@ -73,6 +86,8 @@ bool CopyToStore(const std::vector<ServerAnswer>& answers, ProgressStore& store)
 // spreadsheet would run as a formula (a learner named "=…") are written as text.
 bool WriteClassReportCsv(const QString& path, const ClassReport& report);
 QString UnitTitle(int book, int unit);
+// The unit with its pack ("三年级单词 · 第1册 第1单元"), as the learner's report names it.
+QString UnitTitle(const ClassUnit& unit);
 QString CellText(const ClassCell& cell);
 
 }  // namespace ws

@@ -67,7 +67,39 @@ public:
     }
 };
 
-QAccessibleInterface* PressableFactory(const QString&, QObject* object) {
+// A screen reader's toggle of a choice clicks it, as the child's click does: the quizzes
+// judge a choice on clicked(), which Qt's own toggle action never emits.
+class ClickedChoiceAccessible : public QAccessibleWidget {
+public:
+    explicit ClickedChoiceAccessible(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::RadioButton) {}
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        if (widget()->isEnabled()) names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == toggleAction() && widget()->isEnabled())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* PressableFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("QRadioButton"))
+        return new ClickedChoiceAccessible(static_cast<QAbstractButton*>(object));
     auto* widget = qobject_cast<QWidget*>(object);
     const bool ours = widget && (IsPressable(widget) || widget->inherits("ws::ClickableLabel"));
     return ours ? new PressableAccessible(widget) : nullptr;

@@ -20,6 +20,8 @@ void MakeKeyboardReachable(QAbstractButton* button);
 // Mark a widget before anything asks for its accessible interface (Qt keeps the first one);
 // clickable labels are served from their construction on.
 void MarkPressable(QWidget* widget);
+// The accessible interfaces above, and the quizzes' choices (radio buttons) whose toggle
+// action clicks them as the child does; made once, by the first clickable label at the latest.
 void InstallPressableAccessibility();
 bool IsPressable(const QWidget* widget);
 

@@ -131,7 +131,8 @@ void FormRRK::optAns_Click(int index) {
     lblAns_->setText(QStringLiteral("正确答案是： ") + ChineseAt(testIndex_));
     if (index == kDontKnow) {
         ShowResult(false);
-    } else if (choiceIndex_[index] == testIndex_) {
+    } else if (index >= 0 && index < QuizDraw::kPlaces &&
+               QuizDraw::Answers(db_.GameWords, choiceIndex_[index], testIndex_)) {
         ShowResult(true);
     } else {
         sound_.PlayWordSound(TrimSpaces(lblTestWord_->text()));

@@ -52,4 +52,17 @@ QuizDraw::Places QuizDraw::DrawChoices(const std::vector<WordRecord>& words, int
     return places;
 }
 
+bool QuizDraw::Answers(const std::vector<WordRecord>& words, int16_t choice, int16_t asked) {
+    const int n = static_cast<int>(words.size());
+    if (choice < 0 || asked < 0 || choice >= n || asked >= n) return false;
+    if (choice == asked) return true;
+    const WordRecord& c = words[static_cast<size_t>(choice)];
+    const WordRecord& a = words[static_cast<size_t>(asked)];
+    auto same = [](const QString& x, const QString& y) {
+        const QString l = x.trimmed(), r = y.trimmed();
+        return !l.isEmpty() && l.compare(r, Qt::CaseInsensitive) == 0;
+    };
+    return same(c.Chinese, a.Chinese) || same(c.English, a.English);
+}
+
 }  // namespace ws

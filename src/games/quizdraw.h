@@ -32,6 +32,11 @@ public:
     // outside the list gives all places kEmpty.
     Places DrawChoices(const std::vector<WordRecord>& words, int16_t testIndex);
 
+    // Whether the choice words[choice] answers the question about words[asked]: the child
+    // sees only the meaning, so another word of the same meaning ("hi" and "hello", both
+    // 你好) counts as that meaning, and so does another meaning of the same English.
+    static bool Answers(const std::vector<WordRecord>& words, int16_t choice, int16_t asked);
+
 private:
     RandomSource& random_;
 };

@@ -35,8 +35,8 @@ UnitTestRound::Answer UnitTestRound::Choose(int choice) {
     if (answered_ || !HasQuestion()) return last_;
     answered_ = true;
     const WordRecord& word = Current();
-    if (choice >= 0 && choice < QuizDraw::kPlaces && places_[static_cast<size_t>(choice)] ==
-                                                         order_[position_]) {
+    if (choice >= 0 && choice < QuizDraw::kPlaces &&
+        QuizDraw::Answers(words_, places_[static_cast<size_t>(choice)], order_[position_])) {
         last_ = Answer::Right;
         ++right_;
     } else {

@@ -266,6 +266,7 @@ void WordWrite::WordDecided() {
             it = reviewRounds_.emplace(unit, progress_.StartRound(key)).first;
         }
         progress_.Record(it->second, round_.FinishedAnswer());
+        UpdateReviewButton();  // the count goes down as the child answers, not only at the end
     } else {
         progress_.Record(progressRound_, round_.FinishedAnswer());
     }

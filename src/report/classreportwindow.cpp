@@ -22,11 +22,11 @@ namespace {
 
 QStringList UnitColumns(const ClassReport& report) {
     QStringList columns;
-    for (const auto& [book, unit] : report.units) columns << UnitTitle(book, unit);
+    for (const ClassUnit& unit : report.units) columns << UnitTitle(unit);
     return columns;
 }
 
-QString Cell(const ClassLearnerRow& row, const std::pair<int, int>& unit) {
+QString Cell(const ClassLearnerRow& row, const ClassUnit& unit) {
     const auto it = row.cells.find(unit);
     return it == row.cells.end() ? QString() : CellText(it->second);
 }

@@ -134,12 +134,22 @@ bool PrintReport(QPrinter& printer, const ReportContent& content) {
             p.drawText(QPointF(0, y + fm.ascent()), NothingToPractiseText());
             y += line;
         }
+        // A long phrase or meaning wraps within its column, never over the next one.
+        const qreal starts[] = {0, page.width() * 0.35, page.width() * 0.75, page.width()};
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
         for (const PractiseWord& w : content.practise) {
-            newPageIfNeeded(line);
-            p.drawText(QPointF(0, y + fm.ascent()), w.english);
-            p.drawText(QPointF(page.width() * 0.35, y + fm.ascent()), w.chinese);
-            p.drawText(QPointF(page.width() * 0.75, y + fm.ascent()), OutcomeName(w.outcome));
-            y += line;
+            const QString cells[] = {w.english, w.chinese, OutcomeName(w.outcome)};
+            qreal height = line;
+            for (int i = 0; i < 3; ++i) {
+                const QRectF room(starts[i], 0, starts[i + 1] - starts[i] - gap, page.height());
+                height = std::max(height, fm.boundingRect(room, flags, cells[i]).height() +
+                                              line - fm.height());
+            }
+            newPageIfNeeded(height);
+            for (int i = 0; i < 3; ++i)
+                p.drawText(QRectF(starts[i], y, starts[i + 1] - starts[i] - gap, height), flags,
+                           cells[i]);
+            y += height;
         }
     }
     return p.end();

@@ -287,6 +287,7 @@ void ScoreReport::cmdExport_Click() {
     });
     poll.start(30);
     loop.exec();
+    poll.stop();  // the message box below runs events, and the future is spent by get()
     const bool written = job.get();
     barExport->hide();
     exporting_ = false;

@@ -16,12 +16,12 @@ using test::ServerRig;
 // A round of `outcomes` (one answer each, words w0, w1, … unless `words`), `day` days ago.
 void Round(ServerRig& rig, int classId, const QString& learner, const QString& uid,
            const QString& activity, int book, int unit, int day, const QStringList& outcomes,
-           const QStringList& words = {}) {
-    QString sql = QStringLiteral("INSERT INTO wordstudy.study_round VALUES ('%1', %2, '%3', 'p', 'pc',"
-                                 " '%4', %5, %6, 10, now() - interval '%7 days');")
+           const QStringList& words = {}, const QString& pack = {}) {
+    QString sql = QStringLiteral("INSERT INTO wordstudy.study_round VALUES ('%1', %2, '%3', '%4', 'pc',"
+                                 " '%5', %6, %7, 10, now() - interval '%8 days');")
                       .arg(uid)
                       .arg(classId)
-                      .arg(learner, activity)
+                      .arg(learner, pack, activity)
                       .arg(book)
                       .arg(unit)
                       .arg(day);
@@ -68,7 +68,7 @@ TEST_F(ClassReportRead, LatestRoundsPerLearnerAndUnitAndTheMostMissedWords) {
     QString error;
     const auto report = reader.Read(&error);
     ASSERT_TRUE(report) << error.toStdString();
-    ASSERT_EQ(report->units, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}}));
+    ASSERT_EQ(report->units, (std::vector<ClassUnit>{{1, 1}, {1, 2}}));
     ASSERT_EQ(report->learners.size(), 2u);
     const ClassLearnerRow& ming = report->learners[1];
     EXPECT_EQ(ming.learner, QStringLiteral("小明"));
@@ -84,6 +84,22 @@ TEST_F(ClassReportRead, LatestRoundsPerLearnerAndUnitAndTheMostMissedWords) {
 
 // Every child of the class is a row, also one who has not answered yet, in a teacher's
 // order: numbers in names as numbers.
+// The teacher's own pack has a 第1册 第1单元 too: its test is a unit of its own, and the
+// sample pack's figures stay as they were.
+TEST_F(ClassReportRead, TwoPacksWithTheSameBookAndUnitAreTwoColumns) {
+    Round(*rig_, 1, QStringLiteral("小明"), QStringLiteral("r6"), QStringLiteral("unit_test"), 1, 1, 0,
+          {QStringLiteral("wrong")}, {}, QStringLiteral("三年级单词"));
+    QString error;
+    const auto report = ClassReportReader(teacher_, QStringLiteral("三年二班")).Read(&error);
+    ASSERT_TRUE(report) << error.toStdString();
+    ASSERT_EQ(report->units, (std::vector<ClassUnit>{{1, 1}, {1, 2}, {1, 1, "三年级单词"}}));
+    const ClassLearnerRow& ming = report->learners[1];
+    EXPECT_EQ(ming.cells.at({1, 1}).test, 0.75);
+    EXPECT_EQ(ming.cells.at({1, 1, "三年级单词"}).test, 0.0);
+    EXPECT_EQ(UnitTitle(report->units[2]), QStringLiteral("三年级单词 · 第1册 第1单元"));
+    EXPECT_EQ(UnitTitle(ClassUnit{1, 2, {}}), QStringLiteral("第1册 第2单元"));
+}
+
 TEST_F(ClassReportRead, EveryLearnerIsARowInATeachersOrder) {
     rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner VALUES (1, '学生10'), (1, '学生2')"));
     ClassReportReader reader(teacher_, QStringLiteral("三年二班"));

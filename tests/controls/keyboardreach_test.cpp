@@ -11,6 +11,7 @@
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -136,6 +137,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"ClickableLabel", Kind::Label, QAccessible::Button, QStringLiteral("Words")}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
+// The quizzes judge a choice on clicked(): a screen reader's toggle must give it, as a click does.
+TEST(ChoiceAccessibility, AScreenReadersToggleClicksTheChoice) {
+    InstallPressableAccessibility();
+    QWidget window;
+    auto* choice = new QRadioButton(QStringLiteral("蜜蜂"), &window);
+    int clicks = 0;
+    QObject::connect(choice, &QRadioButton::clicked, [&] { ++clicks; });
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(choice);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::RadioButton);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("蜜蜂"));
+    EXPECT_FALSE(a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(choice->isChecked());
+    EXPECT_TRUE(a->state().checked);
+    choice->setEnabled(false);
+    EXPECT_FALSE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+}
+
 QImage Grab(QWidget* w) { return w->grab().toImage(); }
 
 // A label that takes the focus must look exactly as the designed label that took none.
@@ -167,6 +188,25 @@ TEST(ClickableLabelLooks, ATabStopLabelDrawsItsTextAsThePlainLabelDid) {
         pressable->setFocus(Qt::OtherFocusReason);  // focus not from the keyboard: nothing shown
         EXPECT_EQ(Grab(pressable), Grab(plain)) << c.name;
     }
+}
+
+// Buttons and boxes in the Tab order, even holding the focus, look as they did out of it.
+TEST(ReachableLooks, AButtonOrBoxWithTheFocusFromNoKeyLooksAsBefore) {
+    QWidget window;
+    window.resize(300, 100);
+    // Away from the pointer's corner, where a button would be drawn hovered.
+    auto* button = MakeButton(&window, "b", QStringLiteral("选择词库"), {40, 40, 100, 30});
+    auto* plainButton = MakeButton(&window, "pb", QStringLiteral("选择词库"), {160, 40, 100, 30});
+    auto* box = MakeCheckBox(&window, "c", "乱序", window.font(), {40, 75, 100, 20}, true);
+    auto* plainBox = MakeCheckBox(&window, "pc", "乱序", window.font(), {160, 75, 100, 20}, true);
+    plainButton->setFocusPolicy(Qt::NoFocus);
+    plainBox->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    button->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Grab(button), Grab(plainButton));
+    box->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Grab(box), Grab(plainBox));
 }
 
 TEST(ClickableLabelLooks, TheFocusShowsOnlyAfterTheKeyboardMovedIt) {

@@ -99,6 +99,22 @@ def press(rows, name):
     return False
 
 
+def answer_by_toggle(app, rows, out):
+    """A choice of the unit test answered through its toggle action is judged, as a click is."""
+    choices = [r for r in rows if r[0] == pyatspi.ROLE_RADIO_BUTTON and r[4] and r[1] != "不知道答案"
+               and not r[3].getState().contains(pyatspi.STATE_CHECKED)]
+    if not choices:
+        return ["unittest: no choice to answer"]
+    action = choices[0][3].queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    action.doAction(names.index("toggle"))
+    time.sleep(1.5)
+    after = dump(app, os.path.join(out, "atspi_unittest_answered.txt"))
+    judged = [r for r in after if r[0] == pyatspi.ROLE_LABEL and r[1].startswith("正确答案是") and
+              len(r[1].strip()) > len("正确答案是：")]
+    return [] if judged else ["unittest: a choice toggled by a screen reader was not judged"]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
@@ -153,6 +169,8 @@ def run(proc, out):
         faults += check_screen(rows, screen)
         if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:
             faults.append("%s: no button %r" % (screen, wanted))
+        if screen == "unittest":
+            faults += answer_by_toggle(app, rows, out)
     if proc.poll() is not None:
         faults.append("the program ended by itself with %s" % proc.returncode)
     for f in faults:

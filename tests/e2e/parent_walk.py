@@ -6,7 +6,8 @@ A first start keeps one dictation answer of the program's own learner (typed rig
 parent opens the report, 孩子…, 添加… and types a second child's name. The next start asks
 who is learning: a click chooses the new child, the title names them, and their dictation
 word is not known. The report then shows that child's own figures; the chooser's 打印…
-previews the unit's word cards and a dictation sheet. The store must hold each answer once,
+previews the unit's word cards and a dictation sheet, and a pack the teacher installed is
+renamed and removed from the chooser. The store must hold each answer once,
 for its own child, and the content folder every file as it was but the settings.
 """
 import os
@@ -25,6 +26,10 @@ from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNO
 from hidden_panel import origin  # noqa: E402
 
 CHOOSER_PRINT = (335 + 44, 376 + 14)
+CHOOSER_RENAME = (248 + 42, 342 + 14)
+CHOOSER_REMOVE = (340 + 42, 342 + 14)
+OWN_PACK_FIRST_UNIT = (88, 212)   # the own pack's first unit, below the sample's eight
+OWN_PACK, RENAMED = "三年级一班", "三年级二班"
 DIALOG_DICTATION_Y = 75      # the dictation sheet's choice in the print dialog
 CHILD = "小明"
 
@@ -110,14 +115,64 @@ def first_day(app, env, word, shots):
             proc.wait()
 
 
-def second_day(app, env, word, shots):
-    proc = start(app, env)
-    try:
-        who = find_window("谁在学习")
+def own_pack(wx, wy, packs, shots):
+    """The chooser's 改名… and 删除… on the pack a teacher installed."""
+    click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
+    chooser = find_window("选择词库")
+    time.sleep(0.5)
+    cx, cy = origin(chooser)
+    click(cx + OWN_PACK_FIRST_UNIT[0], cy + OWN_PACK_FIRST_UNIT[1])
+    time.sleep(0.3)
+    click(cx + CHOOSER_RENAME[0], cy + CHOOSER_RENAME[1])
+    ask = find_window("词库改名")
+    time.sleep(0.5)
+    key("ctrl+a")
+    typed(RENAMED)
+    key("Return")
+    window_gone(ask)
+    chooser = find_window("选择词库")   # shown again with the new name
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_pack_renamed.png"))
+    assert sorted(os.listdir(packs)) == [RENAMED], f"packs after the rename: {os.listdir(packs)}"
+    cx, cy = origin(chooser)
+    click(cx + OWN_PACK_FIRST_UNIT[0], cy + OWN_PACK_FIRST_UNIT[1])
+    time.sleep(0.3)
+    click(cx + CHOOSER_REMOVE[0], cy + CHOOSER_REMOVE[1])
+    sure = find_window("^蓝桔英语$")
+    time.sleep(0.5)
+    shot(os.path.join(shots, "walk_pack_remove.png"))
+    bx, by = origin(sure)
+    w, h = size(sure)
+    click(bx + w - 69, by + h - 22)     # 是, the first of the question's two buttons
+    window_gone(sure)
+    chooser = find_window("选择词库")
+    time.sleep(0.5)
+    assert os.listdir(packs) == [], f"packs after the removal: {os.listdir(packs)}"
+    close(chooser)
+    window_gone(chooser)
+
+
+def choose_second(who):
+    """A click on the second of the two name buttons, once the window manager has placed it."""
+    for _ in range(3):
         time.sleep(1)
         hx, hy = origin(who)
         w, h = size(who)
-        click(hx + w * 3 // 4, hy + h - 50)   # the second of the two name buttons
+        click(hx + w * 3 // 4, hy + h - 50)
+        try:
+            window_gone(who, timeout=5)
+            return
+        except AssertionError:
+            pass      # a click before the window stood still: once more
+    raise AssertionError("the learner window did not take the click")
+
+
+def second_day(app, env, word, shots, packs):
+    proc = start(app, env)
+    try:
+        who = find_window("谁在学习")
+        shot(os.path.join(shots, "walk_learner_window.png"))
+        choose_second(who)
         win, wx, wy = main_window(f"^蓝桔英语单词听读 - {CHILD}$")
         dictate(wx, wy, word, right=False)
         report = open_report(wx, wy)
@@ -125,6 +180,7 @@ def second_day(app, env, word, shots):
         close(report)
         window_gone(report)
         print_previews(wx, wy, shots)
+        own_pack(wx, wy, packs, shots)
         stop(proc, win)
     finally:
         if proc.poll() is None:
@@ -204,7 +260,9 @@ def run(args):
         app, env, store = private_copy(tmp, args.program, SEED)
         before = snapshot(app)
         first_day(app, env, word, args.shots)
-        second_day(app, env, word, args.shots)
+        sh(args.wordpack, "install", args.pack, "--name", OWN_PACK, env=env)
+        packs = os.path.join(os.path.dirname(store), "packs")
+        second_day(app, env, word, args.shots, packs)
         rows = answers_by_learner(store)
         own = rows[0][0]
         want = [(own, word, "right_first"), (CHILD, word, "missed")]
@@ -216,4 +274,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    under_openbox(run, walk_args("randoms", "words"))
+    under_openbox(run, walk_args("randoms", "words", "wordpack", "pack"))

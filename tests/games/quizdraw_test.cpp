@@ -161,5 +161,42 @@ TEST(QuizDrawChoices, IndexOutsideTheListGivesNoChoices) {
     EXPECT_EQ(draw.DrawChoices(Words(0), 0), none);
 }
 
+// The child sees only meanings: a choice reading as the asked word's meaning answers it.
+struct AnswersCase {
+    const char* name;
+    const char* chosenEnglish;
+    const char* chosenChinese;
+    bool right;
+};
+
+class QuizDrawAnswers : public ::testing::TestWithParam<AnswersCase> {};
+
+TEST_P(QuizDrawAnswers, JudgesByWhatTheChoiceReads) {
+    const AnswersCase& c = GetParam();
+    std::vector<WordRecord> words(2);
+    words[0].English = QStringLiteral("cat");
+    words[0].Chinese = QStringLiteral("猫");
+    words[1].English = QString::fromUtf8(c.chosenEnglish);
+    words[1].Chinese = QString::fromUtf8(c.chosenChinese);
+    EXPECT_EQ(QuizDraw::Answers(words, 1, 0), c.right);
+    EXPECT_TRUE(QuizDraw::Answers(words, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, QuizDrawAnswers,
+    ::testing::Values(AnswersCase{"another_word", "dog", "狗", false},
+                      AnswersCase{"same_meaning_other_word", "kitty", " 猫 ", true},
+                      AnswersCase{"other_meaning_same_english", "Cat ", "猫咪", true},
+                      AnswersCase{"both_blank", "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuizDrawAnswers, NoChoiceOrOneOutsideTheListIsNeverRight) {
+    std::vector<WordRecord> words(2);
+    words[0].Chinese = words[1].Chinese = QStringLiteral("猫");
+    EXPECT_FALSE(QuizDraw::Answers(words, QuizDraw::kEmpty, 0));
+    EXPECT_FALSE(QuizDraw::Answers(words, 2, 0));
+    EXPECT_FALSE(QuizDraw::Answers(words, 0, -1));
+}
+
 }  // namespace
 }  // namespace ws

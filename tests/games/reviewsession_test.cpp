@@ -78,6 +78,7 @@ TEST_F(ReviewSessionTest, TheDueWordsAreAskedMostOverdueFirstAndEachAnswerKeptOn
     EXPECT_EQ(panel->round().CurrentEnglish(), "ice cream");
     EXPECT_EQ(panel->lblChinese->text(), QStringLiteral("冰淇淋"));
     Type("Ice cream");
+    EXPECT_EQ(panel->cmdReview->text(), QStringLiteral("今日复习 (1)"));  // at once, not at the end
     rig.timeline.Advance(WordWrite::kNextWordDelayMs);
     EXPECT_EQ(panel->round().CurrentEnglish(), "apple");
     Type("appel");

@@ -152,6 +152,31 @@ TEST_F(WordRRKTest, FourDistinctMeaningsWithTheRightOneAmongThem) {
     }
 }
 
+// "hi" and "hello" both read 你好: the child cannot tell the two choices apart, so either
+// is right, beside it and in the figures.
+TEST_F(WordRRKTest, TwoWordsOfOneMeaningAreEachRightForTheOther) {
+    for (const char* english : {"hi", "hello"})
+        rig.AddWord({1, 1, 1, 0, QString::fromUtf8(english), QStringLiteral("你好")}, false, true);
+    rig.db->OpenWordStore();
+    rig.services.random = &random;
+    panel = std::make_unique<WordRRK>(*rig.db, *rig.sound, *recorder, rig.services);
+    panel->show();
+    panel->StartTest();
+    for (int q = 0; q < 2; ++q) {
+        const auto& places = panel->round().Choices();
+        const QString asked = panel->round().Current().English;
+        int other = -1;
+        for (int i = 0; i < 2; ++i)
+            if (panel->round().Words()[places[i]].English != asked) other = i;
+        ASSERT_GE(other, 0);
+        Choose(other);
+        EXPECT_EQ(panel->lblVerdict->text(), QStringLiteral("✔")) << asked.toStdString();
+        QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
+    }
+    EXPECT_EQ(panel->round().Right(), 2);
+    EXPECT_TRUE(panel->round().ToPractise().empty());
+}
+
 TEST_F(WordRRKTest, UnitOfTwoWordsShowsTwoChoices) {
     Load(2);
     int visible = 0;

@@ -206,7 +206,14 @@ TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
         report.reject();  // Escape
         stayedOpen = report.isVisible();
     });
+    // "已保存到 …" is a message box: its own event loop runs while the child reads it.
+    QStringList informed;
+    report.inform = [&](const QString& text) {
+        informed << text;
+        QTest::qWait(100);
+    };
     QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(csv)});
     EXPECT_TRUE(barShown);
     EXPECT_TRUE(closeLocked);
     EXPECT_TRUE(stayedOpen);
@@ -243,6 +250,46 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString headerLine = text.split('\n').filter(QStringLiteral("最近一次测试")).value(0);
     const QStringList words = headerLine.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     EXPECT_EQ(words, UnitColumns()) << headerLine.toStdString();
+}
+
+// A teacher's long phrase among the words to practise is printed whole, each column's text
+// wrapped within it: no word on the page lies over another or past the page's edge.
+TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) not installed";
+    QTemporaryDir tmp;
+    const QString pdf = tmp.path() + "/report.pdf";
+    ReportContent content;
+    content.units.push_back({});
+    content.units[0].book = content.units[0].unit = 1;
+    content.chosen = 0;
+    const QString phrase = QStringLiteral(
+        "Would you like to have a cup of hot chocolate with me in the garden this afternoon?");
+    const QString meaning = QStringLiteral("今天下午你愿意和我在花园里喝一杯热巧克力吗？我们一起看看花");
+    content.practise = {{phrase, meaning, Outcome::Missed}, {"cat", QStringLiteral("猫"), Outcome::Wrong}};
+    ASSERT_TRUE(WriteReportPdf(pdf, content));
+
+    const QString plain = Tool("pdftotext", {pdf, "-"}).simplified();
+    EXPECT_TRUE(plain.contains(QStringLiteral("garden this afternoon?"))) << plain.toStdString();
+    EXPECT_TRUE(plain.contains(QStringLiteral("看看花"))) << plain.toStdString();
+    const QString html = Tool("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression pageBox(R"re(<page width="([\d.]+)")re");
+    const double pageWidth = pageBox.match(html).captured(1).toDouble();
+    ASSERT_GT(pageWidth, 0) << html.toStdString();
+    const QRegularExpression wordBox(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
+    std::vector<std::pair<QRectF, QString>> words;
+    for (auto it = wordBox.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        EXPECT_LE(box.right(), pageWidth) << m.captured(5).toStdString() << " leaves the page";
+        for (const auto& [other, text] : words)
+            EXPECT_FALSE(box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other))
+                << m.captured(5).toStdString() << " lies over " << text.toStdString();
+        words.emplace_back(box, m.captured(5));
+    }
+    EXPECT_GT(words.size(), 20u);
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
