@@ -2,7 +2,7 @@
 #include "classserver/classreport.h"
 
 #include "classserver/servertexts.h"
-#include "files/durablewrite.h"
+#include "files/csvfile.h"
 #include "progress/progressstore.h"
 
 #include <QCollator>
@@ -16,14 +16,6 @@
 namespace ws {
 
 namespace {
-
-QString CsvField(const QString& text) {
-    QString s = text;
-    // A leading = + - @ (or a tab or return before one) makes a spreadsheet run the cell.
-    if (!s.isEmpty() && QStringLiteral("=+-@\t\r").contains(s.front())) s.prepend(QLatin1Char('\''));
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 QString Percent(double share) { return QStringLiteral("%1%").arg(qRound(share * 100)); }
 
@@ -171,36 +163,29 @@ bool WriteClassReportCsv(const QString& path, const ClassReport& report) {
     for (const ClassUnit& unit : report.units)
         header << UnitTitle(unit) + QStringLiteral(" 单元测试") << UnitTitle(unit) + QStringLiteral(" 听写");
     QString text;
-    for (QString& h : header) h = CsvField(h);
+    for (QString& h : header) h = files::SpreadsheetField(h);
     text += header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const ClassLearnerRow& row : report.learners) {
-        QStringList cells{CsvField(row.learner)};
+        QStringList cells{files::SpreadsheetField(row.learner)};
         for (const auto& unit : report.units) {
             const auto it = row.cells.find(unit);
             const ClassCell cell = it == row.cells.end() ? ClassCell{} : it->second;
-            cells << CsvField(cell.test ? Percent(*cell.test) : QString())
-                  << CsvField(cell.dictation ? Percent(*cell.dictation) : QString());
+            cells << files::SpreadsheetField(cell.test ? Percent(*cell.test) : QString())
+                  << files::SpreadsheetField(cell.dictation ? Percent(*cell.dictation) : QString());
         }
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
     text += QStringLiteral("\r\n") +
-            QStringList{CsvField(QStringLiteral("最常错的单词")), CsvField(QStringLiteral("中文")),
-                        CsvField(QStringLiteral("错的次数")), CsvField(QStringLiteral("错过的学生"))}
+            QStringList{files::SpreadsheetField(QStringLiteral("最常错的单词")), files::SpreadsheetField(QStringLiteral("中文")),
+                        files::SpreadsheetField(QStringLiteral("错的次数")), files::SpreadsheetField(QStringLiteral("错过的学生"))}
                 .join(QLatin1Char(',')) +
             QStringLiteral("\r\n");
     for (const MissedWord& w : report.missed)
-        text += QStringList{CsvField(w.english), CsvField(w.chinese), CsvField(QString::number(w.misses)),
-                            CsvField(QString::number(w.learners))}
+        text += QStringList{files::SpreadsheetField(w.english), files::SpreadsheetField(w.chinese), files::SpreadsheetField(QString::number(w.misses)),
+                            files::SpreadsheetField(QString::number(w.learners))}
                     .join(QLatin1Char(',')) +
                 QStringLiteral("\r\n");
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += text.toUtf8();
-    try {
-        files::WriteReplace(path, bytes);
-    } catch (const StoreError&) {
-        return false;
-    }
-    return true;
+    return files::WriteCsvFile(path, text);
 }
 
 }  // namespace ws

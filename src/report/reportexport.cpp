@@ -2,7 +2,7 @@
 #include "report/reportexport.h"
 
 #include "controls/designfont.h"
-#include "files/durablewrite.h"
+#include "files/csvfile.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 #include "review/localdays.h"
@@ -18,12 +18,6 @@
 namespace ws {
 
 namespace {
-
-QString CsvField(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 }  // namespace
 
@@ -178,16 +172,10 @@ bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
                                                                      : QStringLiteral("否"))
                                                        : QString(),
                           r.pack.isEmpty() ? QStringLiteral("示例词库") : r.pack};
-        for (QString& c : cells) c = CsvField(c);
+        for (QString& c : cells) c = files::SpreadsheetField(c);
         text += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += text.toUtf8();
-    try {
-        files::WriteReplace(path, bytes);
-    } catch (const StoreError&) {
-        return false;
-    }
+    if (!files::WriteCsvFile(path, text)) return false;
     if (percent) percent->store(100);
     return true;
 }

@@ -16,9 +16,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
-from walk import PANEL, click, close, find_window, shot  # noqa: E402
-from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
+from walk import close, find_window, shot  # noqa: E402
+from hidden_panel import origin, three_test_answers  # noqa: E402
 
 HOLD_SECONDS = 6
 
@@ -35,10 +35,7 @@ def run(args):
         holder = None
         try:
             win = find_window("^蓝桔英语单词听读$")
-            for _ in range(100):  # opened after the first paint
-                if os.path.exists(store):
-                    break
-                time.sleep(0.1)
+            wait_for_store(store)
             time.sleep(1)
             holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE, text=True)
             holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n")
@@ -47,14 +44,7 @@ def run(args):
             time.sleep(0.5)
 
             wx, wy = origin(win)
-            px, py = wx + PANEL[0], wy + PANEL[1]
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            for _ in range(3):
-                click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-                time.sleep(0.4)
-                click(px + TEST_NEXT[0], py + TEST_NEXT[1])
-                time.sleep(0.6)
+            three_test_answers(wx, wy)
             assert time.time() - held_at < HOLD_SECONDS, "the answers took longer than the lock"
             shot(os.path.join(args.shots, "busy_store.png"))
             assert not visible("^蓝桔英语$"), "a message box came while the store was busy"

@@ -7,9 +7,7 @@ Three unit-test questions are answered with real clicks while the sending thread
 failing to connect; no message box comes, the three answers are in the store and all three
 wait in its queue, the report opens and shows the mark, and the program closes at once.
 """
-import argparse
 import os
-import shutil
 import socket
 import sqlite3
 import subprocess
@@ -19,8 +17,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from walk import BUTTON_SCORE, PANEL, click, close, find_window, key, shot  # noqa: E402
-from hidden_panel import BUTTON_TEST, TEST_FIRST_CHOICE, TEST_NEXT, origin  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
+from walk import BUTTON_SCORE, click, close, find_window, key, shot  # noqa: E402
+from hidden_panel import origin, three_test_answers  # noqa: E402
 
 
 def visible(name):
@@ -34,54 +33,22 @@ def closed_port():
         return s.getsockname()[1]
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--program", required=True)
-    ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        run(args)
-    finally:
-        wm.terminate()
-        wm.wait(timeout=10)
-
-
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
-        app = os.path.join(tmp, "app")
-        shutil.copytree(os.path.dirname(os.path.abspath(args.program)), app, symlinks=True)
-        data_home = os.path.join(tmp, "share")
-        config_home = os.path.join(tmp, "config")
+        app, env, store = private_copy(tmp, args.program)
+        config_home = env["XDG_CONFIG_HOME"]
         os.makedirs(os.path.join(config_home, "wordstudy"))
         with open(os.path.join(config_home, "wordstudy", "server.conf"), "w") as f:
             f.write(f"[server]\nhost=127.0.0.1\nport={closed_port()}\ndbname=wordstudy\n"
                     "user=class_3_2\nclass=三年二班\nsslmode=disable\n")
-        store = os.path.join(data_home, "wordstudy", "progress.sqlite")
-        env = dict(os.environ, WORDSTUDY_TEST_SEED="20261219", SDL_AUDIODRIVER="dummy",
-                   XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=config_home,
-                   XDG_CONFIG_DIRS=os.path.join(tmp, "etc"),
-                   PGPASSFILE=os.path.join(tmp, "no-pgpass"))
+        env.update(XDG_CONFIG_DIRS=os.path.join(tmp, "etc"), PGPASSFILE=os.path.join(tmp, "no-pgpass"))
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("^蓝桔英语单词听读$")
-            for _ in range(100):  # opened after the first paint
-                if os.path.exists(store):
-                    break
-                time.sleep(0.1)
+            wait_for_store(store)
             time.sleep(1.5)  # the sending thread has tried the server by now
             wx, wy = origin(win)
-            px, py = wx + PANEL[0], wy + PANEL[1]
-            click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-            time.sleep(1)
-            for _ in range(3):
-                click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-                time.sleep(0.4)
-                click(px + TEST_NEXT[0], py + TEST_NEXT[1])
-                time.sleep(0.6)
+            three_test_answers(wx, wy)
             assert not visible("^蓝桔英语$"), "a message box came while the server was away"
             time.sleep(1.5)  # one more look at the queue by the thread
             click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
@@ -111,4 +78,4 @@ def run(args):
 
 
 if __name__ == "__main__":
-    main()
+    under_openbox(run, walk_args())

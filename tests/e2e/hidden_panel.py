@@ -41,6 +41,18 @@ def first_test_choice(wx, wy):
     time.sleep(0.5)
 
 
+def three_test_answers(wx, wy):
+    """单元测试 with real clicks: the first meaning of three questions, each then 下一个."""
+    px, py = wx + PANEL[0], wy + PANEL[1]
+    click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
+    time.sleep(1)
+    for _ in range(3):
+        click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
+        time.sleep(0.4)
+        click(px + TEST_NEXT[0], py + TEST_NEXT[1])
+        time.sleep(0.6)
+
+
 def unit_test_answers(store):
     db = sqlite3.connect(f"file:{store}?mode=ro", uri=True)
     rows = db.execute("SELECT a.english, a.outcome FROM answer a JOIN study_round r"

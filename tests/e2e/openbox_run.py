@@ -39,3 +39,10 @@ def private_copy(tmp, program, seed=20261219):
     env = dict(os.environ, WORDSTUDY_TEST_SEED=str(seed), SDL_AUDIODRIVER="dummy",
                XDG_DATA_HOME=data_home, XDG_CONFIG_HOME=os.path.join(tmp, "config"))
     return app, env, os.path.join(data_home, "wordstudy", "progress.sqlite")
+
+
+def wait_for_store(store, timeout=10.0):
+    """The progress store is opened after the first paint: until its file is there."""
+    end = time.time() + timeout
+    while not os.path.exists(store) and time.time() < end:
+        time.sleep(0.1)

@@ -340,6 +340,22 @@ TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
     EXPECT_EQ(informed, QStringList{QStringLiteral("已保存到 ") + QDir::toNativeSeparators(csv)});
 }
 
+// A word or pack name that a spreadsheet would run as a formula comes out as text.
+TEST_F(ScoreReportTest, ExportKeepsAFormulaLikeWordAsText) {
+    Round(Activity::Dictation, 4, 1, {{"=HYPERLINK(\"x\")", Outcome::RightFirst}});
+    const QString csv = tmp.path() + "/records.csv";
+    ScoreReport report(&store);
+    report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
+    report.inform = [](const QString&) {};
+    QTest::mouseClick(report.cmdExport, Qt::LeftButton);
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\",\"义=HYPERLINK")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral(",\"=HYPERLINK"))) << text.toStdString();
+}
+
 struct DayLabelCase {
     const char* name;
     std::vector<std::pair<int, int>> points;  // day of December, local hour
