@@ -385,8 +385,35 @@ std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString
 }
 
 std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner, qint64 afterId) const {
-    return ReadHistory(QStringLiteral(" WHERE r.learner_id = ? AND a.id > ?"),
-                       {LearnerId(learner), afterId});
+    std::vector<WordAnswer> rows;
+    if (!IsOpen()) return rows;
+    const qint64 id = LearnerId(learner);
+    QSqlQuery name = Select(QStringLiteral("SELECT name FROM learner WHERE id = ?"), {id});
+    if (!name.next()) return rows;
+    const QString learnerName = name.value(0).toString();
+    // A cold read is ~20,000 rows, and Qt SQL makes a QVariant of every column of every row:
+    // only what the scheduler groups and plans by is read, the name once, the uid not at all.
+    QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.id,"
+                                        " a.chinese, r.pack, r.book, r.unit, a.section"
+                                        " FROM study_round r JOIN answer a ON a.round_id = r.id"
+                                        " WHERE r.learner_id = ? AND a.id > ?"
+                                        " ORDER BY a.answered_at, a.id"),
+                         {id, afterId});
+    QString lastCode;
+    Outcome lastOutcome = Outcome::Wrong;
+    while (q.next()) {
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        if (!at) continue;
+        const QString code = q.value(2).toString();
+        if (code != lastCode) {
+            lastCode = code;
+            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
+        }
+        rows.push_back({learnerName, q.value(1).toString(), *at, lastOutcome, id, QString(),
+                        q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),
+                        q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt()});
+    }
+    return rows;
 }
 
 qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {

@@ -126,6 +126,7 @@ public:
     // spellings (case, apostrophes, …) reads LearnerHistory once and groups it itself.
     std::vector<WordAnswer> WordHistory(qint64 learner, const QString& english) const;
     // `afterId`: only the answers written after that one (a reader that keeps what it read).
+    // Leaves `uid` empty: the scheduler never needs it, and a cold read is many rows.
     std::vector<WordAnswer> LearnerHistory(qint64 learner, qint64 afterId = 0) const;
     qint64 LearnerAnswerCount(qint64 learner) const;
     // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.

@@ -9,9 +9,18 @@ namespace ws {
 
 void WordBook::Add(const WordAnswer& a, LocalDays& days) {
     auto k = keys_.constFind(a.english);
-    if (k == keys_.cend()) k = keys_.insert(a.english, WordKey(a.english));
-    if (k->isEmpty()) return;
-    const QString id = QString::number(a.learnerId) + QLatin1Char('\n') + *k;
+    if (k == keys_.cend()) {
+        const QString key = WordKey(a.english);
+        int number = -1;
+        if (!key.isEmpty()) {
+            auto n = keyNumbers_.constFind(key);
+            if (n == keyNumbers_.cend()) n = keyNumbers_.insert(key, int(keyNumbers_.size()));
+            number = *n;
+        }
+        k = keys_.insert(a.english, number);
+    }
+    if (*k < 0) return;
+    const std::pair<qint64, int> id{a.learnerId, *k};
     auto it = index_.constFind(id);
     if (it == index_.cend()) {
         it = index_.insert(id, words_.size());

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 namespace ws {
@@ -38,9 +39,11 @@ public:
 
 private:
     std::vector<LearnerWord> words_;
-    QHash<QString, size_t> index_;  // learner id + '\n' + word key
-    // The same spelling comes back thousands of times: its key is folded once.
-    QHash<QString, QString> keys_;
+    QHash<std::pair<qint64, int>, size_t> index_;  // learner id, word key's number
+    // The same spelling comes back thousands of times: its key is folded and numbered once
+    // (-1: no key), so an answer costs no string built.
+    QHash<QString, int> keys_;
+    QHash<QString, int> keyNumbers_;  // word key to its number
 };
 
 // Ordered by learner, then word. `answers` oldest first, as the store reads them.

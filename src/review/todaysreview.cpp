@@ -54,9 +54,11 @@ const ReviewPlan& TodaysReview::Refresh() {
     } else {
         const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->FirstLearner();
         if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        const bool whole = read_.lastId == 0;
         ReadInto(read_, store->LearnerHistory(learner, read_.lastId), days_);
-        // Answers removed (a learner's records), or a read that failed: all again.
-        if (store->LearnerAnswerCount(learner) != read_.count) {
+        // Answers removed (a learner's records), or a read that failed: all again. A read of
+        // everything just made has nothing to compare against.
+        if (!whole && store->LearnerAnswerCount(learner) != read_.count) {
             read_ = Read{learner, {}, 0, 0};
             ReadInto(read_, store->LearnerHistory(learner), days_);
         }

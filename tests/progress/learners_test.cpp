@@ -100,6 +100,48 @@ TEST_F(LearnersTest, EveryRoundNamesItsLearnerAndPack) {
     EXPECT_EQ(store.LearnerHistory(other).size(), 1u);
 }
 
+// The learner's read skips columns the scheduler does not need: every field it does keep
+// must be the one the full read gives, in the same order, also when only the newer are read.
+TEST_F(LearnersTest, TheLearnerReadKeepsWhatTheFullReadGives) {
+    qint64 other = 0;
+    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ProgressRound own{{Activity::Dictation, 2, 3, 3, QStringLiteral("三年级一班"), other}, {}};
+    ProgressRound sample{{Activity::Game, 4, 5, 3, {}, other}, {}};
+    ProgressRound mine{{Activity::Dictation, 2, 3, 3, {}, 0}, {}};
+    Answer late = MakeAnswer("pear", Outcome::SolvedWithHint, 9);
+    late.chinese = QStringLiteral("梨");
+    late.section = 2;
+    ASSERT_TRUE(store.Record(own, late));
+    ASSERT_TRUE(store.Record(sample, MakeAnswer("apple", Outcome::RightSecond, 1)));
+    ASSERT_TRUE(store.Record(mine, MakeAnswer("apple", Outcome::Right, 2)));
+    ASSERT_TRUE(store.Record(own, MakeAnswer("apple", Outcome::Missed, 3)));
+
+    const auto full = store.WordAnswers(QStringLiteral("小明"));
+    const auto read = store.LearnerHistory(other);
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(read.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].learner, full[i].learner);
+        EXPECT_EQ(read[i].learnerId, other);
+        EXPECT_EQ(read[i].english, full[i].english);
+        EXPECT_EQ(read[i].msecs, full[i].msecs);
+        EXPECT_EQ(read[i].outcome, full[i].outcome);
+        EXPECT_EQ(read[i].id, full[i].id);
+        EXPECT_EQ(read[i].chinese, full[i].chinese);
+        EXPECT_EQ(read[i].pack, full[i].pack);
+        EXPECT_EQ(read[i].book, full[i].book);
+        EXPECT_EQ(read[i].unit, full[i].unit);
+        EXPECT_EQ(read[i].section, full[i].section);
+    }
+    EXPECT_EQ(read.back().english, QStringLiteral("pear"));  // oldest first, not as written
+    EXPECT_EQ(read.back().section, 2);
+    // Written first, answered last: only the one written after the first apple is newer.
+    const auto newer = store.LearnerHistory(other, full[0].id);
+    ASSERT_EQ(newer.size(), 1u);
+    EXPECT_EQ(newer[0].id, full[1].id);
+}
+
 // A pack renamed in the chooser keeps its records; a pack of another name keeps its own.
 TEST_F(LearnersTest, ARenamedPacksRecordsFollowIt) {
     ProgressRound own{{Activity::UnitTest, 1, 1, 3, QStringLiteral("班级"), 0}, {}};
