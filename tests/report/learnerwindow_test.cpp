@@ -4,6 +4,7 @@
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 
+#include "layoutfit.h"
 #include "progress/progressrecorder.h"
 
 #include <QListWidget>
@@ -166,6 +167,12 @@ TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
     EXPECT_TRUE(recorder.usable());  // no answer of theirs broke recording for the rest
     ASSERT_EQ(recorder.store()->AnswerCount(), 1);
     EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+}
+
+TEST_F(LearnerManagerTest, EveryButtonShowsItsWholeCaption) {
+    manager->show();
+    for (QPushButton* b : {manager->cmdAdd, manager->cmdRename, manager->cmdRemove, manager->cmdClose})
+        EXPECT_TRUE(CaptionFits(b));
 }
 
 }  // namespace
