@@ -111,6 +111,9 @@ TEST_F(DictationCounter, FitsBesideThePromptForAnyCountUpTo9999) {
     const QLabel* prompt = panel->lblPrompt;
     EXPECT_LE(prompt->x() + prompt->contentsRect().left() + prompt->fontMetrics().horizontalAdvance(prompt->text()),
               number->x() + number->contentsRect().right() - text);
+    panel->lblNumber->setText(NumberText(9999, 9999));
+    QDir().mkpath(WS_BINARY_DIR "/screenshots");
+    panel->grab().save(QStringLiteral(WS_BINARY_DIR "/screenshots/dictation_counter_9999.png"));
 }
 
 }  // namespace
