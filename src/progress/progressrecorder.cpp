@@ -104,6 +104,15 @@ LearnerEdit ProgressRecorder::RemoveLearner(qint64 learner) {
     return result;
 }
 
+bool ProgressRecorder::RenamePack(const QString& from, const QString& to) {
+    if (!store()) Open();
+    ProgressStore* open = store();
+    if (!open || !open->RenamePack(from, to)) return false;
+    for (WaitingAnswer& w : waiting_)
+        if (w.key.pack == from) w.key.pack = to;
+    return true;
+}
+
 QString ProgressRecorder::UnavailableText() const {
     QString text = QStringLiteral("成绩记录无法打开，这次的成绩将不会被保存。");
     if (!store_ || problem_ == StoreProblem::None) return text;

@@ -57,6 +57,9 @@ public:
     // left open on a hidden panel, one waiting for a busy store) goes with them; the chosen
     // learner, when removed, becomes the store's first.
     LearnerEdit RemoveLearner(qint64 learner);
+    // The records of a pack the chooser renamed follow it, answers still waiting included;
+    // false when the store could not take the change.
+    bool RenamePack(const QString& from, const QString& to);
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }

@@ -196,6 +196,10 @@ QSqlQuery ProgressStore::Select(const QString& sql, const QVariantList& values) 
     return q;
 }
 
+bool ProgressStore::RenamePack(const QString& from, const QString& to) {
+    return IsOpen() && Run(QStringLiteral("UPDATE study_round SET pack = ? WHERE pack = ?"), {to, from});
+}
+
 bool ProgressStore::Run(const QString& sql, const QVariantList& values) {
     QSqlQuery q(connection_.db());
     if (!q.prepare(sql)) return Fail(sql, &q);

@@ -139,6 +139,8 @@ public:
     bool MarkChosen(qint64 learner);
     LearnerEdit AddLearner(const QString& name, qint64* id = nullptr);
     LearnerEdit RenameLearner(qint64 learner, const QString& name);
+    // A pack renamed in the chooser keeps its records: its rounds are named `to` from now on.
+    bool RenamePack(const QString& from, const QString& to);
     // The learner and their rounds and answers, nothing else; never the last learner.
     LearnerEdit RemoveLearner(qint64 learner);
 

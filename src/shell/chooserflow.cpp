@@ -159,7 +159,12 @@ void ChooserFlow::RenamePack(const QString& name, QWidget* parentWindow) {
         catalog_->Rename(name, newName);
     } catch (const StoreError& e) {
         Tell(QStringLiteral("无法为词库“%1”改名。\n\n%2").arg(name, e.message()), true);
+        return;
     }
+    if (onPackRenamed && !onPackRenamed(name, newName))
+        Tell(QStringLiteral("词库已改名为“%2”，但它的成绩记录没能跟着改名，还记在“%1”下。")
+                 .arg(name, newName),
+             true);
 }
 
 void ChooserFlow::RemovePack(const QString& name) {

@@ -35,6 +35,10 @@ public:
     // True when a unit of the open pack was stored (the caller reloads the reader).
     bool ChooseAndStore(QWidget* parentWindow);
 
+    // Called with the old and the new name once a pack is renamed, so its records follow it;
+    // false when they could not.
+    std::function<bool(const QString& from, const QString& to)> onPackRenamed;
+
 private:
     void Tell(const QString& text, bool failure) const;
     bool StoreInOpenPack(int16_t book, int16_t unit);

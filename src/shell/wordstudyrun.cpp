@@ -134,6 +134,9 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
         // close it.
         QTimer::singleShot(0, &app, closeAsTheCloseBox);
     });
+    packChooser.onPackRenamed = [&progress](const QString& from, const QString& to) {
+        return progress.RenamePack(from, to);
+    };
     LearnerSession learners(
         progress, modal,
         [&shown](const QString& title) {

@@ -100,6 +100,19 @@ TEST_F(LearnersTest, EveryRoundNamesItsLearnerAndPack) {
     EXPECT_EQ(store.LearnerHistory(other).size(), 1u);
 }
 
+// A pack renamed in the chooser keeps its records; a pack of another name keeps its own.
+TEST_F(LearnersTest, ARenamedPacksRecordsFollowIt) {
+    ProgressRound own{{Activity::UnitTest, 1, 1, 3, QStringLiteral("班级"), 0}, {}};
+    ProgressRound other{{Activity::UnitTest, 1, 1, 3, QStringLiteral("班级二"), 0}, {}};
+    ASSERT_TRUE(store.Record(own, MakeAnswer("apple", Outcome::Wrong, 0)));
+    ASSERT_TRUE(store.Record(other, MakeAnswer("apple", Outcome::Wrong, 1)));
+    ASSERT_TRUE(store.RenamePack(QStringLiteral("班级"), QStringLiteral("三年级一班")));
+    EXPECT_EQ(store.WordsToPractise(1, 1, QStringLiteral("三年级一班")).size(), 1u);
+    EXPECT_TRUE(store.WordsToPractise(1, 1, QStringLiteral("班级")).empty());
+    EXPECT_EQ(store.WordsToPractise(1, 1, QStringLiteral("班级二")).size(), 1u);
+    EXPECT_TRUE(store.WordsToPractise(1, 1).empty());  // the sample pack's unit is untouched
+}
+
 TEST_F(LearnersTest, RemovingALearnerRemovesTheirRecordsOnly) {
     qint64 other = 0;
     ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);

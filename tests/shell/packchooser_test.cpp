@@ -229,6 +229,11 @@ TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
         static_cast<QInputDialog*>(d)->setTextValue(c.newName);
         d->accept();
     };
+    QStringList renamed;
+    chooser->onPackRenamed = [&](const QString& from, const QString& to) {
+        renamed << from << to;
+        return true;
+    };
     int shown = 0;
     QStringList listedAgain;
     Choose([&](FormBook* f) {
@@ -258,6 +263,9 @@ TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
     EXPECT_EQ(listedAgain, expected);
     EXPECT_TRUE(QDir(packs.PacksRoot()).entryList(QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot)
                     .filter(QRegularExpression("^\\.")).isEmpty());
+    // Its records are told to follow a renamed pack, and only then.
+    const QStringList told = c.rename ? QStringList{QStringLiteral("班级"), c.newName} : QStringList{};
+    EXPECT_EQ(renamed, told);
     if (!c.rename) {
         ASSERT_FALSE(prompter.asked.empty());
         EXPECT_EQ(prompter.asked.front().buttons, PromptButtons::YesNo);
