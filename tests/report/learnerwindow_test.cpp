@@ -169,9 +169,13 @@ TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
     EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
 }
 
+// Opened from the report over the main window, whose button style it inherits.
 TEST_F(LearnerManagerTest, EveryButtonShowsItsWholeCaption) {
-    manager->show();
-    for (QPushButton* b : {manager->cmdAdd, manager->cmdRename, manager->cmdRemove, manager->cmdClose})
+    QWidget main;
+    main.setStyleSheet(QString::fromLatin1(kMainWindowButtons));
+    LearnerManager over(recorder, &main);
+    over.show();
+    for (QPushButton* b : {over.cmdAdd, over.cmdRename, over.cmdRemove, over.cmdClose})
         EXPECT_TRUE(CaptionFits(b));
 }
 

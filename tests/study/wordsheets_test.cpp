@@ -254,10 +254,13 @@ TEST(UnitPrinting, ThePreviewShowsTheChosenSheetsPages) {
     EXPECT_TRUE(rig.prompter.asked.empty());
 }
 
-// At its own size, as it opens over the chooser: the whole title and every caption.
+// At its own size, as it opens over the chooser and the main window's button style: the whole
+// title and every caption.
 TEST(UnitPrinting, OpensWideEnoughForItsTitleAndCaptions) {
     StoreRig rig;
-    UnitPrintDialog dialog(Words(3), QStringLiteral("示例词库 · 第 1 册 第 1 单元"), rig.services);
+    QWidget main;
+    main.setStyleSheet(QString::fromLatin1(kMainWindowButtons));
+    UnitPrintDialog dialog(Words(3), QStringLiteral("示例词库 · 第 1 册 第 1 单元"), rig.services, &main);
     dialog.show();
     EXPECT_TRUE(TitleFits(&dialog));
     for (QPushButton* b : {dialog.cmdPreview, dialog.cmdPrint, dialog.cmdPdf, dialog.cmdClose})

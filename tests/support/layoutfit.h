@@ -12,6 +12,10 @@
 
 namespace ws::test {
 
+// The main window's buttons: a border and no padding, a style sheet its dialogs inherit, where
+// a button's size comes from its caption alone.
+inline constexpr char kMainWindowButtons[] = "QPushButton { border: 1px solid rgb(128, 128, 160); }";
+
 inline ::testing::AssertionResult CaptionFits(const QAbstractButton* b) {
     const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
     const QFontMetrics fm = b->fontMetrics();
