@@ -52,8 +52,9 @@ WordWrite::WordWrite(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& fol
 
     lblPrompt = MakeLabel<QLabel>(this, "lblPrompt", QStringLiteral("听一听，写出这个单词："),
                                   song, TwipsRect(840, 360, 6735, 375));
+    // Wide enough for "第 9999 个，共 9999 个", and still clear of the prompt's end.
     lblNumber = MakeLabel<QLabel>(this, "lblNumber", QString(), song,
-                                  TwipsRect(5160, 360, 2415, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
+                                  TwipsRect(3720, 360, 3855, 375), QColor(), Qt::AlignRight | Qt::AlignVCenter);
     lblChinese = MakeLabel<QLabel>(this, "lblChinese", QString(),
                                    DesignFont(QStringLiteral("宋体"), 18),
                                    TwipsRect(840, 840, 6735, 495), colours::kMagenta);

@@ -2,6 +2,8 @@
 #include "report/learnermanager.h"
 
 #include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/twips.h"
 #include "progress/learnername.h"
 #include "progress/progressrecorder.h"
 
@@ -19,7 +21,8 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
     setObjectName("LearnerManager");
     setWindowTitle(QStringLiteral("孩子"));
     SetBackColor(this, colours::kBack);
-    resize(360, 320);
+    setFont(DesignFont(QStringLiteral("宋体"), 12));
+    resize(420, 340);
     auto* layout = new QHBoxLayout(this);
     lstLearners = new QListWidget(this);
     lstLearners->setObjectName("lstLearners");
@@ -31,6 +34,8 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
     cmdClose = new QPushButton(QStringLiteral("关闭"), this);
     for (QPushButton* b : {cmdAdd, cmdRename, cmdRemove, cmdClose}) {
         b->setAutoDefault(false);
+        // The chooser's buttons, grown where a caption needs it.
+        b->setMinimumSize(TwipsRect(0, 0, 1335, 435).size().expandedTo(b->sizeHint()));
         column->addWidget(b);
     }
     column->addStretch();

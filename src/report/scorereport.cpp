@@ -66,8 +66,12 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
         content_.units = store_->Units(learner_);
         // The paper names whose figures these are.
         const qint64 id = learner_ > 0 ? learner_ : store_->FirstLearner();
-        for (const Learner& l : store_->Learners())
+        const std::vector<Learner> learners = store_->Learners();
+        for (const Learner& l : learners)
             if (l.id == id) content_.learner = l.name;
+        // As the main window's title: a name only where there is more than one child.
+        if (learners.size() > 1 && !content_.learner.isEmpty())
+            setWindowTitle(QStringLiteral("成绩汇报 - %1").arg(content_.learner));
     }
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);

@@ -101,6 +101,19 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
 
     MakePackRow();
     Fill();
+    if (lblStatus) ShowWholeRows(lstUnits->geometry().bottom());
+}
+
+// The list ends on a whole row, by its rows' own height, above `bottom`.
+void FormBook::ShowWholeRows(int bottom) {
+    if (lstUnits->topLevelItemCount() == 0) return;
+    const int row = lstUnits->visualItemRect(lstUnits->topLevelItem(0)).height();
+    if (row <= 0) return;
+    const int chrome = 2 * lstUnits->frameWidth() + lstUnits->header()->sizeHint().height();
+    QRect at = lstUnits->geometry();
+    at.setBottom(bottom);
+    at.setHeight(chrome + (at.height() - chrome) / row * row);
+    lstUnits->setGeometry(at);
 }
 
 // The row under the list, where a pack cannot be opened or may be managed; without one, the
@@ -114,7 +127,8 @@ void FormBook::MakePackRow() {
         manageable = manageable || pack.Manageable;
     }
     if (problems.isEmpty() && !manageable) return;
-    lstUnits->setGeometry(TwipsRect(120, 120, 6240, 4500));
+    // Without a reason to tell, the list reaches down to the buttons.
+    lstUnits->setGeometry(TwipsRect(120, 120, 6240, problems.isEmpty() ? 4890 : 4500));
     lblStatus = new QLabel(problems.join(QLatin1Char('\n')), this);
     lblStatus->setObjectName("lblStatus");
     lblStatus->setFont(DesignFont(QStringLiteral("宋体"), 9));

@@ -46,6 +46,7 @@ protected:
 private:
     void Fill();
     void MakePackRow();
+    void ShowWholeRows(int bottom);
     int SelectedPack() const;  // the pack of the selected item, -1 for none
     void cmdOK_Click();
     void cmdPrint_Click();

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/unitprintdialog.h"
 
+#include "controls/colours.h"
+#include "controls/designfont.h"
+#include "controls/twips.h"
 #include "platform/services.h"
 #include "store/storeerror.h"
 #include "study/bookchooser.h"
 #include "study/unitsheetwords.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -20,6 +24,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ws {
 
 namespace {
@@ -31,6 +37,8 @@ UnitPrintDialog::UnitPrintDialog(std::vector<SheetWord> words, QString title, co
     : QDialog(parent), words_(std::move(words)), title_(std::move(title)), services_(services) {
     setObjectName("UnitPrintDialog");
     setWindowTitle(QStringLiteral("打印 %1").arg(title_));
+    SetBackColor(this, colours::kBack);
+    setFont(DesignFont(QStringLiteral("宋体"), 12));
     optCards = new QRadioButton(QStringLiteral("单词卡片（每页 8 张）"), this);
     optCards->setObjectName("optCards");
     optCards->setChecked(true);
@@ -60,9 +68,17 @@ UnitPrintDialog::UnitPrintDialog(std::vector<SheetWord> words, QString title, co
     indented(chkBack);
     layout->addWidget(optDictation);
     indented(chkShuffle);
+    layout->addSpacing(12);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {cmdPreview, cmdPrint, cmdPdf, cmdClose}) buttons->addWidget(b);
+    for (QPushButton* b : {cmdPreview, cmdPrint, cmdPdf, cmdClose}) {
+        // The chooser's buttons, grown where a caption needs it.
+        b->setMinimumSize(TwipsRect(0, 0, 1335, 435).size().expandedTo(b->sizeHint()));
+        buttons->addWidget(b);
+    }
     layout->addLayout(buttons);
+    // Room for the whole title beside the title bar's icon and buttons, within reason.
+    const int titleWide = QFontMetrics(QApplication::font()).horizontalAdvance(windowTitle()) + 160;
+    resize(std::clamp(titleWide, sizeHint().width(), std::max(sizeHint().width(), 720)), sizeHint().height());
 
     connect(optCards, &QRadioButton::toggled, this, &UnitPrintDialog::ShowChoices);
     connect(cmdPreview, &QPushButton::clicked, this, &UnitPrintDialog::Preview);

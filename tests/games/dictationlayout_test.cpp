@@ -5,6 +5,8 @@
 // build/screenshots/dictation_long_*.png.
 #include "games/wordwrite.h"
 
+#include "games/unittestresults.h"
+
 #include "controls/captionfit.h"
 #include "progress/progressrecorder.h"
 #include "storerig.h"
@@ -98,6 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         Answering{"DontKnow", {}, false}),
     [](const ::testing::TestParamInfo<Answering>& info) { return std::string(info.param.name); });
+
+using DictationCounter = LongDictation;
+
+// Right-aligned, the widest counter a unit can have fits its label and starts after the prompt.
+TEST_F(DictationCounter, FitsBesideThePromptForAnyCountUpTo9999) {
+    const QLabel* number = panel->lblNumber;
+    const int text = number->fontMetrics().horizontalAdvance(NumberText(9999, 9999));
+    EXPECT_LE(text, number->contentsRect().width());
+    const QLabel* prompt = panel->lblPrompt;
+    EXPECT_LE(prompt->x() + prompt->contentsRect().left() + prompt->fontMetrics().horizontalAdvance(prompt->text()),
+              number->x() + number->contentsRect().right() - text);
+    panel->lblNumber->setText(NumberText(9999, 9999));
+    QDir().mkpath(WS_BINARY_DIR "/screenshots");
+    panel->grab().save(QStringLiteral(WS_BINARY_DIR "/screenshots/dictation_counter_9999.png"));
+}
 
 }  // namespace
 }  // namespace ws::test

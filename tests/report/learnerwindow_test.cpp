@@ -4,6 +4,7 @@
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 
+#include "layoutfit.h"
 #include "progress/progressrecorder.h"
 
 #include <QListWidget>
@@ -166,6 +167,16 @@ TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
     EXPECT_TRUE(recorder.usable());  // no answer of theirs broke recording for the rest
     ASSERT_EQ(recorder.store()->AnswerCount(), 1);
     EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+}
+
+// Opened from the report over the main window, whose button style it inherits.
+TEST_F(LearnerManagerTest, EveryButtonShowsItsWholeCaption) {
+    QWidget main;
+    main.setStyleSheet(QString::fromLatin1(kMainWindowButtons));
+    LearnerManager over(recorder, &main);
+    over.show();
+    for (QPushButton* b : {over.cmdAdd, over.cmdRename, over.cmdRemove, over.cmdClose})
+        EXPECT_TRUE(CaptionFits(b));
 }
 
 }  // namespace

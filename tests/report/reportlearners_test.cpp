@@ -55,5 +55,18 @@ TEST(ReportLearners, ShowsOneLearnersUnitsEachWithItsPack) {
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",\"三年级一班\""))) << lines[1].toStdString();
 }
 
+// The title bar names the child shown, as the main window's does: only once there are two.
+TEST(ReportLearners, TheTitleNamesTheChildOnceThereAreTwo) {
+    QTemporaryDir tmp;
+    ProgressStore store(tmp.path() + "/progress.sqlite");
+    ASSERT_TRUE(store.Open());
+    EXPECT_EQ(ScoreReport(&store).windowTitle(), QStringLiteral("成绩汇报"));
+    qint64 other = 0;
+    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    EXPECT_EQ(ScoreReport(&store, nullptr, other).windowTitle(), QStringLiteral("成绩汇报 - 小明"));
+    EXPECT_EQ(ScoreReport(&store).windowTitle(),
+              QStringLiteral("成绩汇报 - ") + ProgressStore::FirstLearnerName());
+}
+
 }  // namespace
 }  // namespace ws::test

@@ -3,8 +3,10 @@
 // moving from unit to unit past the book headings.
 #include "study/formbook.h"
 
+#include "controls/twips.h"
 #include "study/bookchooser.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QScrollBar>
@@ -75,6 +77,44 @@ TEST(FormBook, AStoredUnitThatIsNotListedOpensOnTheFirstUnit) {
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_FALSE(chooser.Chosen());
 }
+
+struct PackRowCase {
+    const char* name;
+    QString problem;  // of a second own pack; none: nothing to tell under the list
+};
+
+void PrintTo(const PackRowCase& c, std::ostream* os) { *os << c.name; }
+
+class FormBookPackRow : public ::testing::TestWithParam<PackRowCase> {};
+
+// With own packs the list makes room for the row under it and still ends on a whole row,
+// right above what follows it.
+TEST_P(FormBookPackRow, TheListEndsOnAWholeRowAboveTheRow) {
+    ChooserPack own = Series();
+    own.Name = QStringLiteral("三年级一班");
+    own.Manageable = true;
+    std::vector<ChooserPack> packs{Series(), own};
+    if (!GetParam().problem.isEmpty())
+        packs.push_back({QStringLiteral("坏词库"), {}, GetParam().problem, true});
+    BookChooser chooser(packs, 0, 1, 1);
+    FormBook form(chooser);
+    form.show();
+    QTreeWidget* list = form.lstUnits;
+    ASSERT_NE(form.cmdRename, nullptr);
+    const int row = list->visualItemRect(list->topLevelItem(0)).height();
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->viewport()->height() % row, 0) << list->viewport()->height() << " px for rows of " << row;
+    const int below = GetParam().problem.isEmpty() ? form.cmdRename->y() : form.lblStatus->y();
+    const int band = below - (list->geometry().bottom() + 1);
+    EXPECT_GE(band, 0);
+    EXPECT_LT(band, row + TwipsToPixels(120));  // no room left for one more row
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, FormBookPackRow,
+    ::testing::Values(PackRowCase{"OwnPack", {}},
+                      PackRowCase{"AndOneThatCannotBeOpened", QStringLiteral("文件已损坏")}),
+    [](const ::testing::TestParamInfo<PackRowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ws::test

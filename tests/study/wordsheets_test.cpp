@@ -3,6 +3,7 @@
 // poppler's tools: every word in order, one picture per card, A4 pages; and "打印…" in the
 // chooser reaching them for the selected unit. One page of each is kept as a PNG in
 // build/screenshots/ for a person to look at.
+#include "layoutfit.h"
 #include "storerig.h"
 
 #include "study/bookchooser.h"
@@ -251,6 +252,19 @@ TEST(UnitPrinting, ThePreviewShowsTheChosenSheetsPages) {
         EXPECT_EQ(pages, cards ? 3 : 2);
     }
     EXPECT_TRUE(rig.prompter.asked.empty());
+}
+
+// At its own size, as it opens over the chooser and the main window's button style: the whole
+// title and every caption.
+TEST(UnitPrinting, OpensWideEnoughForItsTitleAndCaptions) {
+    StoreRig rig;
+    QWidget main;
+    main.setStyleSheet(QString::fromLatin1(kMainWindowButtons));
+    UnitPrintDialog dialog(Words(3), QStringLiteral("示例词库 · 第 1 册 第 1 单元"), rig.services, &main);
+    dialog.show();
+    EXPECT_TRUE(TitleFits(&dialog));
+    for (QPushButton* b : {dialog.cmdPreview, dialog.cmdPrint, dialog.cmdPdf, dialog.cmdClose})
+        EXPECT_TRUE(CaptionFits(b));
 }
 
 }  // namespace
