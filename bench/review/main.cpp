@@ -123,9 +123,14 @@ void Measure(const char* shape, int perRound) {
         first.Refresh();
         cold.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  first read of one learner's answers (as the preload does, off the window's thread): median of 5"
-                " %.1f ms (rows read %.1f ms, memories built %.1f ms)\n",
-                Median(cold), Median(readRows), Median(built));
+    // The first run folds every answer and keeps the words in the store; every later run's
+    // first due list starts from them.
+    const double building = cold.front();
+    cold.erase(cold.begin());
+    std::printf("  first due list of a run, from the kept memory: median of 4 %.1f ms\n"
+                "  the same with no memory kept yet (every answer folded, then kept): %.1f ms"
+                " (rows read %.1f ms, memories built %.1f ms)\n",
+                Median(cold), building, Median(readRows), Median(built));
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();

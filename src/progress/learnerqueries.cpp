@@ -66,6 +66,8 @@ LearnerEdit ProgressStore::RemoveLearner(qint64 learner) {
     QSqlDatabase d = connection_.db();
     if (!d.transaction()) return LearnerEdit::Failed;
     const bool ok =
+        Run(QStringLiteral("DELETE FROM word_memory WHERE learner_id = ?"), {learner}) &&
+        Run(QStringLiteral("DELETE FROM word_memory_fold WHERE learner_id = ?"), {learner}) &&
         Run(QStringLiteral("DELETE FROM answer WHERE round_id IN"
                            " (SELECT id FROM study_round WHERE learner_id = ?)"),
             {learner}) &&

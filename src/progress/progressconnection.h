@@ -29,7 +29,7 @@ struct StoreTarget {
 
 class ProgressConnection {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     explicit ProgressConnection(StoreTarget target);
     ~ProgressConnection();

@@ -72,6 +72,24 @@ struct WordAnswer {
     int book = 0, unit = 0, section = 0;
 };
 
+// One word's memory as the review folded it, kept between runs. `places` is the review's own
+// text; `lastDay` a Julian day number in the zone named by the fold.
+struct StoredMemory {
+    QString wordKey, english, places;
+    double stability = 0, difficulty = 0;
+    int reviews = 0, scheduledDays = 0;
+    qint64 lastMsecs = 0, lastDay = 0;
+};
+
+// A learner's folded words and what they were folded from: the answers up to `lastAnswerId`,
+// `answers` of them, their days counted in `zone`.
+struct StoredMemories {
+    qint64 lastAnswerId = 0, answers = 0;
+    QString zone;
+    QString learner;  // the name as read; not written
+    std::vector<StoredMemory> words;  // in the order they were first answered
+};
+
 struct Learner {
     qint64 id = 0;
     QString name;
@@ -129,6 +147,11 @@ public:
     // Leaves `uid` empty: the scheduler never needs it, and a cold read is many rows.
     std::vector<WordAnswer> LearnerHistory(qint64 learner, qint64 afterId = 0) const;
     qint64 LearnerAnswerCount(qint64 learner) const;
+    qint64 LearnerLastAnswerId(qint64 learner) const;  // 0 with no answer
+    // The review's cache of a learner's folded words: empty when none is kept. Writing
+    // replaces what was kept for the learner, in one transaction.
+    std::optional<StoredMemories> ReadMemories(qint64 learner) const;
+    bool WriteMemories(qint64 learner, const StoredMemories& memories);
     // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
     // The learner a store from before learners gives its answers to.

@@ -49,6 +49,19 @@ const char* const kVersion2[] = {
     "CREATE INDEX answer_english ON answer (english)",
 };
 
+// What the review scheduler folded out of each learner's answers, so a first due list reads
+// a row per word instead of every answer. Derived only: it may be emptied at any time and is
+// filled again from the answers, so an upgrade leaves it empty.
+const char* const kVersion3[] = {
+    "CREATE TABLE word_memory (learner_id INTEGER NOT NULL REFERENCES learner(id),"
+    " word_key VARCHAR(255) NOT NULL, position INTEGER NOT NULL,"
+    " english VARCHAR(255) NOT NULL, stability REAL NOT NULL, difficulty REAL NOT NULL,"
+    " reviews INTEGER NOT NULL, scheduled_days INTEGER NOT NULL, last_ms INTEGER NOT NULL,"
+    " last_day INTEGER NOT NULL, places TEXT NOT NULL, PRIMARY KEY (learner_id, word_key))",
+    "CREATE TABLE word_memory_fold (learner_id INTEGER PRIMARY KEY REFERENCES learner(id),"
+    " last_answer_id INTEGER NOT NULL, answers INTEGER NOT NULL, zone VARCHAR(64) NOT NULL)",
+};
+
 const char* const kOldLogColumns[] = {"answered_at", "book",     "unit",   "section",
                                       "english",     "activity", "outcome"};
 
@@ -159,6 +172,7 @@ QStringList TablesOf(int version) {
         tables << QStringLiteral("activity") << QStringLiteral("answer")
                << QStringLiteral("outcome") << QStringLiteral("study_round");
     if (version >= 2) tables << QStringLiteral("learner");
+    if (version >= 3) tables << QStringLiteral("word_memory") << QStringLiteral("word_memory_fold");
     tables.sort();
     return tables;
 }
@@ -204,6 +218,8 @@ bool Upgrade(ProgressConnection& connection, int version, const QString& pack) {
         return From0(connection);
     case 1:
         return From1(connection, pack);
+    case 2:
+        return ExecAll(connection, std::begin(kVersion3), std::end(kVersion3));
     default:
         return connection.Fail(QStringLiteral("no upgrade from version %1").arg(version));
     }

@@ -34,6 +34,10 @@ class WordBook {
 public:
     void Add(const WordAnswer& answer, LocalDays& days);
     void Clear();
+    // The cache's form of the words, and back: a book restored and then given the later
+    // answers holds what one given every answer holds.
+    std::vector<StoredMemory> Stored() const;
+    void Restore(qint64 learnerId, const QString& learner, const std::vector<StoredMemory>& words);
     const std::vector<LearnerWord>& words() const { return words_; }  // in first-answer order
     std::vector<LearnerWord> Sorted() const;                         // by learner, then word
 
@@ -44,6 +48,9 @@ private:
     // (-1: no key), so an answer costs no string built.
     QHash<QString, int> keys_;
     QHash<QString, int> keyNumbers_;  // word key to its number
+    std::vector<QString> numberedKeys_;  // and back
+    std::vector<int> wordKeys_;          // each word's key number, as words_
+    int KeyNumber(const QString& key);
 };
 
 // Ordered by learner, then word. `answers` oldest first, as the store reads them.

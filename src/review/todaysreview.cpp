@@ -26,6 +26,18 @@ void TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, 
     read.count += static_cast<qint64>(answers.size());
 }
 
+bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDays& days) {
+    const std::optional<StoredMemories> m = store.ReadMemories(read.learner);
+    // Days counted in another zone, or a folded answer gone: the answers decide again.
+    if (!m || m->lastAnswerId <= 0 || m->zone != QString::fromUtf8(days.zone().id()) ||
+        store.LearnerLastAnswerId(read.learner) < m->lastAnswerId)
+        return false;
+    read.book.Restore(read.learner, m->learner, m->words);
+    read.lastId = read.storedId = m->lastAnswerId;
+    read.count = m->answers;
+    return true;
+}
+
 void TodaysReview::Preload(const QString& storePath) {
     if (preload_.valid() || read_.lastId > 0) return;
     const qint64 learner = progress_.learner();
@@ -36,7 +48,8 @@ void TodaysReview::Preload(const QString& storePath) {
         if (!store.OpenReadOnly()) return read;
         read->learner = learner > 0 ? learner : store.FirstLearner();
         LocalDays days;
-        ReadInto(*read, store.LearnerHistory(read->learner), days);
+        Restore(*read, store, days);
+        ReadInto(*read, store.LearnerHistory(read->learner, read->lastId), days);
         return read;
     });
 }
@@ -48,12 +61,13 @@ const ReviewPlan& TodaysReview::Refresh() {
         std::unique_ptr<Read> read = preload_.get();
         read_ = std::move(*read);
     }
-    const ProgressStore* store = progress_.store();
+    ProgressStore* store = progress_.store();
     if (!store) {
         read_ = Read();
     } else {
         const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->FirstLearner();
         if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        if (read_.lastId == 0) Restore(read_, *store, days_);
         const bool whole = read_.lastId == 0;
         ReadInto(read_, store->LearnerHistory(learner, read_.lastId), days_);
         // Answers removed (a learner's records), or a read that failed: all again. A read of
@@ -62,6 +76,15 @@ const ReviewPlan& TodaysReview::Refresh() {
             read_ = Read{learner, {}, 0, 0};
             ReadInto(read_, store->LearnerHistory(learner), days_);
         }
+        // Once a run: later answers are folded here and join the cache at the next run's
+        // first read. A cache that cannot be written only makes that read longer.
+        if (!read_.stored && read_.lastId > 0 && read_.lastId != read_.storedId) {
+            store->WriteMemories(learner, {read_.lastId, read_.count,
+                                           QString::fromUtf8(days_.zone().id()), {},
+                                           read_.book.Stored()});
+            read_.storedId = read_.lastId;
+        }
+        read_.stored = true;
     }
     plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()), progress_.pack());
     return *plan_;

@@ -4,7 +4,8 @@
 // one, so both show the same count. The words' memory is read from the progress store once
 // (on a thread of its own when Preload is called after the window's first paint); every
 // Refresh after that reads only the answers written since, so opening a panel or the report
-// costs a few milliseconds whatever the number of answers kept.
+// costs a few milliseconds whatever the number of answers kept. What was folded is kept in
+// the store, so the first read of a run takes the words and only the answers written since.
 
 #include "review/reviewplan.h"
 
@@ -38,8 +39,12 @@ private:
         qint64 learner = -1;  // whose answers these are
         WordBook book;
         qint64 lastId = 0, count = 0;
+        qint64 storedId = 0;  // the last answer the store's cache holds folded
+        bool stored = false;  // the cache was brought up to date this run
     };
     static void ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days);
+    // The store's cache of the learner's words, when it can be trusted for `days`.
+    static bool Restore(Read& read, const ProgressStore& store, const LocalDays& days);
 
     ProgressRecorder& progress_;
     std::function<QDateTime()> now_;

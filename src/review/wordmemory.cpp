@@ -32,6 +32,17 @@ void WordMemory::Add(Rating rating, const QDateTime& time, QDate day) {
     if (!lastReview_.isValid() || time > lastReview_) lastReview_ = time;
 }
 
+WordMemory WordMemory::Restored(const MemoryState& state, int reviews, const QDateTime& lastReview,
+                                QDate lastDay, int scheduledDays) {
+    WordMemory m;
+    m.state_ = state;
+    m.reviews_ = reviews;
+    m.lastReview_ = lastReview;
+    m.lastDay_ = lastDay;
+    m.scheduledDays_ = scheduledDays;
+    return m;
+}
+
 double WordMemory::RetrievabilityOn(QDate day) const {
     if (!state_) return 0;
     return Retrievability(*state_, static_cast<int>(lastDay_.daysTo(day)));

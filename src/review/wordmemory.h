@@ -21,6 +21,9 @@ public:
     // `time` in UTC, `day` the calendar day it fell on where the child lives. Answers come in
     // time order; one older than the last is taken as given on the last one's day.
     void Add(Rating rating, const QDateTime& time, QDate day);
+    // What Add left after the answers it was given, as kept between runs.
+    static WordMemory Restored(const MemoryState& state, int reviews, const QDateTime& lastReview,
+                               QDate lastDay, int scheduledDays);
 
     bool known() const { return state_.has_value(); }
     const MemoryState& state() const { return *state_; }  // only when known()

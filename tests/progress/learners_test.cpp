@@ -242,7 +242,7 @@ TEST_F(LearnersTest, AVersion1FileKeepsEveryAnswerForOneLearnerAndTheOpenPack) {
         EXPECT_EQ(upgraded.History(1, 2, QStringLiteral("三年级一班")).size(), 2u);
         EXPECT_TRUE(upgraded.History(1, 2).empty());  // not the sample pack's
     }
-    EXPECT_EQ(QueryFile(old, "PRAGMA user_version").toInt(), 2);
+    EXPECT_EQ(QueryFile(old, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     // Opened again (and with another pack open), nothing moves.
     ProgressStore again(old, QStringLiteral("另一个"));
     ASSERT_TRUE(again.Open());

@@ -264,6 +264,54 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const QString& p) { MakeForeign(p, 0); }, false, StoreProblem::Foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file of the release before the review's cache: the step adds the cache's tables, empty,
+// keeps every answer, and a file with a cache is not one a read-only open takes at version 2.
+TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
+    {
+        ProgressStore store(path);
+        ASSERT_TRUE(store.Open());
+        ProgressRound round{{Activity::Dictation, 1, 2, 2}, {}};
+        ASSERT_TRUE(store.Record(round, MakeAnswer("apple", Outcome::Right)));
+        ASSERT_TRUE(store.Record(round, MakeAnswer("pear", Outcome::Wrong, 1)));
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "older");
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        ASSERT_TRUE(q.exec("DROP TABLE word_memory"));
+        ASSERT_TRUE(q.exec("DROP TABLE word_memory_fold"));
+        ASSERT_TRUE(q.exec("PRAGMA user_version = 2"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("older");
+    {
+        ProgressStore readOnly(path);
+        EXPECT_FALSE(readOnly.OpenReadOnly());
+    }
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 2);
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory").toInt(), 0);
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory_fold").toInt(), 0);
+    EXPECT_FALSE(store.ReadMemories(0).has_value());
+    EXPECT_EQ(store.AnswerCount(), 2);
+    // The cache keeps a learner's words and gives them back as written.
+    StoredMemories m{7, 2, QStringLiteral("Asia/Shanghai"), {},
+                     {{QStringLiteral("apple"), QStringLiteral("apple"), QStringLiteral("[]"), 3.5,
+                       4.25, 2, 4, 1'700'000'000'000, 2'460'000}}};
+    ASSERT_TRUE(store.WriteMemories(0, m));
+    const auto back = store.ReadMemories(0);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->lastAnswerId, 7);
+    EXPECT_EQ(back->zone, m.zone);
+    EXPECT_EQ(back->learner, ProgressStore::FirstLearnerName());
+    ASSERT_EQ(back->words.size(), 1u);
+    EXPECT_DOUBLE_EQ(back->words[0].difficulty, 4.25);
+    EXPECT_EQ(back->words[0].lastMsecs, 1'700'000'000'000);
+}
+
 TEST_F(ProgressStoreTest, AFailedUpgradeLeavesTheVersion0FileAsItWas) {
     WriteVersion0(path, {"'2026-11-02T09:00:00.000Z', 1, 2, 1, 'apple', 'painting', 'right'"});
     const QByteArray digest = Digest(path);

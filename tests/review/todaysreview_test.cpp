@@ -3,6 +3,7 @@
 // by this program or by another copy on the same store count at once, and removed ones
 // (a learner's records) are gone at the next look.
 #include "progress/progressrecorder.h"
+#include "review/learnerwords.h"
 #include "review/todaysreview.h"
 
 #include <QSqlDatabase>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ws::test {
 namespace {
@@ -60,6 +63,134 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     EXPECT_EQ(review.Refresh().DueCount(), 0);
     EXPECT_EQ(review.plan().Weakest(10).size(), 1u);  // apple alone
 }
+
+// The kept memory against a recompute from every answer: a second run, which starts from the
+// store's cache, plans as one that folds every answer again, whatever happened in between.
+struct CacheCase {
+    const char* name;
+    // Between the two runs, on the store; returns the learner the second run is for.
+    std::function<qint64(ProgressStore&, qint64 learner)> between;
+};
+
+class KeptMemory : public TodaysReviewTest, public ::testing::WithParamInterface<CacheCase> {
+protected:
+    void Answer(ProgressStore& store, qint64 learner, const char* english, Outcome outcome,
+                int daysAgo) {
+        ProgressRound round{{Activity::Dictation, 1, 1, 5, {}, learner}, {}};
+        ws::Answer a;
+        a.english = english;
+        a.chinese = QStringLiteral("词");
+        a.outcome = outcome;
+        a.time = now.addDays(-daysAgo);
+        ASSERT_TRUE(store.Record(round, a));
+    }
+};
+
+TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
+    qint64 learner = 0;
+    {
+        ProgressStore store(path);
+        ASSERT_TRUE(store.Open());
+        ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &learner), LearnerEdit::Done);
+        const char* words[] = {"apple", "Pear", "pear ", "dog", "cat", "it's"};
+        const Outcome outcomes[] = {Outcome::RightFirst, Outcome::Missed, Outcome::RightSecond};
+        for (int day = 40; day >= 1; day -= 3)
+            for (int w = 0; w < 6; ++w)
+                Answer(store, (w + day) % 4 ? learner : store.FirstLearner(), words[w],
+                       outcomes[(w * 7 + day) % 3], day);
+    }
+    {
+        ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
+        ASSERT_TRUE(recorder.Open());
+        recorder.SetLearner(learner);
+        TodaysReview first(recorder, [this] { return now; });
+        first.Refresh();  // folds every answer and keeps the result
+    }
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    ASSERT_TRUE(store.ReadMemories(learner).has_value());
+    learner = GetParam().between(store, learner);
+
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
+    ASSERT_TRUE(recorder.Open());
+    recorder.SetLearner(learner);
+    TodaysReview second(recorder, [this] { return now; });
+    const ReviewPlan& kept = second.Refresh();
+    LocalDays days;
+    const std::vector<LearnerWord> all = LearnerWords(store.LearnerHistory(learner), days);
+    const ReviewPlan recomputed(all, days.DayOf(now));
+    const auto a = kept.Weakest(100), b = recomputed.Weakest(100);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(kept.DueCount(), recomputed.DueCount());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(b[i].word->english.toStdString());
+        EXPECT_EQ(a[i].word->english, b[i].word->english);
+        EXPECT_EQ(a[i].word->learner, b[i].word->learner);
+        EXPECT_DOUBLE_EQ(a[i].word->memory.state().stability, b[i].word->memory.state().stability);
+        EXPECT_DOUBLE_EQ(a[i].word->memory.state().difficulty, b[i].word->memory.state().difficulty);
+        EXPECT_EQ(a[i].word->memory.dueDay(), b[i].word->memory.dueDay());
+        EXPECT_EQ(a[i].word->memory.reviews(), b[i].word->memory.reviews());
+        EXPECT_DOUBLE_EQ(a[i].retrievability, b[i].retrievability);
+        ASSERT_TRUE(a[i].place && b[i].place);
+        EXPECT_EQ(a[i].place->chinese, b[i].place->chinese);
+    }
+    // What the second run folded is kept for the next.
+    const auto stored = store.ReadMemories(learner);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->answers, store.LearnerAnswerCount(learner));
+    EXPECT_EQ(stored->lastAnswerId, store.LearnerLastAnswerId(learner));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptMemory,
+    ::testing::Values(
+        CacheCase{"Fresh", [](ProgressStore&, qint64 learner) { return learner; }},
+        CacheCase{"AfterNewAnswers",
+                  [](ProgressStore& store, qint64 learner) {
+                      ProgressRound round{{Activity::Review, 1, 1, 2, {}, learner}, {}};
+                      for (const char* w : {"apple", "bird"}) {
+                          Answer a;
+                          a.english = w;
+                          a.chinese = QStringLiteral("新");
+                          a.outcome = Outcome::Wrong;
+                          a.time = QDateTime(QDate(2026, 12, 19), QTime(11, 0), Qt::UTC);
+                          EXPECT_TRUE(store.Record(round, a));
+                      }
+                      return learner;
+                  }},
+        // The learner removed had the highest id, which SQLite gives the next one again.
+        CacheCase{"AfterTheLearnersRemoval",
+                  [](ProgressStore& store, qint64 learner) {
+                      EXPECT_EQ(store.RemoveLearner(learner), LearnerEdit::Done);
+                      qint64 next = 0;
+                      EXPECT_EQ(store.AddLearner(QStringLiteral("小红"), &next), LearnerEdit::Done);
+                      EXPECT_EQ(next, learner);
+                      ProgressRound round{{Activity::Dictation, 1, 1, 1, {}, next}, {}};
+                      Answer a;
+                      a.english = QStringLiteral("dog");
+                      a.chinese = QStringLiteral("狗");
+                      a.outcome = Outcome::RightFirst;
+                      a.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+                      EXPECT_TRUE(store.Record(round, a));
+                      return next;
+                  }},
+        // Another copy removed answers without touching the cache (one of a build that kept
+        // none): the folded ones are no longer all there.
+        CacheCase{"AfterAnotherCopyRemovedFoldedAnswers",
+                  [](ProgressStore& store, qint64 learner) {
+                      const qint64 last = store.LearnerLastAnswerId(learner);
+                      QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "other");
+                      d.setDatabaseName(store.path());
+                      EXPECT_TRUE(d.open());
+                      EXPECT_TRUE(QSqlQuery(d).exec(
+                          QStringLiteral("DELETE FROM answer WHERE id = %1 OR english = 'cat'")
+                              .arg(last)));
+                      d.close();
+                      d = QSqlDatabase();
+                      QSqlDatabase::removeDatabase("other");
+                      return learner;
+                  }}),
+    [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ws::test
