@@ -35,6 +35,26 @@ bool CountsAsFirst(Outcome o) {
     return o == Outcome::Right || o == Outcome::RightFirst || o == Outcome::Solved;
 }
 
+// The history reads' rows, column 0 the answer's time and column 2 its outcome code: a row
+// whose time cannot be read is passed over; eight codes, so each is looked up once, not per row.
+template <typename MakeRow>
+std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
+    std::vector<WordAnswer> rows;
+    QString lastCode;
+    Outcome lastOutcome = Outcome::Wrong;
+    while (q.next()) {
+        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
+        if (!at) continue;
+        const QString code = q.value(2).toString();
+        if (code != lastCode) {
+            lastCode = code;
+            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
+        }
+        rows.push_back(makeRow(*at, lastOutcome));
+    }
+    return rows;
+}
+
 }  // namespace
 
 ProgressStore::ProgressStore(QString path, QString packAtUpgrade)
@@ -351,8 +371,7 @@ qint64 ProgressStore::AnswerCount() const {
 
 std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
                                                    const QVariantList& values) const {
-    std::vector<WordAnswer> rows;
-    if (!IsOpen()) return rows;
+    if (!IsOpen()) return {};
     QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.uid,"
                                         " r.learner_id, l.name, a.id, a.chinese, r.pack, r.book,"
                                         " r.unit, a.section FROM answer a"
@@ -360,23 +379,12 @@ std::vector<WordAnswer> ProgressStore::ReadHistory(const QString& where,
                                         " JOIN learner l ON l.id = r.learner_id") +
                              where + QStringLiteral(" ORDER BY a.answered_at, a.id"),
                          values);
-    // Eight outcome codes and a few learners: each read once, not per row.
-    QString lastCode;
-    Outcome lastOutcome = Outcome::Wrong;
-    while (q.next()) {
-        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
-        if (!at) continue;
-        const QString code = q.value(2).toString();
-        if (code != lastCode) {
-            lastCode = code;
-            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
-        }
-        rows.push_back({q.value(5).toString(), q.value(1).toString(), *at, lastOutcome,
-                        q.value(4).toLongLong(), q.value(3).toString(), q.value(6).toLongLong(),
-                        q.value(7).toString(), q.value(8).toString(), q.value(9).toInt(),
-                        q.value(10).toInt(), q.value(11).toInt()});
-    }
-    return rows;
+    return HistoryRows(q, [&q](qint64 at, Outcome outcome) {
+        return WordAnswer{q.value(5).toString(), q.value(1).toString(), at, outcome,
+                          q.value(4).toLongLong(), q.value(3).toString(), q.value(6).toLongLong(),
+                          q.value(7).toString(), q.value(8).toString(), q.value(9).toInt(),
+                          q.value(10).toInt(), q.value(11).toInt()};
+    });
 }
 
 std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString& english) const {
@@ -385,11 +393,10 @@ std::vector<WordAnswer> ProgressStore::WordHistory(qint64 learner, const QString
 }
 
 std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner, qint64 afterId) const {
-    std::vector<WordAnswer> rows;
-    if (!IsOpen()) return rows;
+    if (!IsOpen()) return {};
     const qint64 id = LearnerId(learner);
     QSqlQuery name = Select(QStringLiteral("SELECT name FROM learner WHERE id = ?"), {id});
-    if (!name.next()) return rows;
+    if (!name.next()) return {};
     const QString learnerName = name.value(0).toString();
     // A cold read is ~20,000 rows, and Qt SQL makes a QVariant of every column of every row:
     // only what the scheduler groups and plans by is read, the name once, the uid not at all.
@@ -399,21 +406,11 @@ std::vector<WordAnswer> ProgressStore::LearnerHistory(qint64 learner, qint64 aft
                                         " WHERE r.learner_id = ? AND a.id > ?"
                                         " ORDER BY a.answered_at, a.id"),
                          {id, afterId});
-    QString lastCode;
-    Outcome lastOutcome = Outcome::Wrong;
-    while (q.next()) {
-        const std::optional<qint64> at = UtcMSecsFromText(q.value(0).toString());
-        if (!at) continue;
-        const QString code = q.value(2).toString();
-        if (code != lastCode) {
-            lastCode = code;
-            lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
-        }
-        rows.push_back({learnerName, q.value(1).toString(), *at, lastOutcome, id, QString(),
-                        q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),
-                        q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt()});
-    }
-    return rows;
+    return HistoryRows(q, [&](qint64 at, Outcome outcome) {
+        return WordAnswer{learnerName, q.value(1).toString(), at, outcome, id, QString(),
+                          q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),
+                          q.value(6).toInt(), q.value(7).toInt(), q.value(8).toInt()};
+    });
 }
 
 qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
