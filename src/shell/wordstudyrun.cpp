@@ -12,7 +12,6 @@
 #include "packs/startpack.h"
 #include "shell/qttranslations.h"
 #include "shell/classreportrun.h"
-#include "shell/exportcommand.h"
 #include "shell/classsync.h"
 #include "shell/fatalstop.h"
 #include "shell/wordstudycommands.h"
