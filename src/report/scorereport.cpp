@@ -8,7 +8,7 @@
 #include "report/reportfigures.h"
 #include "report/reportwidgets.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>

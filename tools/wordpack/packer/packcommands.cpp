@@ -69,7 +69,7 @@ int PackCommands::Install(const QStringList& args, QString* why) {
         // The system packs folder is a user data home's packs/, one level up from it.
         const PackLocations target =
             system ? PackLocations(QFileInfo(PackPlaces::SystemInstallRoot()).path()) : locations_;
-        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace);
+        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace, system);
         for (const QString& s : r.skipped)
             err_ << "warning: " << s << " is no plain file and was not copied\n";
         out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
