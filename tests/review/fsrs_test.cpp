@@ -7,6 +7,8 @@
 #include "review/localdays.h"
 #include "review/wordmemory.h"
 
+#include "references.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -138,7 +140,7 @@ double RelativeDifference(double a, double b) {
 }
 
 TEST_P(FsrsReference, EveryReviewGivesTheReferenceStateAndInterval) {
-    if (!why_.empty()) GTEST_SKIP() << why_;
+    if (!why_.empty()) return ws::test::MissingReference(why_);
     const Log& log = GetParam();
     const QJsonArray expected = reference_.value(QString::fromStdString(log.name)).toArray();
     ASSERT_EQ(expected.size(), static_cast<qsizetype>(log.reviews.size()));
