@@ -38,8 +38,9 @@ namespace ws {
 namespace {
 
 // The report's tables fill their width and need no row numbers.
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    QTableWidget* t = MakeReportTable(parent, name, columns);
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& title,
+                        const QStringList& columns) {
+    QTableWidget* t = MakeReportTable(parent, name, title, columns);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
@@ -80,7 +81,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblEmpty->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblEmpty);
 
-    tblUnits = MakeTable(this, "tblUnits", UnitColumns());
+    tblUnits = MakeTable(this, "tblUnits", QStringLiteral("各单元的成绩"), UnitColumns());
     tblUnits->setRowCount(static_cast<int>(content_.units.size()));
     for (size_t i = 0; i < content_.units.size(); ++i)
         FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
@@ -108,7 +109,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     layout->addWidget(lblChartTitle);
     chtScores = new ScoreChart(this);
     layout->addWidget(chtScores, 4);
-    tblPractise = MakeTable(this, "tblPractise",
+    tblPractise = MakeTable(this, "tblPractise", QStringLiteral("需要多练习的单词"),
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);
