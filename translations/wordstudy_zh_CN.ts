@@ -82,6 +82,10 @@
         <source>The staging folder in &quot;%1&quot; kept vanishing</source>
         <translation>“%1”里的临时文件夹一再消失</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a symbolic link: left as it is and taken as missing.</source>
+        <translation>“%1”是符号链接：保持原样，当作不存在。</translation>
+    </message>
 </context>
 <context>
     <name>packs</name>
@@ -210,6 +214,14 @@
     <message>
         <source>no upgrade from version %1</source>
         <translation>无法从版本 %1 升级</translation>
+    </message>
+    <message>
+        <source>no WAL journal</source>
+        <translation>无法使用 WAL 日志</translation>
+    </message>
+    <message>
+        <source>no learner</source>
+        <translation>没有孩子</translation>
     </message>
 </context>
 <context>
@@ -486,6 +498,14 @@ Files:
     <message>
         <source>%1: the table LJYWORD lacks the column Book, Unit or Section.</source>
         <translation>%1：表 LJYWORD 缺少 Book、Unit 或 Section 列。</translation>
+    </message>
+    <message>
+        <source>no column &quot;%1&quot;.</source>
+        <translation>没有列“%1”。</translation>
+    </message>
+    <message>
+        <source>%1 has no %2</source>
+        <translation>%1 里没有 %2</translation>
     </message>
 </context>
 </TS>

@@ -187,7 +187,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
         q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         const QSqlError e = q.lastError();
-        return Fail(QStringLiteral("no WAL journal"), &e);
+        return Fail(QCoreApplication::translate("progress", "no WAL journal"), &e);
     }
     q.finish();
     // A process killed after a commit keeps it in WAL mode with NORMAL; only a power cut

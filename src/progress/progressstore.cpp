@@ -102,7 +102,7 @@ bool ProgressStore::OpenReadOnly() {
     if (!connection_.OpenReadOnly()) return false;
     QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
     if (!q.next() || q.value(0).isNull()) {
-        Fail(QStringLiteral("no learner"), &q);
+        Fail(QCoreApplication::translate("progress", "no learner"), &q);
         connection_.Close();
         return false;
     }
@@ -130,7 +130,7 @@ bool ProgressStore::Prepare() {
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("SELECT MIN(id) FROM learner")) || !q.next() ||
         q.value(0).isNull())
-        return Fail(QStringLiteral("no learner"), &q);
+        return Fail(QCoreApplication::translate("progress", "no learner"), &q);
     firstLearner_ = q.value(0).toLongLong();
     return true;
 }

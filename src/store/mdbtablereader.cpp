@@ -252,7 +252,7 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
         auto* c = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
         const int index = ColumnIndex(table, c->name);
         if (index < 0)
-            Fail(path, QStringLiteral("no column \"%1\".").arg(QString::fromUtf8(c->name)));
+            Fail(path, QCoreApplication::translate("store", "no column \"%1\".").arg(QString::fromUtf8(c->name)));
         columns << ColumnName(table, index);
         wanted.push_back(index);
     }

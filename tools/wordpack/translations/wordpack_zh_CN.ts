@@ -567,5 +567,9 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
         <source>Section %1</source>
         <translation>第%1部分</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; takes longer than %2 s to say; only its first %2 s are packed</source>
+        <translation>“%1”读出来超过 %2 秒；只打包了前 %2 秒</translation>
+    </message>
 </context>
 </TS>
