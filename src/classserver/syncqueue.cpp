@@ -4,6 +4,7 @@
 #include "progress/learnername.h"
 #include "progress/progressstore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +63,7 @@ bool SyncQueue::Open(QString* error) {
     if (open_) return true;
     // The progress store makes the file; opening it here first would make an empty one.
     if (!QFileInfo::exists(path_)) {
-        *error = QStringLiteral("%1 is not there yet").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not there yet").arg(path_);
         return false;
     }
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
@@ -85,14 +86,14 @@ bool SyncQueue::Open(QString* error) {
         QSqlQuery version(d);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
             version.value(0).toInt() != ProgressStore::kSchemaVersion) {
-            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            *error = QCoreApplication::translate("classserver", "%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
             version.finish();
             d.close();
             return false;
         }
     }
     if (!d.tables().contains(QStringLiteral("answer"))) {
-        *error = QStringLiteral("%1 is not a progress store").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
     // The learner and pack of a round, where the store keeps them.

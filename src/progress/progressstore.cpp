@@ -4,6 +4,7 @@
 #include "progress/answeruid.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -101,7 +102,7 @@ bool ProgressStore::OpenReadOnly() {
     if (!connection_.OpenReadOnly()) return false;
     QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
     if (!q.next() || q.value(0).isNull()) {
-        Fail(QStringLiteral("no learner"), &q);
+        Fail(QCoreApplication::translate("progress", "no learner"), &q);
         connection_.Close();
         return false;
     }
@@ -125,11 +126,11 @@ bool ProgressStore::Prepare() {
             "UPDATE study_round SET last_at = ?, answered = answered + 1,"
             " firsts = firsts + ? WHERE id = ?")) ||
         !findUid_->prepare(QStringLiteral("SELECT round_id FROM answer WHERE uid = ?")))
-        return Fail(QStringLiteral("cannot prepare the statements"));
+        return Fail(QCoreApplication::translate("progress", "cannot prepare the statements"));
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("SELECT MIN(id) FROM learner")) || !q.next() ||
         q.value(0).isNull())
-        return Fail(QStringLiteral("no learner"), &q);
+        return Fail(QCoreApplication::translate("progress", "no learner"), &q);
     firstLearner_ = q.value(0).toLongLong();
     return true;
 }
@@ -142,12 +143,12 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     // thread, a second program) committed in between.
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         const QSqlError e = begin.lastError();
-        return connection_.Fail(QStringLiteral("cannot begin"), &e);
+        return connection_.Fail(QCoreApplication::translate("progress", "cannot begin"), &e);
     }
     const QString at = TimeText(answer.time);
     const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
-        Fail(QStringLiteral("cannot record"), q);
+        Fail(QCoreApplication::translate("progress", "cannot record"), q);
         d.rollback();
         return false;
     };
@@ -199,7 +200,7 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     if (!a.exec()) return failed(&a);
     if (!d.commit()) {
         const QSqlError e = d.lastError();
-        connection_.Fail(QStringLiteral("cannot commit"), &e);
+        connection_.Fail(QCoreApplication::translate("progress", "cannot commit"), &e);
         d.rollback();
         return false;
     }

@@ -5,6 +5,7 @@
 #include "progress/answeruid.h"
 #include "progress/progressconnection.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -144,21 +145,21 @@ bool From1(ProgressConnection& c, const QString& pack) {
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id"))) {
             const QSqlError e = q.lastError();
-            return c.Fail(QStringLiteral("answer ids"), &e);
+            return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
         }
         while (q.next()) answers.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
     QSqlQuery u(c.db());
     if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?"))) {
         const QSqlError e = u.lastError();
-        return c.Fail(QStringLiteral("answer ids"), &e);
+        return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
     }
     for (const auto& [id, at] : answers) {
         u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
         u.addBindValue(id);
         if (!u.exec()) {
             const QSqlError e = u.lastError();
-            return c.Fail(QStringLiteral("answer ids"), &e);
+            return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
         }
     }
     return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
@@ -221,7 +222,7 @@ bool Upgrade(ProgressConnection& connection, int version, const QString& pack) {
     case 2:
         return ExecAll(connection, std::begin(kVersion3), std::end(kVersion3));
     default:
-        return connection.Fail(QStringLiteral("no upgrade from version %1").arg(version));
+        return connection.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "files/durablewrite.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
+
 namespace ws {
 
 namespace {
@@ -48,7 +50,7 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     try {
         files::WriteReplace(csvPath, bytes);
     } catch (const StoreError& e) {
-        return QStringLiteral("cannot write %1 (%2)").arg(csvPath, e.message());
+        return QCoreApplication::translate("review", "cannot write %1 (%2)").arg(csvPath, e.message());
     }
     return {};
 }
