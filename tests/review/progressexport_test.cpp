@@ -168,6 +168,8 @@ TEST_F(ProgressExportTest, AnUnwritableTargetIsAReasonAndLeavesNoFile) {
     EXPECT_FALSE(QFile::exists(target));
 }
 
+void MakeVersioned(const QString& path, int version);
+
 // The program's own command line, with no display at all.
 TEST_F(ProgressExportTest, TheCommandRunsWithoutADisplayAndExitsByTheOutcome) {
     Record({{"cat", Outcome::RightFirst, "2026-12-01T02:00:00Z"}});
@@ -191,6 +193,13 @@ TEST_F(ProgressExportTest, TheCommandRunsWithoutADisplayAndExitsByTheOutcome) {
     EXPECT_TRUE(why.startsWith("wordstudy: cannot export progress: there is no progress store"))
         << why.toStdString();
     EXPECT_FALSE(QFile::exists(tmp.path() + "/empty"));
+    // A store it refuses: its own message alone, no warning of Qt's before it.
+    QDir().mkpath(tmp.path() + "/newer/wordstudy");
+    MakeVersioned(tmp.path() + "/newer/wordstudy/progress.sqlite", 7);
+    const auto [newer, newerWhy] = run({"--export-progress", csvPath + "3"}, tmp.path() + "/newer");
+    EXPECT_EQ(newer, 1);
+    EXPECT_EQ(newerWhy.trimmed().split('\n').size(), 1) << newerWhy.toStdString();
+    EXPECT_TRUE(newerWhy.startsWith("wordstudy: cannot export progress: ")) << newerWhy.toStdString();
     const auto [bare, usage] = run({"--export-progress"}, tmp.path());
     EXPECT_NE(bare, 0);
     EXPECT_TRUE(usage.contains("--export-progress needs FILE.csv")) << usage.toStdString();
