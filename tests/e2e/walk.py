@@ -87,7 +87,7 @@ def grab(x, y, w, h):
                           check=True, capture_output=True).stdout
 
 
-def settled(x, y, w, h, what, before=None, timeout=15.0, still=0.4):
+def settled(x, y, w, h, what, before=None, timeout=15.0, still=0.3):
     """Waits until a rectangle of the screen has changed from `before` (when given) and then
     stood still for `still` seconds (a transition or a window's painting over); its pixels."""
     if before is not None:
