@@ -97,7 +97,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
 
 void ClassReportWindow::OpenRow(int row) {
     if (row < 0 || row >= int(report_.learners.size()) || !openLearner) return;
-    openLearner(report_.learners[size_t(row)].learner);
+    openLearner(report_.learners[size_t(row)]);
 }
 
 QString ClassReportWindow::AskPath(const QString& name, const QString& filter) {

@@ -8,7 +8,7 @@ named in English (the unit's own words aside). First a walk by keys alone (atspi
 Tab trap, the whole unit test and the whole dictation. The dump of each screen lands beside
 the screenshots.
 
-Run as: xvfb-run -a dbus-run-session -- python3 atspi.py --program DIR/wordstudy --words TSV --out DIR
+Run as: python3 xdisplay.py -- dbus-run-session -- python3 atspi.py --program DIR/wordstudy --words TSV --out DIR
 """
 import argparse
 import csv
