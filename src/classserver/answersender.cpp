@@ -201,7 +201,7 @@ bool AnswerSender::RefreshLearners(QString* error) {
         q.prepare(QStringLiteral("SELECT name FROM wordstudy.learner WHERE class_id = ? ORDER BY name"));
         q.addBindValue(classId_);
         if (!q.exec()) {
-            *error = q.lastError().text();
+            *error = ServerTexts::ServerFailed(q.lastError().text());
             return false;
         }
         while (q.next()) names << q.value(0).toString();

@@ -25,6 +25,9 @@ QString NoConfig() {
 QString CannotConnect(const QString& why) {
     return QStringLiteral("连不上学校服务器：%1").arg(why);
 }
+QString ServerFailed(const QString& why) {
+    return QStringLiteral("学校服务器没有完成这一步：%1").arg(why);
+}
 QString NoDriver() {
     return QStringLiteral("连不上学校服务器：缺少 Qt 的 PostgreSQL 驱动（Debian 软件包 libqt6sql6-psql）。");
 }

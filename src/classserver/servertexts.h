@@ -13,6 +13,8 @@ QString ConfigIncomplete(const QString& path);
 QString ConfigBadValue(const QString& path, const QString& key);
 QString NoConfig();
 QString CannotConnect(const QString& why);
+// The server refused a read or a step: the sentence first, the server's own words after.
+QString ServerFailed(const QString& why);
 QString NoDriver();
 // Why `db` did not open: the link's words, or the missing driver's package.
 QString OpenFailed(const QSqlDatabase& db);
