@@ -76,15 +76,19 @@ bool ProgressConnection::OpenReadOnly() {
     if (!info.exists()) return Fail(QCoreApplication::translate("progress", "there is no progress store at %1").arg(path));
     if (!info.isFile() || !info.isReadable())
         return Fail(QCoreApplication::translate("progress", "cannot read %1").arg(path));
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    d.setDatabaseName(path);
-    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-    bool ok = d.open();
+    bool ok = false;
     int version = -1;
-    if (ok) {
-        QSqlQuery q(d);
-        ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
-        if (ok) version = q.value(0).toInt();
+    {
+        // Let go before a refusal closes the connection, which warns while a handle is held.
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        d.setDatabaseName(path);
+        d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        ok = d.open();
+        if (ok) {
+            QSqlQuery q(d);
+            ok = q.exec(QStringLiteral("PRAGMA user_version")) && q.next();
+            if (ok) version = q.value(0).toInt();
+        }
     }
     if (!ok) {
         Fail(QCoreApplication::translate("progress", "%1 is not a progress database").arg(path));

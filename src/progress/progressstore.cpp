@@ -5,6 +5,7 @@
 #include "progress/timetext.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -38,9 +39,8 @@ bool CountsAsFirst(Outcome o) {
 
 // The history reads' rows, column 0 the answer's time and column 2 its outcome code: a row
 // whose time cannot be read is passed over; eight codes, so each is looked up once, not per row.
-template <typename MakeRow>
-std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
-    std::vector<WordAnswer> rows;
+template <typename MakeRow, typename Sink>
+void EachHistoryRow(QSqlQuery& q, MakeRow makeRow, Sink sink) {
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
     while (q.next()) {
@@ -51,8 +51,14 @@ std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back(makeRow(*at, lastOutcome));
+        sink(makeRow(*at, lastOutcome));
     }
+}
+
+template <typename MakeRow>
+std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
+    std::vector<WordAnswer> rows;
+    EachHistoryRow(q, makeRow, [&rows](WordAnswer&& a) { rows.push_back(std::move(a)); });
     return rows;
 }
 
@@ -419,6 +425,31 @@ qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
                                         " ON r.id = a.round_id WHERE r.learner_id = ?"),
                          {LearnerId(learner)});
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool ProgressStore::EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const {
+    if (!IsOpen()) return false;
+    QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, r.learner_id,"
+                                        " l.name, a.id, a.chinese, r.pack, r.book, r.unit,"
+                                        " a.section FROM answer a"
+                                        " JOIN study_round r ON r.id = a.round_id"
+                                        " JOIN learner l ON l.id = r.learner_id"
+                                        " ORDER BY a.answered_at, a.id"));
+    if (!q.isActive()) return false;
+    // The learners are few: each name is one shared string, not a copy per row.
+    QHash<qint64, QString> names;
+    EachHistoryRow(
+        q,
+        [&](qint64 at, Outcome outcome) {
+            const qint64 learner = q.value(3).toLongLong();
+            auto name = names.constFind(learner);
+            if (name == names.cend()) name = names.insert(learner, q.value(4).toString());
+            return WordAnswer{*name, q.value(1).toString(), at, outcome, learner, QString(),
+                              q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
+                              q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()};
+        },
+        visit);
+    return q.lastError().type() == QSqlError::NoError;
 }
 
 std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {

@@ -26,9 +26,10 @@ int Fail(const QString& text) {
     return 1;
 }
 
-void ShowLearner(ClassReportReader& reader, const QString& learner, QWidget* parent) {
+void ShowLearner(ClassReportReader& reader, const ClassLearnerRow& row, QWidget* parent) {
+    const QString& learner = row.learner;
     QString error;
-    const auto answers = reader.LearnerAnswers(learner, &error);
+    const auto answers = reader.LearnerAnswers(row.uid, &error);
     if (!answers) {
         ShowMessageBox(error, kTitle, PromptButtons::Ok, PromptIcon::Warning);
         return;
@@ -72,7 +73,7 @@ int RunClassReport(int argc, char** argv) {
                 status = Fail(error);
             } else {
                 ClassReportWindow window(*report);
-                window.openLearner = [&reader, &window](const QString& learner) {
+                window.openLearner = [&reader, &window](const ClassLearnerRow& learner) {
                     ShowLearner(reader, learner, &window);
                 };
                 window.tell = [](const QString& text) {

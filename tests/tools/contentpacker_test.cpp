@@ -217,10 +217,16 @@ TEST_F(Packing, AKilledBuildsStagingFolderGoesWithTheNextBuild) {
     auto staging = [&] {
         return QDir(dir_.path()).entryList({".wordpack-*"}, QDir::Dirs | QDir::Hidden);
     };
+    // Killed once the build has written into its staging folder.
+    const auto written = [&] {
+        const QStringList folders = staging();
+        return !folders.isEmpty() &&
+               !QDir(dir_.filePath(folders.first())).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
     QElapsedTimer waited;
     waited.start();
-    while (staging().isEmpty() && waited.elapsed() < 20000) QThread::msleep(5);
-    QThread::msleep(100);
+    while (!written() && waited.elapsed() < 20000) QThread::msleep(5);
+    ASSERT_TRUE(written()) << "no staging folder with files in it";
     ASSERT_EQ(run.state(), QProcess::Running) << "finished before it could be killed";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
