@@ -227,6 +227,10 @@
 <context>
     <name>review</name>
     <message>
+        <source>cannot read %1</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
         <source>cannot write %1 (%2)</source>
         <translation>无法写入 %1。
 %2</translation>
