@@ -235,10 +235,6 @@
         <translation>无法写入 %1。
 %2</translation>
     </message>
-    <message>
-        <source>cannot read %1</source>
-        <translation>无法读取 %1</translation>
-    </message>
 </context>
 <context>
     <name>shell</name>
