@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -141,8 +142,11 @@ void ReportLink(const QString& path) {
     const QMutexLocker lock(mutex);
     if (reported->contains(path)) return;
     reported->insert(path);
-    std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as missing.\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 QCoreApplication::translate("files", "\"%1\" is a symbolic link: left as it is and taken as missing.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .toLocal8Bit()
+                     .constData());
     std::fflush(stderr);
 }
 

@@ -8,6 +8,7 @@
 #include "store/contentlock.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -34,16 +35,16 @@ PackInstaller::Result PackInstaller::Install(const QString& pack, QString name,
     const QFileInfo source(pack);
     if (name.isEmpty()) name = QFileInfo(source.absoluteFilePath()).fileName();
     if (const QString problem = PackLocations::NameProblem(name); !problem.isEmpty())
-        throw StoreError(QStringLiteral("\"%1\" cannot be a pack name: %2")
+        throw StoreError(QCoreApplication::translate("packs", "\"%1\" cannot be a pack name: %2")
                              .arg(name.simplified(), problem));
     const QString target = locations_.PackPath(name);
     if (source.isDir() && QFileInfo(target).isDir() &&
         source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         throw StoreError(
-            QStringLiteral("%1 is the installed pack itself").arg(files::Native(pack)));
+            QCoreApplication::translate("packs", "%1 is the installed pack itself").arg(files::Native(pack)));
     const bool exists = QFileInfo(target).exists() || QFileInfo(target).isSymLink();
     if (exists && !replace)
-        throw StoreError(QStringLiteral("a pack named \"%1\" is installed already (%2); add "
+        throw StoreError(QCoreApplication::translate("packs", "a pack named \"%1\" is installed already (%2); add "
                                         "--replace to replace it")
                              .arg(name, files::Native(target)));
 
@@ -53,7 +54,7 @@ PackInstaller::Result PackInstaller::Install(const QString& pack, QString name,
     opened.CheckOpens();
 
     if (!QDir().mkpath(locations_.PacksRoot()))
-        throw StoreError(QStringLiteral("cannot make the folder \"%1\"")
+        throw StoreError(QCoreApplication::translate("packs", "cannot make the folder \"%1\"")
                              .arg(files::Native(locations_.PacksRoot())));
     // The staging name leaves the pack's name out, so it is never the longer one.
     files::StagingFolder staging(locations_.PacksRoot(), QLatin1String(kStagingPrefix));

@@ -77,7 +77,7 @@ QString Conf(const ServerConfig& c, const QString& extra = {}) {
 }
 
 TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
@@ -96,7 +96,7 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
 
 // The user's own server.conf wins over the computer's (every user's) one.
 TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc{QString()};
@@ -127,7 +127,7 @@ struct Failing {
 class SyncCommandFails : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(SyncCommandFails, ExitsOneWithAClearMessage) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(GetParam().extraConf ? Conf(rig.Config(), QString::fromUtf8(GetParam().extraConf))
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
@@ -180,7 +180,7 @@ TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
 }
 
 TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班")),

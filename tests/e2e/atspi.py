@@ -5,7 +5,7 @@ radio boxes, the clickable captions, arrows, numbers and the picture) must be na
 an action that presses it; the panels are reached by those actions, as a screen reader's user
 reaches them. The dump of each screen lands beside the screenshots.
 
-Run as: xvfb-run -a dbus-run-session -- python3 atspi.py --program DIR/wordstudy --out DIR
+Run as: python3 xdisplay.py -- dbus-run-session -- python3 atspi.py --program DIR/wordstudy --out DIR
 """
 import argparse
 import os

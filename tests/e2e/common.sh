@@ -55,5 +55,5 @@ inside_xvfb() { [ "${WS_INSIDE_XVFB:-}" = 1 ]; }
 rerun_under_xvfb() {
   local screen=$1
   shift
-  WS_INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 $screen" bash "$0" "$@"
+  WS_INSIDE_XVFB=1 python3 "$(dirname "${BASH_SOURCE[0]}")/xdisplay.py" --screen "$screen" -- bash "$0" "$@"
 }

@@ -69,6 +69,60 @@ def find_window(name, timeout=15.0):
     raise AssertionError(f"window '{name}' did not appear")
 
 
+def until(check, what, timeout=15.0):
+    """What `check` returns once it is true, polled until the deadline; else fails naming `what`."""
+    end = time.time() + timeout
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.time() > end:
+            raise AssertionError(f"{what}: not within {timeout:.0f} s")
+        time.sleep(0.05)
+
+
+def grab(x, y, w, h):
+    """The pixels of a rectangle of the screen, to compare."""
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"],
+                          check=True, capture_output=True).stdout
+
+
+def settled(x, y, w, h, what, before=None, timeout=15.0, still=0.4):
+    """Waits until a rectangle of the screen has changed from `before` (when given) and then
+    stood still for `still` seconds (a transition or a window's painting over); its pixels."""
+    if before is not None:
+        until(lambda: grab(x, y, w, h) != before, f"{what} (no change on screen)", timeout)
+    end = time.time() + timeout
+    seen, since = grab(x, y, w, h), time.time()
+    while time.time() - since < still:
+        if time.time() > end:
+            raise AssertionError(f"{what}: the screen did not stand still within {timeout:.0f} s")
+        time.sleep(0.1)
+        now = grab(x, y, w, h)
+        if now != seen:
+            seen, since = now, time.time()
+    return seen
+
+
+def window_rect(win):
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def window_settled(win, what, before=None, timeout=15.0):
+    """A window placed (the same place and size in two looks) and its contents standing still."""
+    rect = None
+
+    def placed():
+        nonlocal rect
+        now = window_rect(win)
+        was, rect = rect, now
+        time.sleep(0.2)
+        return now == was
+    until(placed, f"{what} placed", timeout)
+    return settled(*rect, what, before=before, timeout=timeout)
+
+
 def window_gone(win, timeout=10.0):
     end = time.time() + timeout
     while time.time() < end:

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // wordpack: makes and adjusts the program's content folders. See README.md.
 #include "packer/wordpackcli.h"
+#include "platform/programtranslations.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <cstdio>
 #include <unistd.h>
@@ -22,10 +21,11 @@ int main(int argc, char** argv) {
     // has the same shape.
     const QString share = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/wordstudy"));
     const QString sample = share + QStringLiteral("/app");
-    // The system's locale chooses; English needs no file.
-    QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("wordpack"), QStringLiteral("_"), share + QStringLiteral("/translations")))
-        app.installTranslator(&translator);
+    // The system's locale chooses; English needs no file. The layers below the packer speak
+    // through the program's own catalog.
+    const ws::ProgramTranslations translations({QStringLiteral("wordpack"), QString::fromLatin1(ws::ProgramTranslations::kCatalog)},
+                                               ws::ProgramTranslations::When::ChineseLocale,
+                                               share + QStringLiteral("/translations"));
     ws::WordpackCli cli(out, err, sample, ::isatty(STDERR_FILENO) == 1);
     return cli.Run(app.arguments().mid(1));
 }

@@ -9,6 +9,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -71,7 +72,7 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak, int maxS
         wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name), maxSeconds, &cut);
         if (!wav.isEmpty()) r.done = Done::Synthesised;
         if (cut)
-            r.warnings << QStringLiteral("\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
+            r.warnings << QCoreApplication::translate("wordpack", "\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
                               .arg(w.name)
                               .arg(maxSeconds);
     }

@@ -488,5 +488,88 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
         <source>a quoted cell is not closed</source>
         <translation>带引号的单元格没有结束</translation>
     </message>
+    <message>
+        <source>  wordpack install OUT [--name NAME] [--replace]
+      Copies the content folder OUT into your packs folder
+      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder&apos;s own name unless
+      given), where the program offers it in &quot;选择词库&quot;. An installed pack of
+      that name is replaced only with --replace. With --system (as root) it goes
+      where the program finds it for every account instead
+      (the first folder of $XDG_DATA_DIRS, /usr/local/share, + /wordstudy/packs).
+  wordpack list
+      Lists the installed packs with their books, units and word counts, yours
+      first, then those installed for every account.
+</source>
+        <translation>  wordpack install OUT [--name NAME] [--replace]
+      把内容文件夹 OUT 复制到你的词库文件夹
+      （$XDG_DATA_HOME/wordstudy/packs/NAME；不给 NAME 时用文件夹自己的名字），
+      程序在“选择词库”里列出它。同名的已安装词库只有加上 --replace 才会被替换。
+      加上 --system（以 root 身份）时，它装到每个账户的程序都能找到的地方
+      （$XDG_DATA_DIRS 的第一个文件夹，默认 /usr/local/share，加上 /wordstudy/packs）。
+  wordpack list
+      列出已安装的词库及其各册、各单元和单词数，先列你自己的，
+      再列为每个账户安装的。
+</translation>
+    </message>
+    <message>
+        <source>warning: %1 is no plain file and was not copied</source>
+        <translation>警告：%1 不是普通文件，没有复制</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>已安装到 %1</translation>
+    </message>
+    <message>
+        <source>No packs installed in %1.</source>
+        <translation>%1 里没有安装词库。</translation>
+    </message>
+    <message>
+        <source>%1 (for every account)</source>
+        <translation>%1（为每个账户安装）</translation>
+    </message>
+    <message>
+        <source>Unit %1 (1 word)</source>
+        <translation>第%1单元（1 个单词）</translation>
+    </message>
+    <message>
+        <source>Unit %1 (%2 words)</source>
+        <translation>第%1单元（%2 个单词）</translation>
+    </message>
+    <message>
+        <source>Book %1: %2</source>
+        <translation>第%1册：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>Try &quot;wordpack --help&quot; for more information.</source>
+        <translation>运行“wordpack --help”查看更多说明。</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>%1 takes no option %2</source>
+        <translation>%1 不接受选项 %2</translation>
+    </message>
+    <message>
+        <source>error: book %1 unit %2 has no words in %3; nothing was changed.</source>
+        <translation>错误：%3 里的第%1册 第%2单元没有单词；什么也没有改变。</translation>
+    </message>
+    <message>
+        <source>Book %1, Unit %2</source>
+        <translation>第%1册，第%2单元</translation>
+    </message>
+    <message>
+        <source>Section %1</source>
+        <translation>第%1部分</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes longer than %2 s to say; only its first %2 s are packed</source>
+        <translation>“%1”读出来超过 %2 秒；只打包了前 %2 秒</translation>
+    </message>
 </context>
 </TS>
