@@ -4,7 +4,9 @@
 // (fsrs-rs, tests/js/fsrsfit.mjs): the log loss on the later 20 % of each learner's answers
 // within 1 % of the reference's, and its predictions those of the reference's own scoring.
 
+#include "progress/progressstore.h"
 #include "review/memoryfit.h"
+#include "review/spellinglog.h"
 #include "synthlearners.h"
 
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimeZone>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -153,6 +156,39 @@ QJsonArray Json(const MemoryParameters& w) {
     return a;
 }
 
+// A made-up learner's answers written to a progress store as dictation answers and read back
+// as the program reads them, so the whole way from the store to the fit is what is compared.
+std::vector<FitCard> ThroughAStore(const SynthLearner& learner, const QString& path) {
+    {
+        ProgressStore store(path);
+        if (!store.Open()) return {};
+        ProgressRound round{{Activity::Dictation, 1, 1, 10}, {}};
+        const QDateTime start(QDate(2026, 1, 1), QTime(12, 0), QTimeZone::utc());
+        const std::vector<SynthWord> words = SimulateLearner(learner);
+        for (size_t w = 0; w < words.size(); ++w) {
+            int sameDay = 0;
+            for (size_t i = 0; i < words[w].answers.size(); ++i) {
+                const auto& [day, rating] = words[w].answers[i];
+                sameDay = i > 0 && words[w].answers[i - 1].first == day ? sameDay + 1 : 0;
+                Answer a;
+                a.english = QStringLiteral("word%1").arg(w);
+                a.chinese = QStringLiteral("词");
+                a.outcome = rating == Rating::Again  ? Outcome::Missed
+                            : rating == Rating::Hard ? Outcome::RightSecond
+                                                     : Outcome::RightFirst;
+                a.time = start.addDays(day).addSecs(60 * (sameDay + static_cast<int>(w % 30)));
+                if (!store.Record(round, a)) return {};
+            }
+        }
+    }
+    ProgressStore store(path);
+    if (!store.OpenReadOnly()) return {};
+    LocalDays days(QTimeZone::utc());
+    SpellingLogs logs;
+    store.EachWordAnswer([&](const WordAnswer& a) { logs.Add(a, days); });
+    return logs.logs().empty() ? std::vector<FitCard>{} : logs.logs().front().cards;
+}
+
 struct Learned {
     SynthLearner learner;
     HeldOut split;
@@ -171,6 +207,7 @@ protected:
             {"ShakyFirstDays", Varied({{0, 0.08}, {1, 0.5}, {2, 0.9}, {4, 7.5}}), 400, 240, 14},
             {"LapsesHurt", Varied({{11, 0.6}, {13, 0.15}, {14, 2.5}}), 400, 240, 15},
             {"SmallClass", Varied({{8, 1.5}, {20, 0.25}}), 120, 200, 16},
+            {"ThroughAStore", Varied({{8, 1.2}, {10, 0.6}, {20, 0.3}}), 300, 240, 17},
         };
     }
 
@@ -181,8 +218,13 @@ protected:
             WS_SOURCE_DIR "/tests/js/node_modules/@open-spaced-repetition/binding/package.json")))
             << "the reference optimizer is not installed (scripts/deps.sh runs npm ci in tests/js)";
         QJsonArray input;
+        QTemporaryDir stores;
         for (const SynthLearner& l : Learners()) {
-            Learned run{l, SplitInTime(Cards(SimulateLearner(l))), {}, {}};
+            const std::vector<FitCard> cards =
+                l.name == "ThroughAStore" ? ThroughAStore(l, stores.filePath("progress.sqlite"))
+                                          : Cards(SimulateLearner(l));
+            ASSERT_FALSE(cards.empty()) << l.name;
+            Learned run{l, SplitInTime(cards), {}, {}};
             run.fitted = *MemoryFit().Fit(run.split.train, DefaultMemoryParameters());
             const ReferenceItems test = InTimeOrder(run.split.test);
             run.testOrder = test.prediction;
