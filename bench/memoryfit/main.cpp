@@ -3,7 +3,7 @@
 // a school year) fitted as one, and one child of about 2,000 answers. For each: the time and
 // the peak memory of the fit (judged on the later 20 %, refitted on all where it wins) and the
 // held-out log loss with the defaults and with the fitted set. Medians of 3 runs.
-// Usage: bench_memoryfit [CHILDREN [ANSWERS_PER_CHILD]]
+// Usage: bench_memoryfit [CHILDREN [ANSWERS_PER_CHILD]] | bench_memoryfit threshold
 #include "review/memoryfit.h"
 #include "synthlearners.h"
 
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace ws;
 using namespace ws::test;
@@ -65,9 +66,50 @@ void Run(const char* what, const std::vector<FitCard>& cards) {
                 judged.fitted.logLoss, judged.replaces ? "replaces the defaults" : "defaults kept");
 }
 
+// How many answers a child needs before a set of their own predicts them better: children with
+// memories of their own, at each size the share whose fitted set was chosen (judged on their
+// earlier answers) and the mean log loss on their later answers with the defaults and with
+// what was chosen.
+void Threshold() {
+    std::printf("answers  children  fitted chosen  later log loss defaults -> chosen\n");
+    for (int answers : {100, 200, 400, 800, 1600}) {
+        int wins = 0, children = 24;
+        double before = 0, after = 0;
+        for (int c = 0; c < children; ++c) {
+            // Children who forget faster than the adults the defaults were fitted to, each in
+            // their own way.
+            const double k = 0.55 + 0.3 * (c % 6) / 5.0;
+            std::vector<FitCard> cards;
+            long long n = 0;
+            for (unsigned part = 0; n < answers; ++part) {
+                SynthLearner l{"child", Varied({{8, 1.872 * k}, {10, 0.5 + 0.1 * (c % 4)},
+                                                 {20, 0.2 + 0.2 * ((c / 6) % 4) / 3.0}}), 25,
+                               365, 50000u + c * 100 + part};
+                for (FitCard& card : Cards(SimulateLearner(l))) {
+                    if (n >= answers) break;
+                    n += static_cast<long long>(card.reviews.size());
+                    cards.push_back(std::move(card));
+                }
+            }
+            // The choice made on the earlier 80 %, scored on answers it never saw.
+            const HeldOut future = SplitInTime(cards);
+            const JudgedFit j = *MemoryFit().FitAndJudge(future.train, DefaultMemoryParameters());
+            wins += j.replaces ? 1 : 0;
+            before += ScoreMemory(future.test, DefaultMemoryParameters()).logLoss;
+            after += ScoreMemory(future.test, j.parameters).logLoss;
+        }
+        std::printf("%7d  %8d  %13d  %.4f -> %.4f\n", answers, children, wins, before / children,
+                    after / children);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "threshold") {
+        Threshold();
+        return 0;
+    }
     const int children = argc > 1 ? std::atoi(argv[1]) : 40;
     const int each = argc > 2 ? std::atoi(argv[2]) : 10000;
     Run("one child", Class(1, 2000, 900));
