@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecondFolderCase{"CompressedDrawingOverTheCap", "bomb", "bomb.svgz: cannot be read here: it unpacks to more than 16 MB", false, false},
         SecondFolderCase{"PhoneAmr", "voice memo", "", false, true},
         SecondFolderCase{"PhoneM4a", "phone", "", false, true},
-        SecondFolderCase{"DamagedAmrNamed", "broken", "warning: broken.amr ", false, false},
+        SecondFolderCase{"DamagedAmrNamed", "broken", "warning: broken.amr is not a sound this packer can read (none of its data could be decoded)", false, false},
         SecondFolderCase{"MisspeltFileNamedWithTheWord", "watermelon", "warning: watermellon.svg: no word; did you mean watermelon?", false, false},
         SecondFolderCase{"CameraFileNamed", "noisy", "warning: IMG_20240915_101512.jpg: no word", false, true},
         SecondFolderCase{"WordWithoutChinese", "kite", "words.csv:10: \"kite\" has no Chinese", false, false}),
