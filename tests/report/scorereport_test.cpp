@@ -110,8 +110,10 @@ TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
     EXPECT_EQ(u.familiarWords, 2);  // cat and cow, over both game rounds
     EXPECT_EQ(u.gameWords, 4);
     EXPECT_EQ(u.lastStudied, At("", Outcome::Right, 5).time.addSecs(180));
-    EXPECT_EQ(UnitCells(u), (QStringList{QStringLiteral("第1册 第2单元"), "25%", "75%", "50%",
-                                         "2 / 4", LocalTimeText(u.lastStudied)}));
+    // Its dictation answered 2 of the unit's 4 words: the share says so.
+    EXPECT_EQ(UnitCells(u), (QStringList{QStringLiteral("第1册 第2单元"), "25%", "75%",
+                                         QStringLiteral("50%（2 / 4 个单词）"), "2 / 4",
+                                         LocalTimeText(u.lastStudied)}));
     EXPECT_FALSE(units[1].latestTest.has_value());
     EXPECT_EQ(UnitCells(units[1])[1], QStringLiteral("—"));
     EXPECT_EQ(UnitCells(units[1])[4], QStringLiteral("—"));
@@ -349,6 +351,31 @@ TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
         words.emplace_back(box, m.captured(5));
     }
     EXPECT_GT(words.size(), 20u);
+}
+
+// Two units of an own pack with a long name print whole, each on its own row: wrapped within
+// the unit column, never cut to the same "…".
+TEST(ReportPdf, LongUnitNamesWrapAndStayApart) {
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils (scripts/deps.sh)";
+    QTemporaryDir tmp;
+    const QString pdf = tmp.path() + "/report.pdf";
+    ReportContent content;
+    const QString pack = QStringLiteral("三年级一班二〇二六年春季学期补充词库");
+    for (int unit : {1, 2}) {
+        UnitProgress u;
+        u.book = 1;
+        u.unit = unit;
+        u.pack = pack;
+        u.latestTest = 0.5;
+        content.units.push_back(u);
+    }
+    ASSERT_TRUE(WriteReportPdf(pdf, content));
+    const QString plain = Tool("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
+    for (int unit : {1, 2}) {
+        const QString whole = (pack + QStringLiteral("·第1册第%1单元")).arg(unit);
+        EXPECT_TRUE(plain.contains(whole)) << whole.toStdString() << " in " << plain.toStdString();
+    }
+    EXPECT_FALSE(plain.contains(QStringLiteral("…")));
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
