@@ -147,6 +147,7 @@ void FormBook::MakePackRow() {
     const auto request = [this](PackRequest r) {
         const int pack = SelectedPack();
         if (pack < 0 || !chooser_.Packs()[static_cast<size_t>(pack)].Manageable) return;
+        if (confirm_ && !confirm_(r, pack)) return;
         chooser_.Request(r, pack);
         accept();
     };
@@ -291,6 +292,19 @@ void FormBook::lstUnits_SelectionChanged() {
     if (cmdRename) cmdRename->setEnabled(manageable);
     if (cmdRemove) cmdRemove->setEnabled(manageable);
     cmdPrint->setEnabled(cmdOK->isEnabled());
+}
+
+void FormBook::SetConfirm(std::function<bool(PackRequest request, int pack)> confirm) {
+    confirm_ = std::move(confirm);
+}
+
+void FormBook::SelectPack(int pack) {
+    for (QTreeWidgetItem* item : order_)
+        if (item->data(0, kPackRole).toInt() == pack && !item->data(0, kBookRole).isValid() &&
+            !item->parent()) {
+            lstUnits->setCurrentItem(item);
+            return;
+        }
 }
 
 void FormBook::SetPrint(std::function<void(const UnitPlace&)> print) {

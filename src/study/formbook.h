@@ -21,6 +21,7 @@ namespace ws {
 
 class BookChooser;
 struct UnitPlace;
+enum class PackRequest;
 
 class FormBook : public QDialog {
     Q_OBJECT
@@ -38,6 +39,11 @@ public:
 
     // What "打印…" does with the selected unit (the chooser stays open meanwhile).
     void SetPrint(std::function<void(const UnitPlace&)> print);
+    // Asked with the chooser still open, before a rename or removal is requested: false (the
+    // question declined) leaves the chooser as it was, its selection too.
+    void SetConfirm(std::function<bool(PackRequest request, int pack)> confirm);
+    // Selects the row of the pack at `pack` (after it was renamed, say).
+    void SelectPack(int pack);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +67,7 @@ private:
 
     BookChooser& chooser_;
     std::function<void(const UnitPlace&)> print_;
+    std::function<bool(PackRequest, int)> confirm_;
     QTreeWidgetItem* currentItem_ = nullptr;
     std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
 };
