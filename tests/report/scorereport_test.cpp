@@ -3,6 +3,8 @@
 // the PDF (checked with pdfinfo) and the CSV.
 #include "report/scorereport.h"
 
+#include "pdftools.h"
+
 #include "report/duechart.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
@@ -173,13 +175,6 @@ TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
     EXPECT_EQ(report.tblPractise->accessibleName(), QStringLiteral("需要多练习的单词"));
 }
 
-QString Tool(const QString& name, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(name), args);
-    if (!p.waitForFinished()) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The learner's review beside the units: today's and this week's counts, the chart of the
 // next 14 days, the words to practise the likeliest forgotten first, and the way to the review.
 TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
@@ -311,71 +306,6 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString headerLine = text.split('\n').filter(QStringLiteral("最近一次测试")).value(0);
     const QStringList words = headerLine.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     EXPECT_EQ(words, UnitColumns()) << headerLine.toStdString();
-}
-
-// A teacher's long phrase among the words to practise is printed whole, each column's text
-// wrapped within it: no word on the page lies over another or past the page's edge.
-TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) not installed";
-    QTemporaryDir tmp;
-    const QString pdf = tmp.path() + "/report.pdf";
-    ReportContent content;
-    content.units.push_back({});
-    content.units[0].book = content.units[0].unit = 1;
-    content.chosen = 0;
-    const QString phrase = QStringLiteral(
-        "Would you like to have a cup of hot chocolate with me in the garden this afternoon?");
-    const QString meaning = QStringLiteral("今天下午你愿意和我在花园里喝一杯热巧克力吗？我们一起看看花");
-    content.practise = PlainRows({{phrase, meaning, Outcome::Missed}, {"cat", QStringLiteral("猫"), Outcome::Wrong}});
-    ASSERT_TRUE(WriteReportPdf(pdf, content));
-
-    const QString plain = Tool("pdftotext", {pdf, "-"}).simplified();
-    EXPECT_TRUE(plain.contains(QStringLiteral("garden this afternoon?"))) << plain.toStdString();
-    EXPECT_TRUE(plain.contains(QStringLiteral("看看花"))) << plain.toStdString();
-    const QString html = Tool("pdftotext", {"-bbox", pdf, "-"});
-    const QRegularExpression pageBox(R"re(<page width="([\d.]+)")re");
-    const double pageWidth = pageBox.match(html).captured(1).toDouble();
-    ASSERT_GT(pageWidth, 0) << html.toStdString();
-    const QRegularExpression wordBox(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
-    std::vector<std::pair<QRectF, QString>> words;
-    for (auto it = wordBox.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        EXPECT_LE(box.right(), pageWidth) << m.captured(5).toStdString() << " leaves the page";
-        for (const auto& [other, text] : words)
-            EXPECT_FALSE(box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other))
-                << m.captured(5).toStdString() << " lies over " << text.toStdString();
-        words.emplace_back(box, m.captured(5));
-    }
-    EXPECT_GT(words.size(), 20u);
-}
-
-// Two units of an own pack with a long name print whole, each on its own row: wrapped within
-// the unit column, never cut to the same "…".
-TEST(ReportPdf, LongUnitNamesWrapAndStayApart) {
-    ASSERT_FALSE(QStandardPaths::findExecutable("pdftotext").isEmpty()) << "poppler-utils (scripts/deps.sh)";
-    QTemporaryDir tmp;
-    const QString pdf = tmp.path() + "/report.pdf";
-    ReportContent content;
-    const QString pack = QStringLiteral("三年级一班二〇二六年春季学期补充词库");
-    for (int unit : {1, 2}) {
-        UnitProgress u;
-        u.book = 1;
-        u.unit = unit;
-        u.pack = pack;
-        u.latestTest = 0.5;
-        content.units.push_back(u);
-    }
-    ASSERT_TRUE(WriteReportPdf(pdf, content));
-    const QString plain = Tool("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s"));
-    for (int unit : {1, 2}) {
-        const QString whole = (pack + QStringLiteral("·第1册第%1单元")).arg(unit);
-        EXPECT_TRUE(plain.contains(whole)) << whole.toStdString() << " in " << plain.toStdString();
-    }
-    EXPECT_FALSE(plain.contains(QStringLiteral("…")));
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
