@@ -83,7 +83,9 @@ void ChooserFlow::PrintUnit(const QString& name, const BookChooser& chooser, con
 }
 
 bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
-    QString reselect;  // a pack to select when the chooser comes back
+    // The pack and the unit in it to select when the chooser comes back.
+    QString reselect;
+    UnitPlace reselectAt;
     // Alone, the open pack is listed without a title, as the only one there is.
     for (;;) {
         const bool many = catalog_ && catalog_->Offered();
@@ -127,16 +129,18 @@ bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
                 if (request == PackRequest::Rename) return (newName = AskNewName(name, form)).has_value();
                 return ConfirmRemove(name, chooser.Packs()[static_cast<size_t>(pack)]);
             });
-            if (!reselect.isEmpty()) form->SelectPack(static_cast<int>(names.indexOf(reselect)));
+            if (!reselect.isEmpty() && names.contains(reselect))
+                form->SelectUnit({static_cast<int>(names.indexOf(reselect)), reselectAt.Book, reselectAt.Unit});
             reselect.clear();
             services_.modal->ShowModal(form);
+            if (form) reselectAt = form->SelectedUnit().value_or(UnitPlace{});
             // Null when the parent window went away while the chooser was open.
             delete form.data();
         }
         if (const auto request = chooser.Request()) {
             const QString name = names[request->pack];
             if (request->request == PackRequest::Rename) {
-                // The renamed pack is selected again when the chooser comes back.
+                // The renamed pack's unit is selected again when the chooser comes back.
                 reselect = newName && RenamePack(name, *newName) ? *newName : name;
             } else {
                 RemovePack(name);

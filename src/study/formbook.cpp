@@ -298,10 +298,15 @@ void FormBook::SetConfirm(std::function<bool(PackRequest request, int pack)> con
     confirm_ = std::move(confirm);
 }
 
-void FormBook::SelectPack(int pack) {
+std::optional<UnitPlace> FormBook::SelectedUnit() const {
+    const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
+    if (selected.size() != 1 || !IsUnit(selected.front())) return std::nullopt;
+    return PlaceOf(selected.front());
+}
+
+void FormBook::SelectUnit(const UnitPlace& place) {
     for (QTreeWidgetItem* item : order_)
-        if (item->data(0, kPackRole).toInt() == pack && !item->data(0, kBookRole).isValid() &&
-            !item->parent()) {
+        if (IsUnit(item) && PlaceOf(item) == place) {
             lstUnits->setCurrentItem(item);
             return;
         }

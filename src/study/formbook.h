@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -42,8 +43,9 @@ public:
     // Asked with the chooser still open, before a rename or removal is requested: false (the
     // question declined) leaves the chooser as it was, its selection too.
     void SetConfirm(std::function<bool(PackRequest request, int pack)> confirm);
-    // Selects the row of the pack at `pack` (after it was renamed, say).
-    void SelectPack(int pack);
+    // The unit selected now, and selecting one (after its pack was renamed, say).
+    std::optional<UnitPlace> SelectedUnit() const;
+    void SelectUnit(const UnitPlace& place);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

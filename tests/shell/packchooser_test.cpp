@@ -261,10 +261,11 @@ TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
             }
             return;
         }
-        // A renamed pack is selected again.
+        // After a rename the chooser comes back on the unit it was on, under the new name.
         if (c.rename) {
-            ASSERT_NE(f->lstUnits->currentItem(), nullptr);
-            EXPECT_EQ(f->lstUnits->currentItem()->text(0), c.newName);
+            ASSERT_GE(f->lstUnits->topLevelItemCount(), 2);
+            EXPECT_EQ(f->lstUnits->topLevelItem(1)->text(0), c.newName);
+            EXPECT_EQ(f->lstUnits->currentItem(), f->lstUnits->topLevelItem(1)->child(0)->child(0));
         }
         for (int p = 0; p < f->lstUnits->topLevelItemCount(); ++p)
             listedAgain << f->lstUnits->topLevelItem(p)->text(0);
