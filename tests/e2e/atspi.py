@@ -221,11 +221,6 @@ def run(proc, out, words, unit):
     faults += check_screen(rows, "reader")
     naming += name_faults(rows, "reader", words)
 
-    walk_faults, figures = atspi_keys.walk(app, unit, os.path.join(out, "atspi_keys.txt"))
-    faults += walk_faults
-    for name, value in figures.items():
-        print("%s: %s" % (name, value))
-    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
     names = {(r[0], r[1]) for r in rows}
     for wanted in ["上一个", "下一个", "单词", "练习", "阅读", "1", "选择词库", "使用帮助", "帮助"]:
         if (pyatspi.ROLE_PUSH_BUTTON, wanted) not in names:
@@ -235,6 +230,13 @@ def run(proc, out, words, unit):
                 r[1] not in ("单词", "练习", "阅读")]
     if not pictures:
         faults.append("reader: no picture named after the word shown")
+
+    # By keys alone, then back to the reader.
+    walk_faults, figures = atspi_keys.walk(app, unit, os.path.join(out, "atspi_keys.txt"))
+    faults += walk_faults
+    for name, value in figures.items():
+        print("%s: %s" % (name, value))
+    rows = dump(app, os.path.join(out, "atspi_panels.txt"))
 
     # Each panel reached through the buttons' own actions.
     for button, screen, wanted in [("单词听写", "dictation", "朗读"), ("快乐游戏", "game", "朗读"),
