@@ -5,6 +5,10 @@
 <context>
     <name>classserver</name>
     <message>
+        <source>%1 has no %2</source>
+        <translation>%1 里没有 %2</translation>
+    </message>
+    <message>
         <source>%1 is not there yet</source>
         <translation>%1 还不存在</translation>
     </message>

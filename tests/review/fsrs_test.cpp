@@ -102,7 +102,8 @@ const QTimeZone& Zone() {
 }
 
 // The reference's states after every review of `logs`; `why` says what is missing when it
-// cannot run (node and ts-fsrs are installed by scripts/deps.sh: their absence fails).
+// cannot run (node and ts-fsrs are installed by scripts/deps.sh: their absence fails, see
+// references.h).
 QJsonObject RunReference(const QJsonArray& logs, std::string& why) {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
         why = "node is not installed (scripts/deps.sh installs it)";
@@ -225,7 +226,7 @@ TEST(FsrsReferencePerMemory, EachMemoryIsTheReferenceOverItsOwnAnswers) {
               [](const WordAnswer& a, const WordAnswer& b) { return a.msecs < b.msecs; });
     std::string why;
     const QJsonObject reference = RunReference(logs, why);
-    ASSERT_TRUE(why.empty()) << why;
+    if (!why.empty()) return ws::test::MissingReference(why);
     LocalDays days(Zone());
     const std::vector<LearnerWord> book = LearnerWords(answers, days);
     ASSERT_EQ(book.size(), words.size());
