@@ -5,7 +5,6 @@
 
 #include "files/winfile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <atomic>
