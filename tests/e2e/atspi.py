@@ -71,6 +71,24 @@ def dump(app, path):
     return rows
 
 
+def steady_dump(app, path, ready, timeout=20):
+    """dump() once the tree shows what `ready(rows)` looks for and two looks agree, so the
+    panel has been made and shown; the last rows, ready or not, at the deadline."""
+    end = time.time() + timeout
+    seen = None
+    while True:
+        rows = dump(app, path)
+        now = [(r[0], r[1], tuple(r[2]), r[4]) for r in rows]
+        if (ready(rows) and now == seen) or time.time() > end:
+            return rows
+        seen = now
+        time.sleep(0.2)
+
+
+def has_button(name):
+    return lambda rows: any(r[0] == pyatspi.ROLE_PUSH_BUTTON and r[1] == name for r in rows)
+
+
 def check_screen(rows, screen):
     faults = []
     pressables = [r for r in rows if r[0] in PRESSABLE_ROLES]
@@ -108,10 +126,11 @@ def answer_by_toggle(app, rows, out):
     action = choices[0][3].queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     action.doAction(names.index("toggle"))
-    time.sleep(1.5)
-    after = dump(app, os.path.join(out, "atspi_unittest_answered.txt"))
-    judged = [r for r in after if r[0] == pyatspi.ROLE_LABEL and r[1].startswith("正确答案是") and
-              len(r[1].strip()) > len("正确答案是：")]
+
+    def judged(rows):
+        return [r for r in rows if r[0] == pyatspi.ROLE_LABEL and r[1].startswith("正确答案是") and
+                len(r[1].strip()) > len("正确答案是：")]
+    judged = judged(steady_dump(app, os.path.join(out, "atspi_unittest_answered.txt"), judged))
     return [] if judged else ["unittest: a choice toggled by a screen reader was not judged"]
 
 
@@ -144,9 +163,9 @@ def run(proc, out):
     if app is None:
         print("the program did not appear on the accessibility bus")
         return 1
-    time.sleep(3)  # the first word and the panels made after the first paint
     faults = []
-    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
+    # The first word on show, its picture named after it.
+    rows = steady_dump(app, os.path.join(out, "atspi_reader.txt"), has_button("下一个"))
     faults += check_screen(rows, "reader")
     names = {(r[0], r[1]) for r in rows}
     for wanted in ["上一个", "下一个", "Words", "Practice", "Read", "1", "选择词库", "使用帮助", "帮助"]:
@@ -164,8 +183,11 @@ def run(proc, out):
         if not press(rows, button):
             faults.append("%s: could not press %r" % (screen, button))
             continue
-        time.sleep(2)
-        rows = dump(app, os.path.join(out, "atspi_%s.txt" % screen))
+        # In front once the reader's 上一个 has gone with it.
+        rows = steady_dump(app, os.path.join(out, "atspi_%s.txt" % screen),
+                           lambda rows: not has_button("上一个")(rows) and
+                           (has_button(wanted)(rows) if wanted else
+                            any(r[0] == pyatspi.ROLE_TABLE for r in rows)))
         faults += check_screen(rows, screen)
         if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:
             faults.append("%s: no button %r" % (screen, wanted))
