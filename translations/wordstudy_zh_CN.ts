@@ -231,6 +231,10 @@
 <context>
     <name>review</name>
     <message>
+        <source>cannot read %1</source>
+        <translation>无法读取 %1</translation>
+    </message>
+    <message>
         <source>cannot write %1 (%2)</source>
         <translation>无法写入 %1。
 %2</translation>
@@ -238,6 +242,18 @@
 </context>
 <context>
     <name>shell</name>
+    <message>
+        <source>cannot evaluate the memory model: %1</source>
+        <translation>无法评估记忆模型：%1</translation>
+    </message>
+    <message>
+        <source>how well the memory model predicts each learner&apos;s spelling, as CSV (without FILE: printed)</source>
+        <translation>记忆模型对每个孩子拼写的预测有多准，以 CSV 给出（不给 FILE 则直接打印）</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>无法写入 %1</translation>
+    </message>
     <message>
         <source>unknown option &quot;%1&quot;</source>
         <translation>未知选项“%1”</translation>

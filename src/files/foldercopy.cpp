@@ -11,10 +11,16 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef _WIN32
+#include "files/winfile.h"
+
+#include <io.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -43,9 +49,23 @@ struct Entry {
 
 // The entries of a folder, sorted, without following links.
 std::vector<Entry> ReadFolder(const QString& path) {
+    std::vector<Entry> entries;
+#ifdef _WIN32
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((files::win::Wide(path) + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) Fail(QT_TRANSLATE_NOOP("files", "Cannot read folder"), path, files::win::SetErrnoFromLast());
+    do {
+        const QString name = QString::fromWCharArray(found.cFileName);
+        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        const DWORD a = found.dwFileAttributes;
+        const bool link = a & FILE_ATTRIBUTE_REPARSE_POINT;
+        const bool folder = !link && (a & FILE_ATTRIBUTE_DIRECTORY);
+        entries.push_back({name, folder, !link && !folder && !(a & FILE_ATTRIBUTE_DEVICE)});
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+#else
     DIR* dir = ::opendir(Encoded(path).constData());
     if (!dir) Fail(QT_TRANSLATE_NOOP("files", "Cannot read folder"), path, errno);
-    std::vector<Entry> entries;
     while (const dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         const QString name = QFile::decodeName(d->d_name);
@@ -54,16 +74,37 @@ std::vector<Entry> ReadFolder(const QString& path) {
         entries.push_back({name, S_ISDIR(st.st_mode), S_ISREG(st.st_mode)});
     }
     ::closedir(dir);
+#endif
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
 }
 
+#ifdef _WIN32
+int CreateNew(const QString& path) {
+    const HANDLE h = files::win::Open(files::win::Wide(path), GENERIC_WRITE, CREATE_NEW, true);
+    return h == INVALID_HANDLE_VALUE ? -1 : files::win::ToFd(h, false);
+}
+int Flush(int fd) {
+    return ::FlushFileBuffers(files::win::HandleOf(fd)) ? 0 : (files::win::SetErrnoFromLast(), -1);
+}
+bool MakeOneFolder(const QString& path) {
+    return ::CreateDirectoryW(files::win::Wide(path).c_str(), nullptr) ||
+           (files::win::SetErrnoFromLast(), false);
+}
+#else
+int CreateNew(const QString& path) {
+    return ::open(Encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+int Flush(int fd) { return ::fsync(fd); }
+bool MakeOneFolder(const QString& path) { return ::mkdir(Encoded(path).constData(), 0755) == 0; }
+#endif
+
 QByteArray CopyFile(const QString& from, const QString& to) {
     Fd in(nofollow::OpenFile(from));
     if (in.get() < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot open"), from, errno);
     FolderCopy::BeforeChange("write", to);
-    Fd out(::open(Encoded(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    Fd out(CreateNew(to));
     if (out.get() < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot create"), to, errno);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     std::vector<char> buffer(1 << 16);
@@ -77,13 +118,13 @@ QByteArray CopyFile(const QString& from, const QString& to) {
             Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), to, errno);
     }
     // close() reports delayed write errors (NFS, quota) that write() did not.
-    if (::fsync(out.get()) != 0 || out.Close() != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), to, errno);
+    if (Flush(out.get()) != 0 || out.Close() != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), to, errno);
     return hash.result();
 }
 
 void MakeFolder(const QString& path) {
     FolderCopy::BeforeChange("mkdir", path);
-    if (::mkdir(Encoded(path).constData(), 0755) != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot create folder"), path, errno);
+    if (!MakeOneFolder(path)) Fail(QT_TRANSLATE_NOOP("files", "Cannot create folder"), path, errno);
 }
 
 void CopyBelow(const QString& from, const QString& to, const QString& prefix,

@@ -3,7 +3,13 @@
 
 #include "files/fileerror.h"
 
+#ifdef _WIN32
+#include "files/winfile.h"
+
+#include <QRandomGenerator>
+#else
 #include <stdlib.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +18,27 @@
 #include <cerrno>
 
 namespace ws::files {
+
+namespace {
+
+// mkdtemp: `pattern`'s trailing XXXXXX replaced until a fresh folder is made; false with errno.
+bool MakeFreshFolder(QByteArray& pattern) {
+#ifdef _WIN32
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (qsizetype i = pattern.size() - 6; i < pattern.size(); ++i)
+            pattern[i] = kLetters[QRandomGenerator::global()->bounded(36)];
+        if (::CreateDirectoryW(win::Wide(QFile::decodeName(pattern)).c_str(), nullptr))
+            return true;
+        if (win::SetErrnoFromLast() != EEXIST) return false;
+    }
+    return false;
+#else
+    return ::mkdtemp(pattern.data()) != nullptr;
+#endif
+}
+
+}  // namespace
 
 int StagingFolder::RemoveStale(const QString& parent, const QString& prefix) {
     int removed = 0;
@@ -33,7 +60,7 @@ StagingFolder::StagingFolder(const QString& parent, const QString& prefix) {
     RemoveStale(parent, prefix);
     for (int attempt = 0; attempt < 5; ++attempt) {
         QByteArray pattern = Encoded(parent + QLatin1Char('/') + prefix) + "XXXXXX";
-        if (!::mkdtemp(pattern.data())) Fail(QT_TRANSLATE_NOOP("files", "Cannot make a folder in"), parent, errno);
+        if (!MakeFreshFolder(pattern)) Fail(QT_TRANSLATE_NOOP("files", "Cannot make a folder in"), parent, errno);
         path_ = QFile::decodeName(pattern);
         lock_ = std::make_unique<FolderLock>(path_, FolderLock::Wait::Yes,
                                              FolderLock::Follow::NotLink);

@@ -9,7 +9,7 @@
 #include "report/practisewords.h"
 #include "report/reportwidgets.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>

@@ -56,7 +56,7 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     WordBook book;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!store.EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days, now); }))
-        return QStringLiteral("cannot read %1").arg(store.Where());
+        return QCoreApplication::translate("review", "cannot read %1").arg(store.Where());
     const QByteArray bytes = ProgressCsv(book.Sorted());
     try {
         files::WriteReplace(csvPath, bytes);

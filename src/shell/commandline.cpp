@@ -95,12 +95,14 @@ CommandLine::Invocation CommandLine::Parse(const QStringList& args) const {
         }
         if (option->valueName.isEmpty()) {
             if (hasValue) return fail(QCoreApplication::translate("shell", "--%1 takes no value").arg(name));
+        } else if (!hasValue && option->optionalValue) {
+            if (i + 1 < args.size() && !args[i + 1].startsWith('-')) value = args[++i];
         } else if (!hasValue) {
             if (i + 1 >= args.size())
                 return fail(QCoreApplication::translate("shell", "--%1 needs %2").arg(name, option->valueName));
             value = args[++i];
         }
-        if (!option->valueName.isEmpty() && value.isEmpty())
+        if (!option->valueName.isEmpty() && value.isEmpty() && !(option->optionalValue && !hasValue))
             return fail(QCoreApplication::translate("shell", "--%1 needs %2").arg(name, option->valueName));
         if (!option->run) {
             if (!in.switches.contains(name)) in.switches << name;
@@ -151,7 +153,9 @@ QString CommandLine::Help() const {
         {QStringLiteral("-q, --quiet"), QCoreApplication::translate("shell", "print nothing but errors (for scripts)")}};
     for (const CommandOption& o : options_)
         rows.push_back({QStringLiteral("    --") + o.name +
-                            (o.valueName.isEmpty() ? QString() : ' ' + o.valueName),
+                            (o.valueName.isEmpty() ? QString()
+                             : o.optionalValue    ? QStringLiteral(" [") + o.valueName + ']'
+                                                  : ' ' + o.valueName),
                         QCoreApplication::translate("shell", o.description.toUtf8().constData())});
     qsizetype width = 0;
     for (const Row& r : rows) width = std::max(width, r.left.size());

@@ -30,6 +30,7 @@ struct CommandOption {
     // Runs in place of the window and returns the exit status. Empty for a switch that only
     // changes how the window or another command runs (`Invocation::switches`).
     std::function<int(const QString& value, CommandIo& io)> run;
+    bool optionalValue = false;  // the value may be left out (then empty)
 };
 
 class CommandLine {

@@ -28,6 +28,10 @@ CommandLine WordStudyCommands() {
     commands.Add({QStringLiteral("export-progress"), QStringLiteral("FILE.csv"),
                   QStringLiteral(QT_TRANSLATE_NOOP("shell", "write every learner's words with their review figures as CSV")),
                   [](const QString& file, CommandIo& io) { return ExportProgressCommand(file, io); }});
+    commands.Add({QStringLiteral("evaluate-memory"), QStringLiteral("FILE.csv"),
+                  QStringLiteral(QT_TRANSLATE_NOOP("shell", "how well the memory model predicts each learner's spelling, as CSV (without FILE: printed)")),
+                  [](const QString& file, CommandIo& io) { return EvaluateMemoryCommand(file, io); },
+                  true});
     commands.Add({QStringLiteral("sync"), {},
                   QStringLiteral(QT_TRANSLATE_NOOP("shell", "send the answers not yet on the class's server")),
                   [](const QString&, CommandIo& io) {

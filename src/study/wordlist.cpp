@@ -52,6 +52,7 @@ WordList::WordList(ModuleDB2& db, QWidget* parent) : QWidget(parent), db_(db) {
 
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
     Command1->setObjectName("Command1");
+    Command1->setAccessibleName(QStringLiteral("没有作用的按钮"));  // as designed: a caption, no action
     Command1->setGeometry(TwipsRect(1560, 6360, 2295, 375));
 
     UserControl_Initialize();

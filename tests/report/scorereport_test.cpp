@@ -7,7 +7,7 @@
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QApplication>
 #include <QDir>

@@ -75,7 +75,7 @@ int PackCommands::Install(const QStringList& args, QString* why) {
         // The system packs folder is a user data home's packs/, one level up from it.
         const PackLocations target =
             system ? PackLocations(QFileInfo(PackPlaces::SystemInstallRoot()).path()) : locations_;
-        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace);
+        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace, system);
         for (const QString& s : r.skipped)
             err_ << QCoreApplication::translate("wordpack", "warning: %1 is no plain file and was not copied").arg(s)
                  << '\n';

@@ -6,6 +6,8 @@
 #include "packer/progressreporter.h"
 #include "packer/soundconverter.h"
 
+#include "packs/contentlocation.h"
+#include "packs/packstore.h"
 #include "platform/services.h"
 #include "platform/version.h"
 #include "store/appfolder.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -374,8 +377,11 @@ int WordpackCli::Show(const QStringList& args) {
     if (args.size() != 1)
         return BadUsage(QCoreApplication::translate("wordpack", "show needs OUT"));
     std::optional<Store> store;
+    // Opening converts files in place: a pack that cannot be written (a CD, a read-only share,
+    // a pack for every account) is shown from a private copy of its databases.
+    const QTemporaryDir copy;
     try {
-        store.emplace(args[0], &err_);
+        store.emplace(ContentLocation::IsWritablePack(args[0]) ? args[0] : PackStore::CopyTopLevel(args[0], copy), &err_);
         ModuleDB2& db = store->db;
         db.LoadLastBookUnit();
         out_ << QCoreApplication::translate("wordpack", "Book %1, Unit %2").arg(db.CurrentBook).arg(db.CurrentUnit) << '\n';

@@ -489,6 +489,54 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
         <translation>带引号的单元格没有结束</translation>
     </message>
     <message>
+        <source>%1: no word</source>
+        <translation>%1：没有对应的单词</translation>
+    </message>
+    <message>
+        <source>%1: no word; did you mean %2?</source>
+        <translation>%1：没有对应的单词；是不是 %2？</translation>
+    </message>
+    <message>
+        <source>it holds no sound FFmpeg can decode</source>
+        <translation>其中没有 FFmpeg 能解码的声音</translation>
+    </message>
+    <message>
+        <source>it has no sample rate or channels</source>
+        <translation>没有采样率或声道</translation>
+    </message>
+    <message>
+        <source>its samples cannot be converted</source>
+        <translation>其采样无法转换</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, more than the packer decodes (at most %4 MB in memory); save it smaller (the word gets the default picture)</source>
+        <translation>%1 有 %2 x %3 像素，超过打包程序能解码的大小（内存中最多 %4 MB）；请另存为较小的图片（该单词使用默认图片）</translation>
+    </message>
+    <message>
+        <source>%1 names files outside itself (%2); they are not read, the drawing is packed without them</source>
+        <translation>%1 引用了它以外的文件（%2）；这些文件不会被读取，图画不含它们打包</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than %1 MB</source>
+        <translation>解压后超过 %1 MB</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>其压缩数据已损坏</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>它大于 %1 MB</translation>
+    </message>
+    <message>
+        <source>it declares entities, which the packer does not read</source>
+        <translation>它声明了实体，打包程序不读取实体</translation>
+    </message>
+    <message>
+        <source>%1:%2: &quot;%3&quot; has no Chinese; dictation shows it without a meaning and the unit test leaves it out</source>
+        <translation>%1:%2：“%3”没有中文；听写时不显示词义，单元测试不考这个单词</translation>
+    </message>
+    <message>
         <source>  wordpack install OUT [--name NAME] [--replace]
       Copies the content folder OUT into your packs folder
       ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder&apos;s own name unless
