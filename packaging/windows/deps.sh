@@ -38,13 +38,17 @@ srcdir() {
   echo "$dir"
 }
 
-recipe_hash=$(sha256sum "$0" "$toolchain" | sha256sum | cut -c1-16)
-key() {  # recipe name, its source packages, then the recipes it builds on
+toolchain_hash=$(sha256sum "$toolchain" | cut -c1-16)
+key() {  # recipe name, its source packages, then +recipes it builds on
   local name=$1; shift
-  local k="$recipe_hash"
+  # The recipe's own steps, not the whole file: a change to one recipe rebuilds only it
+  # and what builds on it.
+  local k="$toolchain_hash $(declare -f "build_$name" cmake_cross | sha256sum | cut -c1-16)"
   for s in "$@"; do
-    if [ -f "$prefix/.stamps/$s" ]; then k+=" $s:$(cat "$prefix/.stamps/$s")"
-    else k+=" $s=$(debver "$s")"; fi
+    case $s in
+      +*) k+=" $s:$(cat "$prefix/.stamps/${s#+}" 2>/dev/null)" ;;
+      *) k+=" $s=$(debver "$s")" ;;
+    esac
   done
   echo "$k" | sha256sum | cut -c1-16
 }
@@ -173,13 +177,26 @@ build_mdbtools() {
 
 recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools)
 want=("$@")
+if [ "${want[0]:-}" = --stamp-installed ]; then
+  # After a change of the keys only: takes what is installed as built by the recipes now.
+  for r in "${recipes[@]:0:5}"; do
+    [ -f "$prefix/.stamps/$r" ] || continue
+    case $r in
+      sqlite3) key sqlite3 sqlite3 ;; qtbase) key qtbase qt6-base +sqlite3 ;;
+      libpq) key libpq postgresql-15 ;; qtpsql) key qtpsql qt6-base +qtbase +libpq ;;
+      sdl2) key sdl2 libsdl2 ;;
+    esac >"$prefix/.stamps/$r.new"
+    mv "$prefix/.stamps/$r.new" "$prefix/.stamps/$r"
+  done
+  exit 0
+fi
 [ ${#want[@]} -gt 0 ] || want=("${recipes[@]}")
 for r in "${want[@]}"; do
   case $r in
     sqlite3) run sqlite3 "$(key sqlite3 sqlite3)" ;;
-    qtbase)  run qtbase "$(key qtbase qt6-base sqlite3)" ;;
+    qtbase)  run qtbase "$(key qtbase qt6-base +sqlite3)" ;;
     libpq)   run libpq "$(key libpq postgresql-15)" ;;
-    qtpsql)  run qtpsql "$(key qtpsql qt6-base qtbase libpq)" ;;
+    qtpsql)  run qtpsql "$(key qtpsql qt6-base +qtbase +libpq)" ;;
     sdl2)    run sdl2 "$(key sdl2 libsdl2)" ;;
     mdbtools) run mdbtools "$(key mdbtools mdbtools)" ;;
     *) echo "unknown recipe $r" >&2; exit 2 ;;
