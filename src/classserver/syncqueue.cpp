@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/syncqueue.h"
 
+#include "progress/answeruid.h"
 #include "progress/learnername.h"
 #include "progress/progressstore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +64,7 @@ bool SyncQueue::Open(QString* error) {
     if (open_) return true;
     // The progress store makes the file; opening it here first would make an empty one.
     if (!QFileInfo::exists(path_)) {
-        *error = QStringLiteral("%1 is not there yet").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not there yet").arg(path_);
         return false;
     }
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
@@ -85,24 +87,27 @@ bool SyncQueue::Open(QString* error) {
         QSqlQuery version(d);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
             version.value(0).toInt() != ProgressStore::kSchemaVersion) {
-            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            *error = QCoreApplication::translate("classserver", "%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
             version.finish();
             d.close();
             return false;
         }
     }
     if (!d.tables().contains(QStringLiteral("answer"))) {
-        *error = QStringLiteral("%1 is not a progress store").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
     // The learner and pack of a round, where the store keeps them.
     const QSqlRecord round = d.record(QStringLiteral("study_round"));
     const QSqlRecord learner = d.record(QStringLiteral("learner"));
     learnerSql_ = QStringLiteral("'我'");
+    learnerUidSql_ = QStringLiteral("NULL");
     if (round.contains(QStringLiteral("learner_id")) && learner.contains(QStringLiteral("name"))) {
         learnerSql_ = QStringLiteral("COALESCE(l.name, '我')");
         joinSql_ = QStringLiteral(" LEFT JOIN learner l ON l.id = r.learner_id");
+        if (learner.contains(QStringLiteral("uid"))) learnerUidSql_ = QStringLiteral("l.uid");
     }
+    roundUidSql_ = round.contains(QStringLiteral("uid")) ? QStringLiteral("r.uid") : QStringLiteral("NULL");
     // The answer's own cross-computer id where the store gives one (a UUIDv7).
     const QSqlRecord answer = d.record(QStringLiteral("answer"));
     uidSql_ = answer.contains(QStringLiteral("uid")) ? QStringLiteral("a.uid") : QStringLiteral("NULL");
@@ -149,10 +154,10 @@ std::vector<QueuedAnswer> SyncQueue::Next(int limit, bool withRefused) const {
     q.prepare(QStringLiteral(
                   "SELECT o.answer_id, a.round_id, a.answered_at, a.section, a.english, a.chinese,"
                   " a.outcome, a.seconds_left, a.familiar, r.activity, r.book, r.unit,"
-                  " r.word_count, r.started_at, o.queued_at, %1, %2, %4 FROM sync_outbox o"
+                  " r.word_count, r.started_at, o.queued_at, %1, %2, %4, %5, %6 FROM sync_outbox o"
                   " JOIN answer a ON a.id = o.answer_id JOIN study_round r ON r.id = a.round_id%3"
                   " WHERE (? OR o.refused IS NULL) ORDER BY o.answer_id LIMIT ?")
-                  .arg(learnerSql_, packSql_, joinSql_, uidSql_));
+                  .arg(learnerSql_, packSql_, joinSql_, uidSql_, roundUidSql_, learnerUidSql_));
     q.addBindValue(withRefused ? 1 : 0);
     q.addBindValue(limit);
     if (!q.exec()) return items;
@@ -161,7 +166,9 @@ std::vector<QueuedAnswer> SyncQueue::Next(int limit, bool withRefused) const {
         item.id = q.value(0).toLongLong();
         item.uid = q.value(17).toString();
         if (item.uid.isEmpty()) item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
-        item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(q.value(1).toLongLong());
+        item.roundId = q.value(1).toLongLong();
+        item.roundUid = q.value(18).toString();
+        if (item.roundUid.isEmpty()) item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(item.roundId);
         item.answer.time = TimeFromText(q.value(2).toString());
         item.answer.section = q.value(3).toInt();
         item.answer.english = q.value(4).toString();
@@ -177,6 +184,9 @@ std::vector<QueuedAnswer> SyncQueue::Next(int limit, bool withRefused) const {
         item.queued = TimeFromText(q.value(14).toString());
         item.learner = q.value(15).toString();
         item.pack = q.value(16).toString();
+        item.learnerUid = q.value(19).toString();
+        if (item.learnerUid.isEmpty())
+            item.learnerUid = QStringLiteral("name:") + item.learner;
         items.push_back(std::move(item));
     }
     return items;
@@ -204,6 +214,15 @@ bool SyncQueue::MarkRefused(qint64 id, const QString& why) {
     q.addBindValue(why.isEmpty() ? QStringLiteral("?") : why);
     q.addBindValue(id);
     return open_ && q.exec();
+}
+
+bool SyncQueue::RenewRound(qint64 roundId) {
+    if (!open_ || roundUidSql_ == QLatin1String("NULL")) return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE study_round SET uid = ? WHERE id = ?"));
+    q.addBindValue(NewAnswerUid(QDateTime::currentDateTimeUtc()));
+    q.addBindValue(roundId);
+    return q.exec() && q.numRowsAffected() == 1;
 }
 
 qint64 SyncQueue::Count() const {

@@ -6,6 +6,7 @@
 #include "files/nofollow.h"
 #include "files/uniquefd.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ std::vector<Entry> ReadFolder(const QString& path) {
 #ifdef _WIN32
     WIN32_FIND_DATAW found;
     const HANDLE find = ::FindFirstFileW((files::win::Wide(path) + L"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) Fail("Cannot read folder", path, files::win::SetErrnoFromLast());
+    if (find == INVALID_HANDLE_VALUE) Fail(QT_TRANSLATE_NOOP("files", "Cannot read folder"), path, files::win::SetErrnoFromLast());
     do {
         const QString name = QString::fromWCharArray(found.cFileName);
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
@@ -64,7 +65,7 @@ std::vector<Entry> ReadFolder(const QString& path) {
     ::FindClose(find);
 #else
     DIR* dir = ::opendir(Encoded(path).constData());
-    if (!dir) Fail("Cannot read folder", path, errno);
+    if (!dir) Fail(QT_TRANSLATE_NOOP("files", "Cannot read folder"), path, errno);
     while (const dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         const QString name = QFile::decodeName(d->d_name);
@@ -101,29 +102,29 @@ bool MakeOneFolder(const QString& path) { return ::mkdir(Encoded(path).constData
 
 QByteArray CopyFile(const QString& from, const QString& to) {
     Fd in(nofollow::OpenFile(from));
-    if (in.get() < 0) Fail("Cannot open", from, errno);
+    if (in.get() < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot open"), from, errno);
     FolderCopy::BeforeChange("write", to);
     Fd out(CreateNew(to));
-    if (out.get() < 0) Fail("Cannot create", to, errno);
+    if (out.get() < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot create"), to, errno);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Cannot read", from, errno);
+        if (n < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot read"), from, errno);
         if (n == 0) break;
         hash.addData(QByteArrayView(buffer.data(), n));
         if (!files::WriteAll(out.get(), buffer.data(), static_cast<size_t>(n)))
-            Fail("Cannot write", to, errno);
+            Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), to, errno);
     }
     // close() reports delayed write errors (NFS, quota) that write() did not.
-    if (Flush(out.get()) != 0 || out.Close() != 0) Fail("Cannot write", to, errno);
+    if (Flush(out.get()) != 0 || out.Close() != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), to, errno);
     return hash.result();
 }
 
 void MakeFolder(const QString& path) {
     FolderCopy::BeforeChange("mkdir", path);
-    if (!MakeOneFolder(path)) Fail("Cannot create folder", path, errno);
+    if (!MakeOneFolder(path)) Fail(QT_TRANSLATE_NOOP("files", "Cannot create folder"), path, errno);
 }
 
 void CopyBelow(const QString& from, const QString& to, const QString& prefix,
@@ -146,7 +147,7 @@ QByteArray DigestFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw StoreError(
-            QStringLiteral("Cannot open \"%1\": %2").arg(files::Native(path), f.errorString()));
+            QCoreApplication::translate("files", "Cannot open \"%1\": %2").arg(files::Native(path), f.errorString()));
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(&f);
     return hash.result();

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -164,8 +165,11 @@ void ReportLink(const QString& path) {
     const QMutexLocker lock(mutex);
     if (reported->contains(path)) return;
     reported->insert(path);
-    std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as missing.\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 QCoreApplication::translate("files", "\"%1\" is a symbolic link: left as it is and taken as missing.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .toLocal8Bit()
+                     .constData());
     std::fflush(stderr);
 }
 

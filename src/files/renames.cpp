@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,7 @@ namespace ws::files {
 namespace {
 
 [[noreturn]] void FailRename(const QString& from, const QString& to, int error) {
-    throw StoreError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+    throw StoreError(QCoreApplication::translate("files", "Cannot rename \"%1\" to \"%2\": %3")
                          .arg(Native(from), Native(to), Reason(error)));
 }
 

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -59,7 +60,7 @@ StagingFolder::StagingFolder(const QString& parent, const QString& prefix) {
     RemoveStale(parent, prefix);
     for (int attempt = 0; attempt < 5; ++attempt) {
         QByteArray pattern = Encoded(parent + QLatin1Char('/') + prefix) + "XXXXXX";
-        if (!MakeFreshFolder(pattern)) Fail("Cannot make a folder in", parent, errno);
+        if (!MakeFreshFolder(pattern)) Fail(QT_TRANSLATE_NOOP("files", "Cannot make a folder in"), parent, errno);
         path_ = QFile::decodeName(pattern);
         lock_ = std::make_unique<FolderLock>(path_, FolderLock::Wait::Yes,
                                              FolderLock::Follow::NotLink);
@@ -67,14 +68,14 @@ StagingFolder::StagingFolder(const QString& parent, const QString& prefix) {
             const int error = lock_->error();
             lock_.reset();
             QDir(path_).removeRecursively();
-            Fail("Cannot lock", path_, error);
+            Fail(QT_TRANSLATE_NOOP("files", "Cannot lock"), path_, error);
         }
         // Another maker's clean-up may have taken it between its making and the lock.
         if (lock_->StillThere()) return;
         lock_.reset();
     }
     throw StoreError(
-        QStringLiteral("The staging folder in \"%1\" kept vanishing").arg(Native(parent)));
+        QCoreApplication::translate("files", "The staging folder in \"%1\" kept vanishing").arg(Native(parent)));
 }
 
 StagingFolder::~StagingFolder() {

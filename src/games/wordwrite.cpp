@@ -115,7 +115,7 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
-    reviewing_ = false;
+    SetReviewing(false);
     UpdateReviewButton();
     round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     progressRound_ = progress_.StartRound(round_.Key());
@@ -156,7 +156,7 @@ void WordWrite::StartReview() {
         words.push_back(w);
         reviewUnits_.push_back({place.book, place.unit});
     }
-    reviewing_ = true;
+    SetReviewing(true);
     round_.StartInOrder(words, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     ShowWord();
 }
@@ -191,8 +191,14 @@ void WordWrite::ShowWord() {
     sound_.PlayWordSound(round_.Current().English);
 }
 
+void WordWrite::SetReviewing(bool on) {
+    reviewing_ = on;
+    if (onReviewShown) onReviewShown(on && isVisible());
+}
+
 void WordWrite::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (reviewing_ && onReviewShown) onReviewShown(true);
     if (txtAnswer->isEnabled()) txtAnswer->setFocus();  // also read-only: Enter moves on
 }
 
@@ -200,6 +206,7 @@ void WordWrite::showEvent(QShowEvent* event) {
 void WordWrite::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     nextTimer_->setEnabled(false);
+    if (reviewing_ && onReviewShown) onReviewShown(false);
 }
 
 // Only what the child does on the panel in front counts.

@@ -4,6 +4,7 @@
 
 #include "progress/learnername.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 namespace ws {
@@ -42,7 +43,7 @@ LearnerEdit ProgressStore::AddLearner(const QString& typed, qint64* id) {
     q.prepare(QStringLiteral("INSERT INTO learner (name) VALUES (?)"));
     q.addBindValue(*name);
     if (!q.exec()) {
-        Fail(QStringLiteral("cannot add a learner"), &q);
+        Fail(QCoreApplication::translate("progress", "cannot add a learner"), &q);
         return LearnerEdit::Failed;
     }
     if (id) *id = q.lastInsertId().toLongLong();

@@ -4,6 +4,8 @@
 #include "progress/answeruid.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -37,9 +39,8 @@ bool CountsAsFirst(Outcome o) {
 
 // The history reads' rows, column 0 the answer's time and column 2 its outcome code: a row
 // whose time cannot be read is passed over; eight codes, so each is looked up once, not per row.
-template <typename MakeRow>
-std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
-    std::vector<WordAnswer> rows;
+template <typename MakeRow, typename Sink>
+void EachHistoryRow(QSqlQuery& q, MakeRow makeRow, Sink sink) {
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
     while (q.next()) {
@@ -50,8 +51,14 @@ std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back(makeRow(*at, lastOutcome));
+        sink(makeRow(*at, lastOutcome));
     }
+}
+
+template <typename MakeRow>
+std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
+    std::vector<WordAnswer> rows;
+    EachHistoryRow(q, makeRow, [&rows](WordAnswer&& a) { rows.push_back(std::move(a)); });
     return rows;
 }
 
@@ -101,7 +108,7 @@ bool ProgressStore::OpenReadOnly() {
     if (!connection_.OpenReadOnly()) return false;
     QSqlQuery q = Select(QStringLiteral("SELECT MIN(id) FROM learner"));
     if (!q.next() || q.value(0).isNull()) {
-        Fail(QStringLiteral("no learner"), &q);
+        Fail(QCoreApplication::translate("progress", "no learner"), &q);
         connection_.Close();
         return false;
     }
@@ -125,11 +132,11 @@ bool ProgressStore::Prepare() {
             "UPDATE study_round SET last_at = ?, answered = answered + 1,"
             " firsts = firsts + ? WHERE id = ?")) ||
         !findUid_->prepare(QStringLiteral("SELECT round_id FROM answer WHERE uid = ?")))
-        return Fail(QStringLiteral("cannot prepare the statements"));
+        return Fail(QCoreApplication::translate("progress", "cannot prepare the statements"));
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("SELECT MIN(id) FROM learner")) || !q.next() ||
         q.value(0).isNull())
-        return Fail(QStringLiteral("no learner"), &q);
+        return Fail(QCoreApplication::translate("progress", "no learner"), &q);
     firstLearner_ = q.value(0).toLongLong();
     return true;
 }
@@ -142,12 +149,12 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     // thread, a second program) committed in between.
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         const QSqlError e = begin.lastError();
-        return connection_.Fail(QStringLiteral("cannot begin"), &e);
+        return connection_.Fail(QCoreApplication::translate("progress", "cannot begin"), &e);
     }
     const QString at = TimeText(answer.time);
     const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
-        Fail(QStringLiteral("cannot record"), q);
+        Fail(QCoreApplication::translate("progress", "cannot record"), q);
         d.rollback();
         return false;
     };
@@ -199,7 +206,7 @@ bool ProgressStore::Record(ProgressRound& round, const Answer& answer) {
     if (!a.exec()) return failed(&a);
     if (!d.commit()) {
         const QSqlError e = d.lastError();
-        connection_.Fail(QStringLiteral("cannot commit"), &e);
+        connection_.Fail(QCoreApplication::translate("progress", "cannot commit"), &e);
         d.rollback();
         return false;
     }
@@ -418,6 +425,31 @@ qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
                                         " ON r.id = a.round_id WHERE r.learner_id = ?"),
                          {LearnerId(learner)});
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool ProgressStore::EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const {
+    if (!IsOpen()) return false;
+    QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, r.learner_id,"
+                                        " l.name, a.id, a.chinese, r.pack, r.book, r.unit,"
+                                        " a.section FROM answer a"
+                                        " JOIN study_round r ON r.id = a.round_id"
+                                        " JOIN learner l ON l.id = r.learner_id"
+                                        " ORDER BY a.answered_at, a.id"));
+    if (!q.isActive()) return false;
+    // The learners are few: each name is one shared string, not a copy per row.
+    QHash<qint64, QString> names;
+    EachHistoryRow(
+        q,
+        [&](qint64 at, Outcome outcome) {
+            const qint64 learner = q.value(3).toLongLong();
+            auto name = names.constFind(learner);
+            if (name == names.cend()) name = names.insert(learner, q.value(4).toString());
+            return WordAnswer{*name, q.value(1).toString(), at, outcome, learner, QString(),
+                              q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
+                              q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()};
+        },
+        visit);
+    return q.lastError().type() == QSqlError::NoError;
 }
 
 std::vector<WordAnswer> ProgressStore::WordAnswers(const QString& learner) const {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -154,6 +155,9 @@ public:
     bool WriteMemories(qint64 learner, const StoredMemories& memories);
     // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+    // The same for every learner, one at a time as they are read (no `uid`), so a reader
+    // that folds them holds none: false when the read failed.
+    bool EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const;
     // The learner a store from before learners gives its answers to.
     static QString FirstLearnerName() { return QStringLiteral("我"); }
 

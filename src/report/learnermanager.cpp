@@ -3,6 +3,7 @@
 
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/dialogs.h"
 #include "controls/twips.h"
 #include "progress/learnername.h"
 #include "progress/progressrecorder.h"
@@ -26,6 +27,7 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     lstLearners = new QListWidget(this);
     lstLearners->setObjectName("lstLearners");
+    lstLearners->setAccessibleName(QStringLiteral("孩子"));
     layout->addWidget(lstLearners, 1);
     auto* column = new QVBoxLayout;
     cmdAdd = new QPushButton(QStringLiteral("添加…"), this);
@@ -54,7 +56,8 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
         return name;
     };
     confirm = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+        return ShowMessageBox(text, windowTitle(), PromptButtons::YesNoKeep, PromptIcon::Question) ==
+               PromptAnswer::Yes;
     };
     tell = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     Fill(recorder_.learner());
@@ -126,7 +129,11 @@ void LearnerManager::cmdRename_Click() {
 void LearnerManager::cmdRemove_Click() {
     const qint64 id = Selected();
     if (id == 0) return;
-    if (!confirm(QStringLiteral("删除“%1”和他的全部成绩记录吗？这不能撤销。").arg(SelectedName())))
+    const ProgressStore* store = recorder_.store();
+    const qint64 answers = store ? store->LearnerAnswerCount(id) : 0;
+    const QString what = answers > 0 ? QStringLiteral("他的 %1 条答题记录都会删除。").arg(answers)
+                                     : QStringLiteral("他还没有答题记录。");
+    if (!confirm(QStringLiteral("删除孩子“%1”吗？\n\n%2这不能撤销。").arg(SelectedName(), what)))
         return;
     if (Told(recorder_.RemoveLearner(id), SelectedName())) Fill(recorder_.learner());
 }

@@ -5,6 +5,7 @@
 // mark so spreadsheet programs read the Chinese right.
 
 #include "progress/progressstore.h"
+#include "report/practisewords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +25,9 @@ struct ReportContent {
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
-    std::vector<PractiseWord> practise;
+    std::vector<PractiseRow> practise;
+    QString recognised;  // RecognisedText of the unit, or empty
+    int dueElsewhere = 0;  // the review's due count, when the unit has nothing to practise
 };
 
 // Lays the report out on the printer's pages (a printer, a PDF, a preview).
@@ -33,8 +36,9 @@ bool PrintReport(QPrinter& printer, const ReportContent& content);
 bool WriteReportPdf(const QString& path, const ReportContent& content);
 // The line under the title: the learner, the pack and the date printed.
 QString ReportHeading(const ReportContent& content);
-// What the report says when no word of the unit needs practising.
-QString NothingToPractiseText();
+// What the report says when no word of the unit needs practising, `dueElsewhere` the review's
+// due words (all of other units then).
+QString NothingToPractiseText(int dueElsewhere = 0);
 // `percent`, when given, follows the writing (0..100); another thread may read it.
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
                      std::atomic<int>* percent = nullptr);

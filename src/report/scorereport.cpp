@@ -6,9 +6,10 @@
 #include "controls/twips.h"
 #include "report/duechart.h"
 #include "report/reportfigures.h"
+#include "report/practisewords.h"
 #include "report/reportwidgets.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>
@@ -38,8 +39,9 @@ namespace ws {
 namespace {
 
 // The report's tables fill their width and need no row numbers.
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    QTableWidget* t = MakeReportTable(parent, name, columns);
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& title,
+                        const QStringList& columns) {
+    QTableWidget* t = MakeReportTable(parent, name, title, columns);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
@@ -80,7 +82,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblEmpty->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblEmpty);
 
-    tblUnits = MakeTable(this, "tblUnits", UnitColumns());
+    tblUnits = MakeTable(this, "tblUnits", QStringLiteral("各单元的成绩"), UnitColumns());
     tblUnits->setRowCount(static_cast<int>(content_.units.size()));
     for (size_t i = 0; i < content_.units.size(); ++i)
         FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
@@ -108,7 +110,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     layout->addWidget(lblChartTitle);
     chtScores = new ScoreChart(this);
     layout->addWidget(chtScores, 4);
-    tblPractise = MakeTable(this, "tblPractise",
+    tblPractise = MakeTable(this, "tblPractise", QStringLiteral("需要多练习的单词"),
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);
@@ -116,6 +118,11 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     lblNoPractise->setObjectName("lblNoPractise");
     lblNoPractise->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblNoPractise, 2);
+    lblRecognised = new QLabel(this);
+    lblRecognised->setObjectName("lblRecognised");
+    lblRecognised->setWordWrap(true);
+    lblRecognised->setVisible(false);
+    layout->addWidget(lblRecognised);
 
     auto* buttons = new QHBoxLayout;
     // The class server's quiet mark, shown only on a computer that is in a class.
@@ -160,6 +167,7 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
         w->setVisible(!empty && review_);
     lblNoPractise->setVisible(false);
+    lblRecognised->setVisible(false);
     if (empty) {
         resize(520, 160);
         return;
@@ -179,28 +187,23 @@ void ScoreReport::SelectUnit(int row) {
     content_.chosen = row;
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
     content_.history = store_->History(u.book, u.unit, u.pack, learner_);
-    content_.practise = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    const std::vector<PractiseWord> misses = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    content_.practise = review_ ? WordsToSpellAgain(misses, *review_, u.book, u.unit) : PlainRows(misses);
+    content_.recognised = review_ ? RecognisedText(RecognisedNotSpelt(*review_, u.book, u.unit)) : QString();
     lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
-    if (review_) {
-        // The words most likely forgotten first.
-        QHash<QString, double> chance;
-        for (const ReviewPlan::Entry& e : review_->Weakest(INT_MAX))
-            chance.insert(WordKey(e.word->english), e.retrievability);
-        std::stable_sort(content_.practise.begin(), content_.practise.end(),
-                         [&](const PractiseWord& a, const PractiseWord& b) {
-                             return chance.value(WordKey(a.english), 1.0) <
-                                    chance.value(WordKey(b.english), 1.0);
-                         });
-    }
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
     // An empty list would look like a fault; the report says there is nothing to practise.
     tblPractise->setVisible(!content_.practise.empty());
     lblNoPractise->setVisible(content_.practise.empty());
     for (size_t i = 0; i < content_.practise.size(); ++i) {
-        const PractiseWord& w = content_.practise[i];
-        FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
+        const PractiseRow& row = content_.practise[i];
+        FillRow(tblPractise, static_cast<int>(i), {row.word.english, row.word.chinese, PractiseNote(row)});
     }
+    content_.dueElsewhere = review_ && content_.practise.empty() ? review_->DueCount() : 0;
+    lblNoPractise->setText(NothingToPractiseText(content_.dueElsewhere));
+    lblRecognised->setText(content_.recognised);
+    lblRecognised->setVisible(!content_.recognised.isEmpty());
 }
 
 void ScoreReport::OfferLearners(std::function<void()> manage) {

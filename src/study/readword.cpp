@@ -384,4 +384,8 @@ bool ReadWord::eventFilter(QObject* watched, QEvent* event) {
 
 void ReadWord::FocusReader() { Picture1->setFocus(Qt::OtherFocusReason); }
 
+void ReadWord::KeepKeyboardFocus(bool keyed) {
+    if (!keyed) FocusReader();
+}
+
 }  // namespace ws
