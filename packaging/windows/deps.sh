@@ -5,6 +5,7 @@
 # of the recipes it builds on and of this file, and is rebuilt only when that key changes.
 #   deps.sh [recipe...]    (no argument: all of them, in order)
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${WS_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wordstudy-windows}
 prefix=$cache/prefix
@@ -30,7 +31,11 @@ srcdir() {
   dir=$cache/src/$pkg-$ver
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" "$dir.tmp" && mkdir -p "$dir.tmp"
-    (cd "$dir.tmp" && apt-get source -qq "$pkg=$ver" >/dev/null)
+    if ! (cd "$dir.tmp" && apt-get source -qq "$pkg=$ver" >/dev/null); then
+      echo "apt-get source $pkg=$ver failed: the archive does not serve its files" >&2
+      rm -rf "$dir.tmp"
+      exit 1
+    fi
     mv "$(find "$dir.tmp" -mindepth 1 -maxdepth 1 -type d | head -1)" "$dir"
     rm -rf "$dir.tmp"
     touch "$dir/.unpacked"
