@@ -53,7 +53,7 @@ public:
         Before(hook_, "create", target + QStringLiteral(".XXXXXX") + QLatin1String(suffix));
         h_ = CreateFresh(win::Wide(target), QString::fromLatin1(suffix).toStdWString().c_str(),
                          &name_);
-        if (h_ == INVALID_HANDLE_VALUE) Fail("Cannot create a file beside", target, errno);
+        if (h_ == INVALID_HANDLE_VALUE) Fail(QT_TRANSLATE_NOOP("files", "Cannot create a file beside"), target, errno);
     }
     ~Temporary() {
         if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
@@ -67,15 +67,15 @@ public:
     void Write(const QByteArray& bytes) {
         Before(hook_, "write", path());
         if (!WriteHandle(h_, bytes.constData(), static_cast<size_t>(bytes.size())))
-            Fail("Cannot write", path(), errno);
-        if (!::FlushFileBuffers(h_)) Fail("Cannot write", path(), win::SetErrnoFromLast());
+            Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), errno);
+        if (!::FlushFileBuffers(h_)) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), win::SetErrnoFromLast());
         const HANDLE h = std::exchange(h_, INVALID_HANDLE_VALUE);
-        if (!::CloseHandle(h)) Fail("Cannot write", path(), win::SetErrnoFromLast());
+        if (!::CloseHandle(h)) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), win::SetErrnoFromLast());
     }
 
     void RenameOver(const QString& target) {
         Before(hook_, "rename", target);
-        if (!win::Move(name_, win::Wide(target), true)) Fail("Cannot replace", target, errno);
+        if (!win::Move(name_, win::Wide(target), true)) Fail(QT_TRANSLATE_NOOP("files", "Cannot replace"), target, errno);
         renamed_ = true;
     }
 
@@ -107,24 +107,24 @@ void WriteSynced(const QString& path, const QByteArray& bytes, const Hook& hook)
     const std::wstring wide = win::Wide(path);
     // A link in its place is refused, as O_NOFOLLOW does.
     HANDLE h = win::Open(wide, GENERIC_WRITE, OPEN_ALWAYS, true);
-    if (h == INVALID_HANDLE_VALUE) Fail("Cannot create", path, errno);
+    if (h == INVALID_HANDLE_VALUE) Fail(QT_TRANSLATE_NOOP("files", "Cannot create"), path, errno);
     if (win::IsReparse(h)) {
         ::CloseHandle(h);
-        Fail("Cannot create", path, ELOOP);
+        Fail(QT_TRANSLATE_NOOP("files", "Cannot create"), path, ELOOP);
     }
     const bool ok = ::SetEndOfFile(h) &&
                     WriteHandle(h, bytes.constData(), static_cast<size_t>(bytes.size())) &&
                     ::FlushFileBuffers(h);
     const int error = ok ? 0 : (errno ? errno : win::SetErrnoFromLast());
-    if (!::CloseHandle(h) && ok) Fail("Cannot write", path, win::SetErrnoFromLast());
-    if (!ok) Fail("Cannot write", path, error);
+    if (!::CloseHandle(h) && ok) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path, win::SetErrnoFromLast());
+    if (!ok) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path, error);
 }
 
 void SyncFolder(const QString& path, const Hook& hook) {
     Before(hook, "sync", path);
     const DWORD attributes = ::GetFileAttributesW(win::Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) Fail("Cannot flush folder", path, win::SetErrnoFromLast());
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail("Cannot flush folder", path, ENOTDIR);
+    if (attributes == INVALID_FILE_ATTRIBUTES) Fail(QT_TRANSLATE_NOOP("files", "Cannot flush folder"), path, win::SetErrnoFromLast());
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail(QT_TRANSLATE_NOOP("files", "Cannot flush folder"), path, ENOTDIR);
 }
 
 int ReplaceEntry(int dirFd, const char* name, mode_t, Fill fill, void* context) noexcept {

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file layer's Windows side, run under Wine in a scratch folder (the first argument):
-// durable replace, the no-replace rename, the folder exchange's fallback, the folder lock,
-// the staging folder's stale rule and the refusal of reparse points. Prints "N passed, N
+// The file layer's and the platform's Windows sides, run under Wine in a scratch folder (the
+// first argument): durable replace, the no-replace rename, the folder exchange's fallback,
+// the folder lock, the staging folder's stale rule, the refusal of reparse points, and the
+// folders a user's data and the school's packs live in. Prints "N passed, N
 // failed" and exits non-zero on any failure.
 #include "files/durablewrite.h"
 #include "files/folderlock.h"
 #include "files/nofollow.h"
 #include "files/renames.h"
 #include "files/stagingfolder.h"
+#include "platform/dataplaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,13 +152,26 @@ const std::vector<Case> kCases = {
          return refused && !QFileInfo::exists(d + "/dirlink") && QFileInfo(d + "/real").isDir() &&
                 Read(d + "/secret") == "user's own";
      }},
+    {"a user's data and settings live under %APPDATA%, what every account shares under "
+     "%PROGRAMDATA%",
+     [](const QString&) {
+         const auto env = [](const char* name) {
+             return QDir::fromNativeSeparators(qEnvironmentVariable(name));
+         };
+         return !env("APPDATA").isEmpty() &&
+                places::UserDataRoot().compare(env("APPDATA"), Qt::CaseInsensitive) == 0 &&
+                places::UserConfigRoot().compare(env("APPDATA"), Qt::CaseInsensitive) == 0 &&
+                places::SystemDataRoots().size() == 1 &&
+                places::SystemDataRoots().front().compare(env("PROGRAMDATA"),
+                                                          Qt::CaseInsensitive) == 0;
+     }},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: filelayer_check SCRATCH-FOLDER\n");
+        std::fprintf(stderr, "usage: layers_check SCRATCH-FOLDER\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
