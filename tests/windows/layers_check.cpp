@@ -106,6 +106,18 @@ const std::vector<Case> kCases = {
          return !QFileInfo::exists(d + "/.stage-stale") && QFileInfo(held.path()).isDir() &&
                 files::StagingFolder::RemoveStale(d, ".stage-") == 0;
      }},
+    {"reads and writes at an offset leave the descriptor's other bytes as they were",
+     [](const QString& d) {
+         Put(d + "/at", "0123456789");
+         const nofollow::Folder dir = nofollow::Folder::Open(d);
+         const int fd = dir.OpenEntry("at", nofollow::Folder::Access::ReadWrite);
+         char got[4] = {};
+         const bool ok = fd >= 0 && files::WriteAt(fd, "ab", 2, 4) == 2 &&
+                         files::ReadAt(fd, got, 4, 3) == 4 && QByteArray(got, 4) == "3ab6" &&
+                         files::ReadAt(fd, got, 4, 10) == 0;
+         if (fd >= 0) ::_close(fd);
+         return ok && Read(d + "/at") == "0123ab6789";
+     }},
     {"ReplaceEntry writes through an opened folder",
      [](const QString& d) {
          Put(d + "/entry", "old");
