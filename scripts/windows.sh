@@ -23,6 +23,10 @@ for recipe in sqlite3 qtbase libpq qtpsql sdl2 mdbtools; do
     [ "$recipe" = mdbtools ] || exit 1
   fi
 done
+# The packer's own libraries (the packer for Windows waits for Qt Svg and mdbtools).
+for recipe in libsndfile libsamplerate espeakng; do
+  bash "$win/deps.sh" "$recipe" || echo "windows: the packer's $recipe did not build" >&2
+done
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -G Ninja -S "$here" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$win/toolchain-mingw64.cmake" \

@@ -180,7 +180,43 @@ build_mdbtools() {
   cp "$src"/include/mdb*.h "$prefix/include/"
 }
 
-recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools)
+# The packer's audio libraries: libsndfile (WAV and the like; no external codecs) and
+# libsamplerate.
+build_libsndfile() {
+  local src
+  src=$(srcdir libsndfile)
+  cmake_cross "$src" "$cache/build/libsndfile" -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
+}
+
+build_libsamplerate() {
+  local src
+  src=$(srcdir libsamplerate)
+  cmake_cross "$src" "$cache/build/libsamplerate" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF \
+    -DLIBSAMPLERATE_EXAMPLES=OFF
+}
+
+# espeak-ng's library only: its voice data is the same on every system (Debian's espeak-ng-data).
+build_espeakng() {
+  local src
+  src=$(srcdir espeak-ng)
+  # Built in its own tree: its makefiles find their headers there only.
+  cd "$src"
+  [ ! -f Makefile ] || make distclean
+  ./autogen.sh
+  ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix CXX=$triple-g++-posix \
+    --without-async --without-mbrola --without-sonic --without-pcaudiolib --without-speechplayer \
+    --disable-static --enable-shared
+  make -j"$jobs" src/libespeak-ng.la
+  mkdir -p "$prefix/include/espeak-ng"
+  cp src/include/espeak-ng/*.h "$prefix/include/espeak-ng/"
+  cp src/.libs/libespeak-ng*.dll "$prefix/bin/"
+  cp src/.libs/libespeak-ng.dll.a "$prefix/lib/"
+  sed -e "s|^prefix=.*|prefix=$prefix|" espeak-ng.pc >"$prefix/lib/pkgconfig/espeak-ng.pc"
+}
+
+recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools libsndfile libsamplerate espeakng)
 want=("$@")
 if [ "${want[0]:-}" = --stamp-installed ]; then
   # After a change of the keys only: takes what is installed as built by the recipes now.
@@ -204,6 +240,9 @@ for r in "${want[@]}"; do
     qtpsql)  run qtpsql "$(key qtpsql qt6-base +qtbase +libpq)" ;;
     sdl2)    run sdl2 "$(key sdl2 libsdl2)" ;;
     mdbtools) run mdbtools "$(key mdbtools mdbtools)" ;;
+    libsndfile) run libsndfile "$(key libsndfile libsndfile)" ;;
+    libsamplerate) run libsamplerate "$(key libsamplerate libsamplerate)" ;;
+    espeakng) run espeakng "$(key espeakng espeak-ng)" ;;
     *) echo "unknown recipe $r" >&2; exit 2 ;;
   esac
 done
