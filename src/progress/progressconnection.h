@@ -12,6 +12,10 @@
 
 namespace ws {
 
+namespace sqliteschema {
+struct Step;
+}
+
 enum class StoreDriver { SQLite, PostgreSQL };
 
 struct StoreTarget {
@@ -29,7 +33,7 @@ struct StoreTarget {
 
 class ProgressConnection {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit ProgressConnection(StoreTarget target);
     ~ProgressConnection();
@@ -59,6 +63,7 @@ private:
     bool OpenSqlite(const QString& packAtUpgrade);
     bool CheckSqlite(int version, bool fresh);
     bool OpenPostgres();
+    bool FailStep(const sqliteschema::Step& step);
 
     StoreTarget target_;
     QString connection_;

@@ -4,7 +4,9 @@
 // unit's chart and its words to practise) and every answer as CSV, UTF-8 with a byte-order
 // mark so spreadsheet programs read the Chinese right.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/progressexport.h"
 
+#include "files/csvfile.h"
 #include "files/durablewrite.h"
+#include "progress/reviewreads.h"
 #include "progress/timetext.h"
 
 namespace ws {
 
 namespace {
-
-// RFC 4180: quoted only where a comma, a quote or a line break needs it.
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString s = text;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 // Trailing zeros kept, so every value shows its ten significant digits.
 QString Digits10(double x) { return QString::asprintf("%#.10g", x); }
@@ -29,7 +21,7 @@ QByteArray ProgressCsv(const std::vector<LearnerWord>& words) {
     for (const LearnerWord& w : words) {
         const WordMemory& m = w.memory;
         if (!m.known()) continue;
-        text += CsvField(w.learner) + QLatin1Char(',') + CsvField(w.english) + QLatin1Char(',') +
+        text += files::CsvField(w.learner) + QLatin1Char(',') + files::CsvField(w.english) + QLatin1Char(',') +
                 QString::number(m.reviews()) + QLatin1Char(',') +
                 UtcTextFromMSecs(m.lastReview().toMSecsSinceEpoch()) + QLatin1Char(',') +
                 Digits10(m.state().stability) + QLatin1Char(',') +
@@ -44,7 +36,7 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     ProgressStore store(storePath);
     if (!store.OpenReadOnly()) return store.LastError();
     LocalDays days;
-    const QByteArray bytes = ProgressCsv(LearnerWords(store.WordAnswers(), days));
+    const QByteArray bytes = ProgressCsv(LearnerWords(store.review().WordAnswers(), days));
     try {
         files::WriteReplace(csvPath, bytes);
     } catch (const StoreError& e) {

@@ -2,7 +2,7 @@
 // One round of every activity the program records, through the local store and a real
 // server; and what the other computers of the class can see of it on the way.
 #include "classserver/answersender.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 #include "localstore.h"
 #include "serverrig.h"
 
@@ -42,14 +42,14 @@ TEST_P(ThroughEveryStore, ARoundArrivesOnce) {
     ASSERT_TRUE(local.ok());
     ProgressRound round{RoundKey{c.activity, 2, 3, 12}, {}};
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(local.store.Record(
+        ASSERT_TRUE(local.store.log().Record(
             round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("word%1").arg(i),
                           QStringLiteral("词"), c.outcome,
                           c.activity == Activity::Game ? std::optional<int>(40) : std::nullopt,
                           false, {}}))
             << local.store.LastError().toStdString();
-    EXPECT_EQ(local.store.AnswerCount(), 3);
-    SyncQueue queue(local.path());
+    EXPECT_EQ(local.store.log().AnswerCount(), 3);
+    Outbox queue(local.path());
     QString error;
     ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
     AnswerSender sender(rig_->Config(), queue);
@@ -78,7 +78,7 @@ TEST_F(ThroughEveryStore, AnotherComputerSeesNoValuesInFlight) {
     test::LocalStore local;
     ASSERT_TRUE(local.ok());
     local.Record(5, QStringLiteral("privateword"));
-    SyncQueue queue(local.path());
+    Outbox queue(local.path());
     QString error;
     ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
     QSqlDatabase other = rig_->Connect(QStringLiteral("ws_c2"));

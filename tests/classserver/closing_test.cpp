@@ -2,7 +2,7 @@
 // The sending thread as the window lives with it: closing ends it at once whatever the
 // network does, and an empty queue holds no server backend.
 #include "classserver/answersender.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 #include "classserver/syncworker.h"
 #include "linkcutter.h"
 #include "localstore.h"
@@ -84,7 +84,7 @@ TEST_P(Closing, EndsWithinASecondAndKeepsWhatWasNotSent) {
     // The link's own timeouts are 5 s to connect and 10 s for an unanswered write.
     EXPECT_LT(ms, 1000);
     // What did not arrive is still queued, and goes once the link is back.
-    SyncQueue queue(local.path());
+    Outbox queue(local.path());
     QString error;
     ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
     const qint64 arrived =

@@ -2,7 +2,11 @@
 // Today's review reads the store once and then only what was written since: answers written
 // by this program or by another copy on the same store count at once, and removed ones
 // (a learner's records) are gone at the next look.
+#include "progress/answerlog.h"
+#include "progress/keptmemory.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
+#include "progress/reviewreads.h"
 #include "review/learnerwords.h"
 #include "review/todaysreview.h"
 
@@ -26,7 +30,7 @@ protected:
         a.chinese = QStringLiteral("词");
         a.outcome = outcome;
         a.time = now.addDays(-daysAgo);
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     }
 
     QTemporaryDir tmp;
@@ -82,7 +86,7 @@ protected:
         a.chinese = QStringLiteral("词");
         a.outcome = outcome;
         a.time = now.addDays(-daysAgo);
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     }
 };
 
@@ -91,12 +95,12 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     {
         ProgressStore store(path);
         ASSERT_TRUE(store.Open());
-        ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &learner), LearnerEdit::Done);
+        ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &learner), LearnerEdit::Done);
         const char* words[] = {"apple", "Pear", "pear ", "dog", "cat", "it's"};
         const Outcome outcomes[] = {Outcome::RightFirst, Outcome::Missed, Outcome::RightSecond};
         for (int day = 40; day >= 1; day -= 3)
             for (int w = 0; w < 6; ++w)
-                Answer(store, (w + day) % 4 ? learner : store.FirstLearner(), words[w],
+                Answer(store, (w + day) % 4 ? learner : store.learners().First(), words[w],
                        outcomes[(w * 7 + day) % 3], day);
     }
     {
@@ -108,7 +112,7 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     }
     ProgressStore store(path);
     ASSERT_TRUE(store.Open());
-    ASSERT_TRUE(store.ReadMemories(learner).has_value());
+    ASSERT_TRUE(store.memory().Read(learner).has_value());
     learner = GetParam().between(store, learner);
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
@@ -117,7 +121,7 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     TodaysReview second(recorder, [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
-    const std::vector<LearnerWord> all = LearnerWords(store.LearnerHistory(learner), days);
+    const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days);
     const ReviewPlan recomputed(all, days.DayOf(now));
     const auto a = kept.Weakest(100), b = recomputed.Weakest(100);
     ASSERT_EQ(a.size(), b.size());
@@ -135,10 +139,10 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
         EXPECT_EQ(a[i].place->chinese, b[i].place->chinese);
     }
     // What the second run folded is kept for the next.
-    const auto stored = store.ReadMemories(learner);
+    const auto stored = store.memory().Read(learner);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->answers, store.LearnerAnswerCount(learner));
-    EXPECT_EQ(stored->lastAnswerId, store.LearnerLastAnswerId(learner));
+    EXPECT_EQ(stored->answers, store.review().LearnerAnswerCount(learner));
+    EXPECT_EQ(stored->lastAnswerId, store.review().LearnerLastAnswerId(learner));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,16 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                           a.chinese = QStringLiteral("新");
                           a.outcome = Outcome::Wrong;
                           a.time = QDateTime(QDate(2026, 12, 19), QTime(11, 0), Qt::UTC);
-                          EXPECT_TRUE(store.Record(round, a));
+                          EXPECT_TRUE(store.log().Record(round, a));
                       }
                       return learner;
                   }},
         // The learner removed had the highest id, which SQLite gives the next one again.
         CacheCase{"AfterTheLearnersRemoval",
                   [](ProgressStore& store, qint64 learner) {
-                      EXPECT_EQ(store.RemoveLearner(learner), LearnerEdit::Done);
+                      EXPECT_EQ(store.learners().Remove(learner), LearnerEdit::Done);
                       qint64 next = 0;
-                      EXPECT_EQ(store.AddLearner(QStringLiteral("小红"), &next), LearnerEdit::Done);
+                      EXPECT_EQ(store.learners().Add(QStringLiteral("小红"), &next), LearnerEdit::Done);
                       EXPECT_EQ(next, learner);
                       ProgressRound round{{Activity::Dictation, 1, 1, 1, {}, next}, {}};
                       Answer a;
@@ -171,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                       a.chinese = QStringLiteral("狗");
                       a.outcome = Outcome::RightFirst;
                       a.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
-                      EXPECT_TRUE(store.Record(round, a));
+                      EXPECT_TRUE(store.log().Record(round, a));
                       return next;
                   }},
         // Another copy removed answers without touching the cache (one of a build that kept
         // none): the folded ones are no longer all there.
         CacheCase{"AfterAnotherCopyRemovedFoldedAnswers",
                   [](ProgressStore& store, qint64 learner) {
-                      const qint64 last = store.LearnerLastAnswerId(learner);
+                      const qint64 last = store.review().LearnerLastAnswerId(learner);
                       QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "other");
                       d.setDatabaseName(store.path());
                       EXPECT_TRUE(d.open());

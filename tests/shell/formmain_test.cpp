@@ -297,7 +297,7 @@ TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
 
     const qsizetype windowsBefore = rig.modal.shown.size();
     c.use(control, window);
-    EXPECT_TRUE(progress.store()->Answers().empty());
+    EXPECT_TRUE(progress.store()->log().Answers().empty());
     EXPECT_EQ(rig.modal.shown.size(), windowsBefore);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The answers of the local progress store that have not reached the class's server yet.
+// The outbox: the answers of the local progress store that have not reached the class's
+// server yet, and what the class's server said of them and of its learners. It has a
+// connection of its own, for the thread that sends.
 // The queue lives in the store's own file and is filled by a trigger inside the answer's
 // own transaction, so an answer is never kept without being queued, whatever writes it and
 // however the program ends. An answer leaves the queue only once the server has committed
@@ -28,13 +30,19 @@ struct QueuedAnswer {
     QDateTime queued;
 };
 
-class SyncQueue {
+// A child of the class as the server lists it: who it is, and its name there.
+struct ClassLearner {
+    QString uid, name;
+    bool operator==(const ClassLearner&) const = default;
+};
+
+class Outbox {
 public:
     // `storePath`: the progress store's file, opened and upgraded by ProgressStore first.
-    explicit SyncQueue(QString storePath);
-    ~SyncQueue();
-    SyncQueue(const SyncQueue&) = delete;
-    SyncQueue& operator=(const SyncQueue&) = delete;
+    explicit Outbox(QString storePath);
+    ~Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
 
     // Joins the store to a class the first time (every answer already kept is queued) and
     // checks the queue's trigger is in place.
@@ -46,7 +54,7 @@ public:
     bool Remove(const std::vector<qint64>& ids);
     bool MarkRefused(qint64 id, const QString& why);
     // Gives the local round a new cross-computer id, for one the server has as another
-    // round. False where the store keeps no round ids of its own.
+    // round (this store copied from another computer, or restored from a backup).
     bool RenewRound(qint64 roundId);
     qint64 Count() const;
     qint64 RefusedCount() const;
@@ -54,9 +62,10 @@ public:
     QStringList Refusals(int limit) const;
 
     // The class's learners as the server last listed them; each also becomes a learner of
-    // the store, for the learner window.
-    bool KeepLearners(const QStringList& names);
-    QStringList Learners() const;
+    // the store (with the class's id for the child), for the learner window.
+    bool KeepLearners(const std::vector<ClassLearner>& learners);
+    std::vector<ClassLearner> ClassLearners() const;
+    QStringList Learners() const;  // their names
 
 private:
     QSqlDatabase db() const;
@@ -65,8 +74,6 @@ private:
     QString path_;
     QString connection_;
     QString computer_;
-    QString learnerSql_, learnerUidSql_, roundUidSql_, packSql_, joinSql_, uidSql_;
-    bool learnerTable_ = false;
     bool open_ = false;
 };
 
