@@ -186,8 +186,8 @@ bool From3(Step& c) {
             return false;
     return GiveUids(c, QStringLiteral("study_round"), QStringLiteral("started_at")) &&
            GiveUids(c, QStringLiteral("learner"), QStringLiteral("chosen_at")) &&
-           Exec(c, QStringLiteral("CREATE UNIQUE INDEX study_round_uid ON study_round (uid)")) &&
-           Exec(c, QStringLiteral("CREATE UNIQUE INDEX learner_uid ON learner (uid)"));
+           Exec(c, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS study_round_uid ON study_round (uid)")) &&
+           Exec(c, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS learner_uid ON learner (uid)"));
 }
 
 }  // namespace
