@@ -9,7 +9,10 @@
 #include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,49 @@ TEST(LearnerWindow, AClickChoosesAndTheNamesAreLarge) {
     EXPECT_GE(window.buttons[2]->height(), 80);
     QTest::mouseClick(window.buttons[2], Qt::LeftButton);
     EXPECT_EQ(window.chosen(), 13);
+}
+
+// A whole class at the school's computers: every name within the screen, one scroll away.
+TEST(LearnerWindow, SixtyNamesFitTheScreenAndTypingFindsOne) {
+    std::vector<Learner> class60;
+    for (int i = 1; i <= 60; ++i) class60.push_back({100 + i, QStringLiteral("学生%1").arg(i)});
+    class60.push_back({200, QStringLiteral("Tom")});
+    LearnerWindow window(class60, 101);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+    ASSERT_TRUE(window.txtFind->isVisible());
+    const auto onScreen = [&](int i) {
+        QWidget* b = window.buttons[size_t(i)];
+        const QRect inView(b->mapTo(window.names->viewport(), QPoint(0, 0)), b->size());
+        return window.names->viewport()->rect().contains(inView);
+    };
+    EXPECT_TRUE(onScreen(0));
+    EXPECT_FALSE(onScreen(59));
+    // Typed on a name, the letters go to 找名字; Enter takes the first name so begun.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("to"));
+    EXPECT_EQ(window.txtFind->text(), QStringLiteral("to"));
+    EXPECT_TRUE(onScreen(60));
+    QTest::keyClick(window.txtFind, Qt::Key_Return);
+    EXPECT_EQ(window.chosen(), 200);
+}
+
+TEST(LearnerWindow, AChineseNameTypedIntoFindIsScrolledToAndChosen) {
+    std::vector<Learner> class60;
+    for (int i = 1; i <= 60; ++i) class60.push_back({100 + i, QStringLiteral("学生%1").arg(i)});
+    LearnerWindow window(class60, 101);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // As an input method commits it.
+    window.txtFind->setFocus();
+    window.txtFind->setText(QStringLiteral("学生57"));
+    emit window.txtFind->textEdited(window.txtFind->text());
+    QTest::keyClick(window.txtFind, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), window.buttons[56]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.chosen(), 157);
 }
 
 class LearnerManagerTest : public ::testing::Test {
