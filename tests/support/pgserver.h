@@ -34,6 +34,8 @@ public:
     int port() const { return port_; }
     QString socketFolder() const { return dir_.path(); }
     QString folder() const { return dir_.path(); }
+    // Where the server's own programs lie (createuser, createdb, psql).
+    QString binFolder() const { return bin_; }
 
     // Runs SQL through psql on the socket as the owner, in `database`; false on any error
     // (`output` has psql's words).
