@@ -42,7 +42,7 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
     Add(*recorder.store(), "apple", Outcome::RightFirst, 10);
-    TodaysReview review(recorder, [this] { return now; });
+    TodaysReview review(recorder, recorder.session(), [this] { return now; });
     review.Preload(path);
     EXPECT_EQ(review.Refresh().DueCount(), 1);
     {
@@ -106,8 +106,8 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
         ASSERT_TRUE(recorder.Open());
-        recorder.SetLearner(learner);
-        TodaysReview first(recorder, [this] { return now; });
+        recorder.session().ChangeLearner(learner);
+        TodaysReview first(recorder, recorder.session(), [this] { return now; });
         first.Refresh();  // folds every answer and keeps the result
     }
     ProgressStore store(path);
@@ -117,8 +117,8 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
-    recorder.SetLearner(learner);
-    TodaysReview second(recorder, [this] { return now; });
+    recorder.session().ChangeLearner(learner);
+    TodaysReview second(recorder, recorder.session(), [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
     const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days);
