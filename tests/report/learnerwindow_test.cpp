@@ -2,6 +2,7 @@
 // The learner window at start and the report's "孩子…" window: who is learning, and the
 // learners kept, added, renamed and removed with their records only.
 #include "report/learnermanager.h"
+#include "report/joinclasswindow.h"
 #include "report/learnerwindow.h"
 
 #include "layoutfit.h"
@@ -107,6 +108,40 @@ TEST(LearnerWindow, AChineseNameTypedIntoFindIsScrolledToAndChosen) {
     EXPECT_EQ(QApplication::focusWidget(), window.buttons[56]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(window.chosen(), 157);
+}
+
+// Joining a class: the child finds their name in the class's list by typing its first
+// characters, or writes a new one.
+TEST(JoinClassWindow, AChildTakesTheirNameFromTheListOrWritesANewOne) {
+    std::vector<ClassLearner> listed;
+    for (int i = 1; i <= 60; ++i) listed.push_back({QStringLiteral("u%1").arg(i), QStringLiteral("Pupil%1").arg(i)});
+    listed.push_back({QStringLiteral("u-tom"), QStringLiteral("Tom")});
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), listed);
+        ask.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ask));
+        QTest::keyClicks(ask.lstClass, QStringLiteral("to"));
+        QTest::keyClick(ask.lstClass, Qt::Key_Return);
+        ASSERT_TRUE(ask.chosen());
+        EXPECT_EQ(*ask.chosen(), (ClassLearner{QStringLiteral("u-tom"), QStringLiteral("Tom")}));
+    }
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), listed);
+        ask.show();
+        ask.lstClass->setCurrentRow(3);
+        QTest::keyClicks(ask.txtNewName, QStringLiteral("Gang"));
+        EXPECT_TRUE(ask.lstClass->selectedItems().isEmpty());
+        QTest::mouseClick(ask.cmdOk, Qt::LeftButton);
+        ASSERT_TRUE(ask.chosen());
+        EXPECT_EQ(*ask.chosen(), (ClassLearner{QString(), QStringLiteral("Gang")}));
+    }
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), {});
+        ask.show();
+        QTest::mouseClick(ask.cmdLater, Qt::LeftButton);
+        EXPECT_FALSE(ask.chosen());
+        EXPECT_EQ(ask.result(), QDialog::Rejected);
+    }
 }
 
 class LearnerManagerTest : public ::testing::Test {
