@@ -3,8 +3,9 @@
 """A computer in a class whose server is away keeps working, with real X input.
 
 The program starts with a server.conf naming a port of 127.0.0.1 that nobody listens on.
-Three unit-test questions are answered with real clicks while the sending thread keeps
-failing to connect; no message box comes, the three answers are in the store and all three
+The sending thread's first look asks who is learning (the computer's child is still 我), put
+off with Escape. Three unit-test questions are answered with real clicks while the sending
+thread keeps failing to connect; no message box comes, the three answers are in the store and all three
 wait in its queue, the report opens and shows the mark, and the program closes at once.
 """
 import os
@@ -18,7 +19,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
-from walk import BUTTON_SCORE, click, close, find_window, key, shot  # noqa: E402
+from walk import BUTTON_SCORE, click, close, find_window, key, shot, window_gone  # noqa: E402
 from hidden_panel import origin, three_test_answers  # noqa: E402
 
 
@@ -46,7 +47,10 @@ def run(args):
         try:
             win = find_window("^蓝桔英语单词听读$")
             wait_for_store(store)
-            time.sleep(1.5)  # the sending thread has tried the server by now
+            # Joining the class: who is learning? Put off for now.
+            ask = find_window("^谁在学习？$")
+            key("Escape")
+            window_gone(ask)
             wx, wy = origin(win)
             three_test_answers(wx, wy)
             assert not visible("^蓝桔英语$"), "a message box came while the server was away"
