@@ -21,11 +21,15 @@ JoinClassWindow::JoinClassWindow(const QString& className, std::vector<ClassLear
     SetBackColor(this, colours::kBack);
     auto* layout = new QVBoxLayout(this);
     const QFont text = DesignFont(QStringLiteral("宋体"), 12);
+    // Without the class's list (the server not reached yet) only a name can be written.
     auto* prompt = new QLabel(
-        QStringLiteral("这台电脑加入了班级“%1”。谁在这台电脑上学习？请从班级名单里选出你的名字，"
-                       "或者写上新名字。这台电脑上已经有的成绩都算这个孩子的。")
+        (learners_.empty() ? QStringLiteral("这台电脑加入了班级“%1”。谁在这台电脑上学习？请写上你的名字。"
+                                            "这台电脑上已经有的成绩都算这个孩子的。")
+                           : QStringLiteral("这台电脑加入了班级“%1”。谁在这台电脑上学习？请从班级名单里选出"
+                                            "你的名字，或者写上新名字。这台电脑上已经有的成绩都算这个孩子的。"))
             .arg(className),
         this);
+    prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     prompt->setWordWrap(true);
     prompt->setFont(text);
     layout->addWidget(prompt);
@@ -53,6 +57,8 @@ JoinClassWindow::JoinClassWindow(const QString& className, std::vector<ClassLear
     cmdLater = new QPushButton(QStringLiteral("以后再说"), this);
     for (QPushButton* b : {cmdOk, cmdLater}) {
         b->setFont(text);
+        // Room around the caption also under the main window's bordered button style.
+        b->setMinimumSize(b->sizeHint().width() + 24, b->sizeHint().height() + 8);
         buttons->addWidget(b);
     }
     cmdOk->setDefault(true);
@@ -65,7 +71,12 @@ JoinClassWindow::JoinClassWindow(const QString& className, std::vector<ClassLear
     connect(lstClass, &QListWidget::itemActivated, this, &JoinClassWindow::Take);
     connect(cmdOk, &QPushButton::clicked, this, &JoinClassWindow::Take);
     connect(cmdLater, &QPushButton::clicked, this, &QDialog::reject);
-    resize(420, 480);
+    if (learners_.empty()) {
+        setMinimumWidth(420);
+        adjustSize();
+    } else {
+        resize(420, 480);
+    }
     (learners_.empty() ? static_cast<QWidget*>(txtNewName) : lstClass)->setFocus();
 }
 

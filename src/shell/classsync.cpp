@@ -11,6 +11,9 @@
 #include "report/joinclasswindow.h"
 #include "shell/afterfirstpaint.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
 
 namespace ws {
@@ -36,7 +39,10 @@ ClassSync::ClassSync(QWidget* window, const QString& storePath, Prompter& prompt
     QObject::connect(worker_.get(), &SyncWorker::StateChanged, window,
                      [this](qint64, bool, const QString&) { AskWhoIsLearning(); });
     new AfterFirstPaint(window, {[this] { worker_->Start(); }});
-    hearing_ = session.Listen([this](const SessionValue&) { worker_->SendNow(); });
+    hearing_ = session.Listen([this](const SessionValue&) {
+        worker_->SendNow();
+        if (askLater_) AskWhoIsLearning();
+    });
 }
 
 ClassSync::~ClassSync() = default;
@@ -44,6 +50,14 @@ ClassSync::~ClassSync() = default;
 void ClassSync::AskWhoIsLearning() {
     ProgressStore* store = progress_.store();
     if (asked_ || !store) return;
+    // Not over another question (who is learning at start, a message): once it is answered.
+    askLater_ = QApplication::activeModalWidget() != nullptr;
+    if (askLater_) {
+        QTimer::singleShot(1000, window_, [this] {
+            if (askLater_) AskWhoIsLearning();
+        });
+        return;
+    }
     std::optional<Learner> first;
     for (const Learner& l : store->learners().All())
         if (l.name == ProgressStore::FirstLearnerName()) first = l;

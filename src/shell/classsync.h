@@ -42,6 +42,7 @@ private:
     ProgressRecorder& progress_;
     ModalShower& modal_;
     bool asked_ = false;
+    bool askLater_ = false;  // another window was asking
     std::unique_ptr<SyncWorker> worker_;
     bool joined_ = false;
     Session::Hearing hearing_;
