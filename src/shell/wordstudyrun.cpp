@@ -39,7 +39,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/sdlaudiooutput.h"
 #include "store/storeerror.h"
 #include "study/effects/modtranseffects.h"
