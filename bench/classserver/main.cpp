@@ -114,9 +114,11 @@ double OpenLearnerReport(const test::PgServer& server) {
     {
         QSqlDatabase d = Config(server, QStringLiteral("ws_t")).Connection("learner");
         d.open();
+        const double linked = t.nsecsElapsed() / 1e6;
         ClassReportReader reader(d, QStringLiteral("三年二班"));
         QString error;
         const auto answers = reader.LearnerAnswers(QStringLiteral("name:学生7"), &error);
+        std::printf("  (connected %.0f ms)\n", linked);
         if (!answers || answers->size() != size_t(kPerLearner)) qFatal("learner: %s", qPrintable(error));
         const double read = t.nsecsElapsed() / 1e6;
         QTemporaryDir dir;
