@@ -205,7 +205,7 @@ bool AnswerSender::RefreshLearners(QString* error) {
     const ServerReply r =
         link_.Exec("SELECT uid, name FROM wordstudy.learner WHERE class_id = $1 ORDER BY name", {classId_});
     if (!r.ok) {
-        *error = ServerTexts::CannotConnect(r.error);
+        *error = r.linkLost ? ServerTexts::CannotConnect(r.error) : ServerTexts::ServerFailed(r.error);
         if (r.linkLost) Drop();
         return false;
     }

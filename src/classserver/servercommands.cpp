@@ -49,7 +49,7 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
     }
     Outbox queue(storePath);
     if (!queue.Open(&error)) {
-        err << error << Qt::endl;
+        err << QStringLiteral("成绩记录 %1 无法打开：%2").arg(storePath, error) << Qt::endl;
         return 1;
     }
     AnswerSender sender(*config, queue);

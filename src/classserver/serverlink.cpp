@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/serverlink.h"
 
+#include "classserver/pqlibrary.h"
 #include "classserver/servertexts.h"
 #include "platform/socketwait.h"
 
 #include <QByteArray>
 #include <QDateTime>
-
-#include <libpq-fe.h>
 
 namespace ws {
 
@@ -29,16 +28,16 @@ ServerLink::ServerLink(ServerConfig config, const WaitBreaker& breaker)
 
 ServerLink::~ServerLink() { Close(); }
 
-bool ServerLink::IsOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+bool ServerLink::IsOpen() const { return conn_ && pq_->status(conn_) == CONNECTION_OK; }
 
 void ServerLink::Close() {
-    if (conn_) PQfinish(conn_);
+    if (conn_) pq_->finish(conn_);
     conn_ = nullptr;
 }
 
 bool ServerLink::Wait(bool read, bool write, std::chrono::steady_clock::time_point deadline,
                       QString* error) {
-    switch (WaitForSocket(PQsocket(conn_), read, write, breaker_, deadline)) {
+    switch (WaitForSocket(pq_->socket(conn_), read, write, breaker_, deadline)) {
     case SocketWait::Ready:
         return true;
     case SocketWait::TimedOut:
@@ -48,7 +47,7 @@ bool ServerLink::Wait(bool read, bool write, std::chrono::steady_clock::time_poi
         *error = ServerTexts::Closing();
         return false;
     case SocketWait::Failed:
-        *error = Words(PQerrorMessage(conn_));
+        *error = Words(pq_->errorMessage(conn_));
         return false;
     }
     return false;
@@ -57,6 +56,12 @@ bool ServerLink::Wait(bool read, bool write, std::chrono::steady_clock::time_poi
 bool ServerLink::Open(QString* error) {
     if (IsOpen()) return true;
     Close();
+    QString missing;
+    pq_ = PqLibrary::Load(&missing);
+    if (!pq_) {
+        *error = ServerTexts::CannotConnect(missing);
+        return false;
+    }
     // Each value as its own parameter: nothing from the file is pasted into a connection
     // string. No password: libpq reads it from PGPASSFILE / ~/.pgpass or a service file.
     const QByteArray host = config_.host.toUtf8(), port = QByteArray::number(config_.port),
@@ -70,9 +75,9 @@ bool ServerLink::Open(QString* error) {
                             user.constData(), sslmode.constData(), "wordstudy", "UTF8", "1", "5",
                             "2", "3", "10000",
                             "-c statement_timeout=15000 -c client_min_messages=warning", nullptr};
-    conn_ = PQconnectStartParams(keys, values, 0);
-    if (!conn_ || PQstatus(conn_) == CONNECTION_BAD) {
-        *error = ServerTexts::CannotConnect(conn_ ? Words(PQerrorMessage(conn_)) : QString());
+    conn_ = pq_->connectStartParams(keys, values, 0);
+    if (!conn_ || pq_->status(conn_) == CONNECTION_BAD) {
+        *error = ServerTexts::CannotConnect(conn_ ? Words(pq_->errorMessage(conn_)) : QString());
         Close();
         return false;
     }
@@ -80,16 +85,16 @@ bool ServerLink::Open(QString* error) {
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (state != PGRES_POLLING_OK) {
         QString why;
-        if (state == PGRES_POLLING_FAILED) why = Words(PQerrorMessage(conn_));
+        if (state == PGRES_POLLING_FAILED) why = Words(pq_->errorMessage(conn_));
         else if (Wait(state == PGRES_POLLING_READING, state == PGRES_POLLING_WRITING, deadline, &why))
-            state = PQconnectPoll(conn_);
+            state = pq_->connectPoll(conn_);
         if (!why.isEmpty()) {
             *error = ServerTexts::CannotConnect(why);
             Close();
             return false;
         }
     }
-    PQsetnonblocking(conn_, 1);
+    pq_->setnonblocking(conn_, 1);
     return true;
 }
 
@@ -112,59 +117,59 @@ ServerReply ServerLink::Exec(const char* sql, const std::vector<QVariant>& value
         params.push_back(texts.back().constData());
     }
     const auto deadline = std::chrono::steady_clock::now() + kReplyTimeout;
-    if (!PQsendQueryParams(conn_, sql, int(params.size()), nullptr, params.data(), nullptr,
+    if (!pq_->sendQueryParams(conn_, sql, int(params.size()), nullptr, params.data(), nullptr,
                            nullptr, 0)) {
-        reply.error = Words(PQerrorMessage(conn_));
+        reply.error = Words(pq_->errorMessage(conn_));
         return reply;
     }
     for (;;) {
-        const int flushed = PQflush(conn_);
+        const int flushed = pq_->flush(conn_);
         if (flushed < 0) {
-            reply.error = Words(PQerrorMessage(conn_));
+            reply.error = Words(pq_->errorMessage(conn_));
             return reply;
         }
         if (flushed == 0) break;
         if (!Wait(true, true, deadline, &reply.error)) return reply;
-        if (!PQconsumeInput(conn_)) {
-            reply.error = Words(PQerrorMessage(conn_));
+        if (!pq_->consumeInput(conn_)) {
+            reply.error = Words(pq_->errorMessage(conn_));
             return reply;
         }
     }
     bool answered = false;
     for (;;) {
-        while (PQisBusy(conn_)) {
+        while (pq_->isBusy(conn_)) {
             if (!Wait(true, false, deadline, &reply.error)) return reply;
-            if (!PQconsumeInput(conn_)) {
-                reply.error = Words(PQerrorMessage(conn_));
+            if (!pq_->consumeInput(conn_)) {
+                reply.error = Words(pq_->errorMessage(conn_));
                 return reply;
             }
         }
-        PGresult* result = PQgetResult(conn_);
+        PGresult* result = pq_->getResult(conn_);
         if (!result) break;
         answered = true;
-        const ExecStatusType status = PQresultStatus(result);
+        const ExecStatusType status = pq_->resultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             reply.ok = true;
-            for (int r = 0; r < PQntuples(result); ++r) {
+            for (int r = 0; r < pq_->ntuples(result); ++r) {
                 std::vector<QVariant> row;
-                for (int c = 0; c < PQnfields(result); ++c)
-                    row.push_back(PQgetisnull(result, r, c)
+                for (int c = 0; c < pq_->nfields(result); ++c)
+                    row.push_back(pq_->getisnull(result, r, c)
                                       ? QVariant()
-                                      : QVariant(QString::fromUtf8(PQgetvalue(result, r, c))));
+                                      : QVariant(QString::fromUtf8(pq_->getvalue(result, r, c))));
                 reply.rows.push_back(std::move(row));
             }
         } else if (reply.error.isEmpty()) {
             reply.ok = false;
-            const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            const char* state = pq_->resultErrorField(result, PG_DIAG_SQLSTATE);
             reply.state = state ? QString::fromLatin1(state) : QString();
-            reply.error = Words(PQresultErrorMessage(result));
+            reply.error = Words(pq_->resultErrorMessage(result));
         }
-        PQclear(result);
+        pq_->clear(result);
     }
     // A statement the server answered with an error is a refusal; a link that died has no
     // SQLSTATE of the statement's own.
-    reply.linkLost = !answered || (!reply.ok && (reply.state.isEmpty() || PQstatus(conn_) != CONNECTION_OK));
-    if (reply.linkLost && reply.error.isEmpty()) reply.error = Words(PQerrorMessage(conn_));
+    reply.linkLost = !answered || (!reply.ok && (reply.state.isEmpty() || pq_->status(conn_) != CONNECTION_OK));
+    if (reply.linkLost && reply.error.isEmpty()) reply.error = Words(pq_->errorMessage(conn_));
     return reply;
 }
 

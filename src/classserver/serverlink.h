@@ -20,6 +20,7 @@ struct pg_conn;
 namespace ws {
 
 class WaitBreaker;
+struct PqLibrary;
 
 struct ServerReply {
     bool ok = false;
@@ -56,6 +57,7 @@ private:
 
     ServerConfig config_;
     const WaitBreaker& breaker_;
+    const PqLibrary* pq_ = nullptr;  // set by the first Open, before any connection
     pg_conn* conn_ = nullptr;
 };
 

@@ -190,12 +190,12 @@ std::optional<int> ServerSchema::Version(QSqlDatabase& db, QString* error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT to_regclass('wordstudy.schema_version') IS NOT NULL")) ||
         !q.next()) {
-        *error = q.lastError().text();
+        *error = ServerTexts::ServerFailed(q.lastError().text());
         return std::nullopt;
     }
     if (!q.value(0).toBool()) return 0;
     if (!q.exec(QStringLiteral("SELECT max(version) FROM wordstudy.schema_version")) || !q.next()) {
-        *error = q.lastError().text();
+        *error = ServerTexts::ServerFailed(q.lastError().text());
         return std::nullopt;
     }
     return q.value(0).toInt();

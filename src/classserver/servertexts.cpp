@@ -28,6 +28,9 @@ QString NoConfig() {
 QString CannotConnect(const QString& why) {
     return QStringLiteral("连不上学校服务器：%1").arg(why);
 }
+QString ServerFailed(const QString& why) {
+    return QStringLiteral("学校服务器没有完成这一步：%1").arg(why);
+}
 QString NoAnswer() { return QStringLiteral("服务器没有回应。"); }
 QString Closing() { return QStringLiteral("程序正在关闭，这批答案留到下次再发。"); }
 QString NoDriver() {

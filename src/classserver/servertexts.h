@@ -15,6 +15,8 @@ QString ConfigBadValue(const QString& path, const QString& key);
 QString ConfigInlineComment(const QString& path, const QString& key);
 QString NoConfig();
 QString CannotConnect(const QString& why);
+// The server refused a read or a step: the sentence first, the server's own words after.
+QString ServerFailed(const QString& why);
 QString NoDriver();
 // A link that gave no answer in time, and the send given up for the program's closing.
 QString NoAnswer();

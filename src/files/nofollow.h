@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <sys/types.h>
+#ifdef _WIN32
+using nlink_t = unsigned long;
+#endif
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/pngasset.h"
 #include "controls/captionfit.h"
 
 #include "controls/boxes.h"
@@ -114,7 +115,7 @@ WordWrite::~WordWrite() = default;
 
 void WordWrite::StartDictation() {
     nextTimer_->setEnabled(false);
-    reviewing_ = false;
+    SetReviewing(false);
     UpdateReviewButton();
     round_.Start(db_.UnitWords, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
     progressRound_ = progress_.StartRound(round_.Key());
@@ -143,7 +144,7 @@ void WordWrite::StartReview() {
         return;
     }
     reviewSession_ = std::move(session);
-    reviewing_ = true;
+    SetReviewing(true);
     round_.StartReview(*reviewSession_);
     ShowWord();
 }
@@ -178,8 +179,14 @@ void WordWrite::ShowWord() {
     sound_.PlayWordSound(round_.Current().English);
 }
 
+void WordWrite::SetReviewing(bool on) {
+    reviewing_ = on;
+    if (onReviewShown) onReviewShown(on && isVisible());
+}
+
 void WordWrite::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (reviewing_ && onReviewShown) onReviewShown(true);
     if (txtAnswer->isEnabled()) txtAnswer->setFocus();  // also read-only: Enter moves on
 }
 
@@ -187,6 +194,7 @@ void WordWrite::showEvent(QShowEvent* event) {
 void WordWrite::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     nextTimer_->setEnabled(false);
+    if (reviewing_ && onReviewShown) onReviewShown(false);
 }
 
 // Only what the child does on the panel in front counts.
@@ -295,7 +303,7 @@ void WordWrite::imgSound_Click() {
 // none), no hint.
 void WordWrite::ShowHint() {
     const QImage picture =
-        QImage::fromData(ReadWordPicture(folder_, crypto_, round_.CurrentEnglish()));
+        WordPictureImage(ReadWordPicture(folder_, crypto_, round_.CurrentEnglish()));
     if (picture.isNull()) return;
     imgHint->setPixmap(QPixmap::fromImage(
         picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -59,6 +59,8 @@ public:
     void imgSound_Click();
 
     std::function<void()> onExit;
+    // Whether today's review is what the panel in front asks: the banner says so.
+    std::function<void(bool reviewShown)> onReviewShown;
     const DictationRound& round() const { return round_; }
     QString ResultsText() const;
     QString CountsText() const;
@@ -90,6 +92,7 @@ private:
     void WordDecided(const Answer& answer);
     void NextTimer_Timer();
     void EnableInput(bool on);
+    void SetReviewing(bool on);
 
     ModuleDB2& db_;
     ModulePlaySound& sound_;

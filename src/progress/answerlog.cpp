@@ -6,6 +6,7 @@
 #include "progress/storesql.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 
 namespace ws {
@@ -48,7 +49,7 @@ bool AnswerLog::Prepare() {
             "UPDATE study_round SET last_at = ?, answered = answered + 1,"
             " firsts = firsts + ? WHERE id = ?")) ||
         !findUid_->prepare(QStringLiteral("SELECT round_id FROM answer WHERE uid = ?")))
-        return sql_.Fail(QStringLiteral("cannot prepare the statements"));
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot prepare the statements"));
     return true;
 }
 
@@ -59,7 +60,7 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     // at once, without the busy wait, when another connection (the class queue's sending
     // thread, a second program) committed in between.
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return sql_.Fail(QStringLiteral("cannot begin"), &begin);
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot begin"), &begin);
     // The first statement writes: a read first would pin a snapshot that another
     // connection's commit (the class queue's sender) makes stale, and SQLite refuses to
     // upgrade it to a write without waiting.
@@ -74,7 +75,7 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
         break;
     }
     if (!d.commit()) {
-        sql_.Fail(QStringLiteral("cannot commit"), d.lastError());
+        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
         d.rollback();
         return false;
     }
@@ -85,7 +86,7 @@ bool AnswerLog::RecordAll(const std::vector<std::pair<ProgressRound*, Answer>>& 
     if (!sql_.IsOpen() || !insertRound_) return false;
     QSqlDatabase d = sql_.db();
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return sql_.Fail(QStringLiteral("cannot begin"), &begin);
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot begin"), &begin);
     std::vector<std::pair<ProgressRound*, std::optional<qint64>>> before;
     for (const auto& [round, answer] : answers) {
         before.emplace_back(round, round->id);
@@ -96,7 +97,7 @@ bool AnswerLog::RecordAll(const std::vector<std::pair<ProgressRound*, Answer>>& 
         }
     }
     if (!d.commit()) {
-        sql_.Fail(QStringLiteral("cannot commit"), d.lastError());
+        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
         d.rollback();
         for (const auto& [r, id] : before) r->id = id;
         return false;
@@ -108,7 +109,7 @@ AnswerLog::Written AnswerLog::Write(ProgressRound& round, const Answer& answer, 
     const QString at = StoreTimeText(answer.time);
     const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
-        sql_.Fail(QStringLiteral("cannot record"), q);
+        sql_.Fail(QCoreApplication::translate("progress", "cannot record"), q);
         return Written::Failed;
     };
     // A second write of one answer (its first commit's outcome unknown) keeps the first.

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/outbox.h"
 
+#include "progress/answerrow.h"
 #include "progress/answeruid.h"
 #include "progress/learnername.h"
-#include "progress/answerrow.h"
 #include "progress/progressstore.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -59,7 +60,7 @@ bool Outbox::Open(QString* error) {
     if (open_) return true;
     // The progress store makes the file; opening it here first would make an empty one.
     if (!QFileInfo::exists(path_)) {
-        *error = QStringLiteral("%1 is not there yet").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not there yet").arg(path_);
         return false;
     }
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
@@ -82,14 +83,14 @@ bool Outbox::Open(QString* error) {
         QSqlQuery version(d);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
             version.value(0).toInt() != ProgressStore::kSchemaVersion) {
-            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            *error = QCoreApplication::translate("classserver", "%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
             version.finish();
             d.close();
             return false;
         }
     }
     if (!d.tables().contains(QStringLiteral("answer"))) {
-        *error = QStringLiteral("%1 is not a progress store").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
     if (!d.transaction()) {

@@ -5,15 +5,17 @@
 #include "progress/storesql.h"
 #include "progress/timetext.h"
 
+#include <QHash>
+#include <QSqlError>
+
 namespace ws {
 
 namespace {
 
 // The rows, column 0 the answer's time and column 2 its outcome code: a row whose time
 // cannot be read is passed over; eight codes, so each is looked up once, not per row.
-template <typename MakeRow>
-std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
-    std::vector<WordAnswer> rows;
+template <typename MakeRow, typename Sink>
+void EachHistoryRow(QSqlQuery& q, MakeRow makeRow, Sink sink) {
     QString lastCode;
     Outcome lastOutcome = Outcome::Wrong;
     while (q.next()) {
@@ -24,8 +26,14 @@ std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
             lastCode = code;
             lastOutcome = OutcomeFromCode(code).value_or(Outcome::Wrong);
         }
-        rows.push_back(makeRow(*at, lastOutcome));
+        sink(makeRow(*at, lastOutcome));
     }
+}
+
+template <typename MakeRow>
+std::vector<WordAnswer> HistoryRows(QSqlQuery& q, MakeRow makeRow) {
+    std::vector<WordAnswer> rows;
+    EachHistoryRow(q, makeRow, [&rows](WordAnswer&& a) { rows.push_back(std::move(a)); });
     return rows;
 }
 
@@ -74,18 +82,38 @@ std::vector<WordAnswer> ReviewReads::LearnerHistory(qint64 learner, qint64 after
     });
 }
 
-qint64 ReviewReads::LearnerAnswerCount(qint64 learner) const {
-    QSqlQuery q = sql_.Select(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN study_round r"
-                                             " ON r.id = a.round_id WHERE r.learner_id = ?"),
-                              {learners_.Id(learner)});
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
+qint64 ReviewReads::LearnerAnswerCount(qint64 learner) const { return learners_.AnswerCount(learner); }
 
 qint64 ReviewReads::LearnerLastAnswerId(qint64 learner) const {
     QSqlQuery q = sql_.Select(QStringLiteral("SELECT MAX(a.id) FROM answer a JOIN study_round r"
                                              " ON r.id = a.round_id WHERE r.learner_id = ?"),
                               {learners_.Id(learner)});
     return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+bool ReviewReads::EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const {
+    if (!sql_.IsOpen()) return false;
+    QSqlQuery q = sql_.Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome,"
+                                             " r.learner_id, l.name, a.id, a.chinese, r.pack,"
+                                             " r.book, r.unit, a.section FROM answer a"
+                                             " JOIN study_round r ON r.id = a.round_id"
+                                             " JOIN learner l ON l.id = r.learner_id"
+                                             " ORDER BY a.answered_at, a.id"));
+    if (!q.isActive()) return false;
+    // The learners are few: each name is one shared string, not a copy per row.
+    QHash<qint64, QString> names;
+    EachHistoryRow(
+        q,
+        [&](qint64 at, Outcome outcome) {
+            const qint64 learner = q.value(3).toLongLong();
+            auto name = names.constFind(learner);
+            if (name == names.cend()) name = names.insert(learner, q.value(4).toString());
+            return WordAnswer{*name, q.value(1).toString(), at, outcome, learner, QString(),
+                              q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
+                              q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()};
+        },
+        visit);
+    return q.lastError().type() == QSqlError::NoError;
 }
 
 std::vector<WordAnswer> ReviewReads::WordAnswers(const QString& learner) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 namespace ws {
@@ -41,6 +42,9 @@ public:
     qint64 LearnerLastAnswerId(qint64 learner) const;  // 0 with no answer
     // Every answer of every unit; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
+    // The same for every learner, one at a time as they are read (no `uid`), so a reader
+    // that folds them holds none: false when the read failed.
+    bool EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const;
 
 private:
     // The answers with their learners that `where` (a WHERE clause or nothing) picks.

@@ -4,11 +4,15 @@
 #include "progress/answer.h"
 #include "progress/answeruid.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace ws::sqliteschema {
@@ -141,16 +145,16 @@ bool From1(Step& c, const QString& pack) {
         QSqlQuery q(c.db);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id")))
-            return c.Fail(QStringLiteral("answer ids"), q.lastError());
+            return c.Fail(QCoreApplication::translate("progress", "answer ids"), q.lastError());
         while (q.next()) answers.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
     QSqlQuery u(c.db);
     if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?")))
-        return c.Fail(QStringLiteral("answer ids"), u.lastError());
+        return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     for (const auto& [id, at] : answers) {
         u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
         u.addBindValue(id);
-        if (!u.exec()) return c.Fail(QStringLiteral("answer ids"), u.lastError());
+        if (!u.exec()) return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     }
     return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
 }
@@ -205,12 +209,61 @@ QStringList TablesOf(int version) {
 
 QStringList OldLogTables() { return {QStringLiteral("answers")}; }
 
+namespace {
+
+QStringList ColumnsOf(const QSqlDatabase& db, const QString& table) {
+    QStringList columns;
+    const QSqlRecord record = db.record(table);
+    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+    return columns;
+}
+
+// Each table's columns at `version`, made by the version's own statements in a database in
+// memory, so the check cannot drift from the schema.
+QHash<QString, QStringList> ShapeOf(int version) {
+    static std::mutex lock;
+    static QHash<int, QHash<QString, QStringList>> shapes;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (const auto it = shapes.constFind(version); it != shapes.cend()) return *it;
+    QHash<QString, QStringList> shape;
+    const QString name = QStringLiteral("ws_progress_shape_%1").arg(version);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(QStringLiteral(":memory:"));
+        if (d.open()) {
+            QSqlQuery q(d);
+            const std::pair<const char* const*, const char* const*> steps[] = {
+                {std::begin(kVersion1), std::end(kVersion1)},
+                {std::begin(kVersion2), std::end(kVersion2)},
+                {std::begin(kVersion3), std::end(kVersion3)}};
+            for (int v = 0; v < version && v < int(std::size(steps)); ++v)
+                for (auto sql = steps[v].first; sql != steps[v].second; ++sql)
+                    q.exec(QString::fromLatin1(*sql));
+            for (const QString& t : UserTables(d)) shape.insert(t, ColumnsOf(d, t));
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    shapes.insert(version, shape);
+    return shape;
+}
+
+}  // namespace
+
 bool TablesMatch(const QSqlDatabase& db, int version) {
     QStringList tables = UserTables(db);
     if (version > 0) {
         // The class's queue of unsent answers lives in the store's file beside its tables.
         tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sync_")); });
-        return tables == TablesOf(version);
+        if (tables != TablesOf(version)) return false;
+        // Whole: every column the version's tables have (a later build may add more).
+        const QHash<QString, QStringList> shape = ShapeOf(version);
+        for (const QString& t : tables) {
+            const QStringList have = ColumnsOf(db, t);
+            for (const QString& column : shape.value(t))
+                if (!have.contains(column)) return false;
+        }
+        return true;
     }
     if (tables.isEmpty()) return true;
     if (tables != OldLogTables()) return false;
@@ -255,7 +308,7 @@ bool Upgrade(Step& step, int version, const QString& pack) {
     case 3:
         return From3(step);
     default:
-        return step.Fail(QStringLiteral("no upgrade from version %1").arg(version), {});
+        return step.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version), {});
     }
 }
 

@@ -25,8 +25,8 @@ struct Step {
 // (no table) or the answers log of the builds before the schema had a version.
 QStringList TablesOf(int version);
 QStringList OldLogTables();
-// True when the tables of `db` are those of `version`: SQLite's own tables and, from
-// version 1, the class sync queue's (`sync_…`) aside.
+// True when the tables of `db` are those of `version`, each with every column the version
+// gives it: SQLite's own tables and, from version 1, the class sync queue's (`sync_…`) aside.
 bool TablesMatch(const QSqlDatabase& db, int version);
 
 // From `version` to the next. `pack`: where the answers of a version-1 file were given.

@@ -3,13 +3,9 @@
 
 #include "progress/learnerlist.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
+#include "report/practisewords.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
-
-#include <QHash>
-
-#include <algorithm>
-#include <climits>
 
 namespace ws {
 
@@ -46,18 +42,13 @@ void ReportBuilder::Choose(ReportContent& content, int row) const {
     content.chosen = row;
     const UnitProgress& u = content.units[static_cast<size_t>(row)];
     content.history = store_->report().History(u.book, u.unit, u.pack, learner_);
-    content.practise = store_->report().WordsToPractise(u.book, u.unit, u.pack, learner_);
-    SortByRecall(content.practise);
-}
-
-void ReportBuilder::SortByRecall(std::vector<PractiseWord>& words) const {
-    if (!review_) return;
-    QHash<QString, double> chance;
-    for (const ReviewPlan::Entry& e : review_->Weakest(INT_MAX))
-        chance.insert(WordKey(e.word->english), e.retrievability);
-    std::stable_sort(words.begin(), words.end(), [&](const PractiseWord& a, const PractiseWord& b) {
-        return chance.value(WordKey(a.english), 1.0) < chance.value(WordKey(b.english), 1.0);
-    });
+    const std::vector<PractiseWord> misses =
+        store_->report().WordsToPractise(u.book, u.unit, u.pack, learner_);
+    // The review's spelling due joins the misses, the likeliest forgotten first.
+    content.practise = review_ ? WordsToSpellAgain(misses, *review_, u.book, u.unit) : PlainRows(misses);
+    content.recognised =
+        review_ ? RecognisedText(RecognisedNotSpelt(*review_, u.book, u.unit)) : QString();
+    content.dueElsewhere = review_ && content.practise.empty() ? review_->DueCount() : 0;
 }
 
 }  // namespace ws

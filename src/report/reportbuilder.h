@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the score report holds for one learner: the unit table's figures, the chosen unit's
-// rounds and words to practise (the likeliest forgotten first), today's review figures. The
+// rounds and words to practise (with the review's: the likeliest forgotten spelling first)
+// and those recognised but not yet spelt, today's review figures. The
 // window shows it and the printer prints it; this reads the store and the review's plan.
 
 #include "report/reportexport.h"
@@ -28,8 +29,6 @@ public:
     qint64 learner() const { return learner_; }
 
 private:
-    void SortByRecall(std::vector<PractiseWord>& words) const;
-
     const ProgressStore* store_;
     qint64 learner_;
     const ReviewPlan* review_;

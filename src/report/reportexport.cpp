@@ -21,7 +21,12 @@ namespace {
 
 }  // namespace
 
-QString NothingToPractiseText() { return QStringLiteral("没有需要多练习的单词"); }
+QString NothingToPractiseText(int dueElsewhere) {
+    // Beside a review count above nought, "nothing to practise" would contradict it.
+    if (dueElsewhere > 0)
+        return QStringLiteral("这个单元的单词都记住了，今日复习还有 %1 个别的单元的单词").arg(dueElsewhere);
+    return QStringLiteral("没有需要多练习的单词");
+}
 
 QString ReportHeading(const ReportContent& content) {
     const QDateTime printed = content.printed.isValid() ? content.printed : QDateTime::currentDateTimeUtc();
@@ -125,14 +130,14 @@ bool PrintReport(QPrinter& printer, const ReportContent& content) {
         p.setFont(body);
         y += line;
         if (content.practise.empty()) {
-            p.drawText(QPointF(0, y + fm.ascent()), NothingToPractiseText());
+            p.drawText(QPointF(0, y + fm.ascent()), NothingToPractiseText(content.dueElsewhere));
             y += line;
         }
         // A long phrase or meaning wraps within its column, never over the next one.
         const qreal starts[] = {0, page.width() * 0.35, page.width() * 0.75, page.width()};
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        for (const PractiseWord& w : content.practise) {
-            const QString cells[] = {w.english, w.chinese, OutcomeName(w.outcome)};
+        for (const PractiseRow& row : content.practise) {
+            const QString cells[] = {row.word.english, row.word.chinese, PractiseNote(row)};
             qreal height = line;
             for (int i = 0; i < 3; ++i) {
                 const QRectF room(starts[i], 0, starts[i + 1] - starts[i] - gap, page.height());
@@ -143,6 +148,14 @@ bool PrintReport(QPrinter& printer, const ReportContent& content) {
             for (int i = 0; i < 3; ++i)
                 p.drawText(QRectF(starts[i], y, starts[i + 1] - starts[i] - gap, height), flags,
                            cells[i]);
+            y += height;
+        }
+        if (!content.recognised.isEmpty()) {
+            const QRectF room(0, 0, page.width(), page.height());
+            const qreal height = fm.boundingRect(room, flags, content.recognised).height();
+            newPageIfNeeded(height + line);
+            y += line * 0.5;
+            p.drawText(QRectF(0, y, page.width(), height), flags, content.recognised);
             y += height;
         }
     }

@@ -7,6 +7,7 @@
 #include "progress/answerlog.h"
 #include "progress/progressstore.h"
 #include "progress/reportreads.h"
+#include "report/practisewords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,7 +38,9 @@ struct ReportContent {
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
-    std::vector<PractiseWord> practise;  // the likeliest forgotten first, where a review says
+    std::vector<PractiseRow> practise;  // the likeliest forgotten spelling first, where a review says
+    QString recognised;  // RecognisedText of the unit, or empty
+    int dueElsewhere = 0;  // the review's due count, when the unit has nothing to practise
     std::optional<ReviewFigures> review;  // absent: no review this run
 };
 
@@ -47,8 +50,9 @@ bool PrintReport(QPrinter& printer, const ReportContent& content);
 bool WriteReportPdf(const QString& path, const ReportContent& content);
 // The line under the title: the learner, the pack and the date printed.
 QString ReportHeading(const ReportContent& content);
-// What the report says when no word of the unit needs practising.
-QString NothingToPractiseText();
+// What the report says when no word of the unit needs practising, `dueElsewhere` the review's
+// due words (all of other units then).
+QString NothingToPractiseText(int dueElsewhere = 0);
 // `percent`, when given, follows the writing (0..100); another thread may read it.
 bool WriteAnswersCsv(const QString& path, const std::vector<AnswerRow>& answers,
                      std::atomic<int>* percent = nullptr);

@@ -6,8 +6,10 @@
 #include "controls/twips.h"
 #include "platform/services.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "report/duechart.h"
 #include "report/learnermanager.h"
+#include "report/practisewords.h"
 #include "report/reportfigures.h"
 #include "report/reportwidgets.h"
 #include "report/scorechart.h"
@@ -36,8 +38,9 @@ namespace ws {
 namespace {
 
 // The report's tables fill their width and need no row numbers.
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    QTableWidget* t = MakeReportTable(parent, name, columns);
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& title,
+                        const QStringList& columns) {
+    QTableWidget* t = MakeReportTable(parent, name, title, columns);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
@@ -66,7 +69,7 @@ ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
     lblEmpty->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblEmpty);
 
-    tblUnits = MakeTable(this, "tblUnits", UnitColumns());
+    tblUnits = MakeTable(this, "tblUnits", QStringLiteral("各单元的成绩"), UnitColumns());
     layout->addWidget(tblUnits, 3);
 
     auto* reviewRow = new QHBoxLayout;
@@ -91,7 +94,7 @@ ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
     layout->addWidget(lblChartTitle);
     chtScores = new ScoreChart(this);
     layout->addWidget(chtScores, 4);
-    tblPractise = MakeTable(this, "tblPractise",
+    tblPractise = MakeTable(this, "tblPractise", QStringLiteral("需要多练习的单词"),
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);
@@ -99,6 +102,11 @@ ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
     lblNoPractise->setObjectName("lblNoPractise");
     lblNoPractise->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblNoPractise, 2);
+    lblRecognised = new QLabel(this);
+    lblRecognised->setObjectName("lblRecognised");
+    lblRecognised->setWordWrap(true);
+    lblRecognised->setVisible(false);
+    layout->addWidget(lblRecognised);
 
     auto* buttons = new QHBoxLayout;
     // The class server's quiet mark, shown only on a computer that is in a class.
@@ -162,6 +170,7 @@ void ScoreReport::Show(ReportBuilder builder) {
     for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
         w->setVisible(!empty && content_.review.has_value());
     lblNoPractise->setVisible(false);
+    lblRecognised->setVisible(false);
     if (empty) {
         resize(520, 160);
         return;
@@ -185,9 +194,12 @@ void ScoreReport::ShowChosenUnit() {
     tblPractise->setVisible(!content_.practise.empty());
     lblNoPractise->setVisible(content_.practise.empty());
     for (size_t i = 0; i < content_.practise.size(); ++i) {
-        const PractiseWord& w = content_.practise[i];
-        FillRow(tblPractise, static_cast<int>(i), {w.english, w.chinese, OutcomeName(w.outcome)});
+        const PractiseRow& row = content_.practise[i];
+        FillRow(tblPractise, static_cast<int>(i), {row.word.english, row.word.chinese, PractiseNote(row)});
     }
+    lblNoPractise->setText(NothingToPractiseText(content_.dueElsewhere));
+    lblRecognised->setText(content_.recognised);
+    lblRecognised->setVisible(!content_.recognised.isEmpty());
 }
 
 void ScoreReport::OfferLearners(LearnerList& learners, Session& session,

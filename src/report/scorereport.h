@@ -67,6 +67,7 @@ public:
     QLabel* lblChartTitle = nullptr;
     QTableWidget* tblPractise = nullptr;
     QLabel* lblNoPractise = nullptr;
+    QLabel* lblRecognised = nullptr;  // the unit's words recognised but not yet spelt
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -26,20 +27,30 @@ struct WordPlace {
 struct LearnerWord {
     QString learner;  // the name
     QString english;  // as last answered
-    WordMemory memory;
+    WordMemory spelling;     // dictation and review answers
+    WordMemory recognition;  // unit test and game answers
     QHash<QString, WordPlace> places;  // by pack ("" the sample pack)
+
+    const WordMemory& memory(MemoryKind kind) const {
+        return kind == MemoryKind::Spelling ? spelling : recognition;
+    }
 };
 
 // The words as answers are added, one word per learner and word key. The answers come oldest
 // first; later reads add only what was written since.
 class WordBook {
 public:
-    void Add(const WordAnswer& answer, LocalDays& days);
+    // An answer stamped after `nowMsecs` (a clock set ahead) counts as given then.
+    void Add(const WordAnswer& answer, LocalDays& days,
+             qint64 nowMsecs = std::numeric_limits<qint64>::max());
+    // The latest answer either memory of the word holds, as the book keys it; none: -1.
+    qint64 LastMSecsOf(const WordAnswer& answer);
     void Clear();
     // The cache's form of the words, and back: a book restored and then given the later
-    // answers holds what one given every answer holds.
+    // answers holds what one given every answer holds. Restore takes nothing and says false
+    // when a row is not of this form (kept by an older build).
     std::vector<StoredMemory> Stored() const;
-    void Restore(qint64 learnerId, const QString& learner, const std::vector<StoredMemory>& words);
+    bool Restore(qint64 learnerId, const QString& learner, const std::vector<StoredMemory>& words);
     const std::vector<LearnerWord>& words() const { return words_; }  // in first-answer order
     std::vector<LearnerWord> Sorted() const;                         // by learner, then word
 
@@ -53,9 +64,11 @@ private:
     std::vector<QString> numberedKeys_;  // and back
     std::vector<int> wordKeys_;          // each word's key number, as words_
     int KeyNumber(const QString& key);
+    int KeyOf(const QString& english);  // -1: no key
 };
 
 // Ordered by learner, then word. `answers` oldest first, as the store reads them.
-std::vector<LearnerWord> LearnerWords(const std::vector<WordAnswer>& answers, LocalDays& days);
+std::vector<LearnerWord> LearnerWords(const std::vector<WordAnswer>& answers, LocalDays& days,
+                                      qint64 nowMsecs = std::numeric_limits<qint64>::max());
 
 }  // namespace ws

@@ -23,12 +23,16 @@ TodaysReview::~TodaysReview() {
     if (preload_.valid()) preload_.wait();
 }
 
-void TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days) {
+bool TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days,
+                            qint64 nowMsecs) {
+    bool inOrder = true;
     for (const WordAnswer& a : answers) {
-        read.book.Add(a, days);
+        if (inOrder && std::min(a.msecs, nowMsecs) < read.book.LastMSecsOf(a)) inOrder = false;
+        read.book.Add(a, days, nowMsecs);
         read.lastId = std::max(read.lastId, a.id);
     }
     read.count += static_cast<qint64>(answers.size());
+    return inOrder;
 }
 
 bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDays& days) {
@@ -37,7 +41,7 @@ bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDa
     if (!m || m->lastAnswerId <= 0 || m->zone != QString::fromUtf8(days.zone().id()) ||
         store.review().LearnerLastAnswerId(read.learner) < m->lastAnswerId)
         return false;
-    read.book.Restore(read.learner, m->learner, m->words);
+    if (!read.book.Restore(read.learner, m->learner, m->words)) return false;
     read.lastId = read.storedId = m->lastAnswerId;
     read.count = m->answers;
     return true;
@@ -46,15 +50,20 @@ bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDa
 void TodaysReview::Preload(const QString& storePath) {
     if (preload_.valid() || read_.lastId > 0) return;
     const qint64 learner = session_.learner();
-    preload_ = std::async(std::launch::async, [storePath, learner] {
+    const qint64 now = now_().toMSecsSinceEpoch();
+    preload_ = std::async(std::launch::async, [storePath, learner, now] {
         auto read = std::make_unique<Read>();
         // A connection of this thread's own, read-only; it closes before the thread ends.
         ProgressStore store(storePath);
         if (!store.OpenReadOnly()) return read;
         read->learner = learner > 0 ? learner : store.learners().First();
         LocalDays days;
-        Restore(*read, store, days);
-        ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days);
+        const bool restored = Restore(*read, store, days);
+        if (!ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days, now) &&
+            restored) {
+            *read = Read{read->learner, {}, 0, 0};
+            ReadInto(*read, store.review().LearnerHistory(read->learner), days, now);
+        }
         return read;
     });
 }
@@ -72,14 +81,15 @@ const ReviewPlan& TodaysReview::Refresh() {
     } else {
         const qint64 learner = session_.learner() > 0 ? session_.learner() : store->learners().First();
         if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        const qint64 now = now_().toMSecsSinceEpoch();
         if (read_.lastId == 0) Restore(read_, *store, days_);
         const bool whole = read_.lastId == 0;
-        ReadInto(read_, store->review().LearnerHistory(learner, read_.lastId), days_);
-        // Answers removed (a learner's records), or a read that failed: all again. A read of
-        // everything just made has nothing to compare against.
-        if (!whole && store->review().LearnerAnswerCount(learner) != read_.count) {
+        const bool inOrder = ReadInto(read_, store->review().LearnerHistory(learner, read_.lastId), days_, now);
+        // Answers removed (a learner's records), one older than those folded, or a read that
+        // failed: all again. A read of everything just made has nothing to compare against.
+        if (!whole && (!inOrder || store->review().LearnerAnswerCount(learner) != read_.count)) {
             read_ = Read{learner, {}, 0, 0};
-            ReadInto(read_, store->review().LearnerHistory(learner), days_);
+            ReadInto(read_, store->review().LearnerHistory(learner), days_, now);
         }
         // Once a run: later answers are folded here and join the cache at the next run's
         // first read. A cache that cannot be written only makes that read longer.

@@ -45,7 +45,10 @@ private:
         qint64 storedId = 0;  // the last answer the store's cache holds folded
         bool stored = false;  // the cache was brought up to date this run
     };
-    static void ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days);
+    // False when an answer is older than one already folded of its word (another copy of the
+    // program, a clock set back): that word's memory then needs its answers in time order.
+    static bool ReadInto(Read& read, const std::vector<WordAnswer>& answers, LocalDays& days,
+                         qint64 nowMsecs);
     // The store's cache of the learner's words, when it can be trusted for `days`.
     static bool Restore(Read& read, const ProgressStore& store, const LocalDays& days);
 

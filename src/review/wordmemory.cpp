@@ -22,6 +22,26 @@ Rating RatingOf(Outcome outcome) {
     return Rating::Good;
 }
 
+MemoryKind MemoryOf(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::RightFirst:
+    case Outcome::RightSecond:
+    case Outcome::Missed:
+        return MemoryKind::Spelling;
+    case Outcome::Right:
+    case Outcome::Wrong:
+    case Outcome::NotKnown:
+    case Outcome::Solved:
+    case Outcome::SolvedWithHint:
+        break;
+    }
+    return MemoryKind::Recognition;
+}
+
+QString MemoryCode(MemoryKind kind) {
+    return kind == MemoryKind::Spelling ? QStringLiteral("spelling") : QStringLiteral("recognition");
+}
+
 void WordMemory::Add(Rating rating, const QDateTime& time, QDate day) {
     const int elapsed = state_ ? std::max<qint64>(0, lastDay_.daysTo(day)) : 0;
     const ReviewStep step = NextReview(state_, rating, elapsed);

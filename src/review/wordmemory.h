@@ -16,6 +16,12 @@ namespace ws {
 // Again for a miss, Hard for a word found at the second try or with the hint, Good otherwise.
 Rating RatingOf(Outcome outcome);
 
+// Spelling a word and recognising it are two skills with their own memory: spelling is
+// what dictation and the review ask, recognition what the unit test and the game ask.
+enum class MemoryKind { Spelling, Recognition };
+MemoryKind MemoryOf(Outcome outcome);
+QString MemoryCode(MemoryKind kind);  // "spelling", "recognition"
+
 class WordMemory {
 public:
     // `time` in UTC, `day` the calendar day it fell on where the child lives. Answers come in

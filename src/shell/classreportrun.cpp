@@ -5,6 +5,7 @@
 #include "classserver/serverconfig.h"
 #include "classserver/servertexts.h"
 #include "controls/dialogs.h"
+#include "platform/programtranslations.h"
 #include "progress/progressstore.h"
 #include "report/classreportwindow.h"
 #include "report/scorereport.h"
@@ -53,6 +54,8 @@ void ShowLearner(ClassReportReader& reader, const ClassLearnerRow& row, QWidget*
 
 int RunClassReport(int argc, char** argv) {
     WordStudyApplication app(argc, argv);
+    const ProgramTranslations translations({QString::fromLatin1(ProgramTranslations::kCatalog)},
+                                           ProgramTranslations::When::Always);
     InstallFontSubstitutions();
     QString error;
     const std::optional<ServerConfig> config = ServerConfig::LoadDefault(&error);

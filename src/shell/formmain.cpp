@@ -84,6 +84,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
                                     kNavy);
     lblMyWebName->SetMarkedClickable(true);
     lblMyWeb->SetMarkedClickable(true);
+    lblMyWeb->setAccessibleName(QStringLiteral("青禾教育软件的网站"));
     connect(lblMyWebName, &ClickableLabel::clicked, this, &FormMain::lblMyWebName_Click);
     connect(lblMyWeb, &ClickableLabel::clicked, this, &FormMain::lblMyWeb_Click);
     connect(lblAD, &ClickableLabel::pointerMoved, this, &FormMain::lblAD_MouseMove);
@@ -195,6 +196,10 @@ WordWrite* FormMain::MakeWordWrite() {
     auto* panel = new WordWrite(deps_.db, deps_.sound, deps_.folder, deps_.crypto,
                                 *deps_.progress, deps_.services, MainFrame);
     panel->onExit = [this] { cmdReadWord_Click(); };
+    panel->onReviewShown = [this](bool shown) {
+        reviewBanner_ = shown;
+        ShowBookUnit();
+    };
     panel->SetReview(deps_.review);
     panel->hide();
     return panel;
@@ -284,7 +289,9 @@ QString FormMain::PackName() const {
 
 void FormMain::ShowBookUnit() {
     const QString pack = PackName();
-    const QString unit = QStringLiteral(" · ") + UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit);
+    // The review asks words of any unit: naming the open one would mislead.
+    const QString unit = QStringLiteral(" · ") + (reviewBanner_ ? QStringLiteral("今日复习")
+                                                                : UnitName(deps_.db.CurrentBook, deps_.db.CurrentUnit));
     // A long name gives way; the unit is always read whole.
     const QFontMetrics fm = lblBookUnit->fontMetrics();
     const int room = std::max(0, lblBookUnit->width() - fm.horizontalAdvance(unit));

@@ -117,6 +117,7 @@ private:
     QString PackName() const;
 
     FormMainDeps deps_;
+    bool reviewBanner_ = false;  // today's review is the panel in front
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<ChooserFlow> chooser_;
     std::unique_ptr<ProgressRecorder> noProgress_;

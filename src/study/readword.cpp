@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/readword.h"
 
+#include "controls/pngasset.h"
 #include "controls/captionfit.h"
 
 #include "controls/clickablelabel.h"
@@ -150,11 +151,12 @@ void ReadWord::LoadPic() {
     QImage fallback;
     bool fallbackRead = false;
     const auto picture = [&](const QString& english) {
-        QImage own = QImage::fromData(ReadWordPicture(folder_, db_.crypto(), english));
+        QImage own =
+            WordPictureImage(ReadWordPicture(folder_, db_.crypto(), english));
         if (!own.isNull()) return own;
         if (!std::exchange(fallbackRead, true))
-            fallback = QImage::fromData(ReadWordPicture(
-                folder_, db_.crypto(), QString::fromLatin1(ModuleDB2::kDefaultPicture)));
+            fallback = WordPictureImage(
+                ReadWordPicture(folder_, db_.crypto(), QString::fromLatin1(ModuleDB2::kDefaultPicture)));
         return fallback;
     };
     const QImage currentPicture = picture(db_.CurrentEnglish);
@@ -386,5 +388,9 @@ bool ReadWord::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReadWord::FocusReader() { Picture1->setFocus(Qt::OtherFocusReason); }
+
+void ReadWord::KeepKeyboardFocus(bool keyed) {
+    if (!keyed) FocusReader();
+}
 
 }  // namespace ws

@@ -39,7 +39,7 @@ class ComputersRole : public ::testing::TestWithParam<Forbidden> {};
 
 // What a class's computer must not do, each refused by the server itself.
 TEST_P(ComputersRole, IsRefused) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a2"), 1);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a3"), 2);
@@ -125,7 +125,7 @@ TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
 }
 
 TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     const QString db = QStringLiteral("t_upgrade_once");
     ASSERT_TRUE(server->CreateDatabase(db));
     server->WritePassFile({QString::fromLatin1(test::PgServer::kOwner)}, QStringLiteral("rig-pw"));
@@ -276,7 +276,7 @@ TEST(InitServer, ATeacherReadsItsOwnClassUnlessMadeForTheSchool) {
 // Class and role names come from the administrator's command line: each must arrive as the
 // very name, never as SQL.
 TEST(InitServer, TakesHostileNamesAsNames) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     QSqlDatabase owner = rig.Connect(QString::fromLatin1(test::PgServer::kOwner));

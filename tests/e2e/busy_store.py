@@ -16,16 +16,27 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
-from walk import close, find_window, shot  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_made_store, walk_args  # noqa: E402
+from walk import close, find_window, shot, until, window_settled  # noqa: E402
 from hidden_panel import origin, three_test_answers  # noqa: E402
 
-HOLD_SECONDS = 6
+HOLD_SECONDS = 10
 
 
 def visible(name):
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                           capture_output=True, text=True).stdout.split()
+
+
+def answer_count(store):
+    try:
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True, timeout=5)
+        try:
+            return db.execute("SELECT COUNT(*) FROM answer").fetchone()[0]
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return 0
 
 
 def run(args):
@@ -35,24 +46,26 @@ def run(args):
         holder = None
         try:
             win = find_window("^蓝桔英语单词听读$")
-            wait_for_store(store)
-            time.sleep(1)
-            holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE, text=True)
+            wait_for_made_store(store)
+            window_settled(win, "the main window with its first word")
+            holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE,
+                                      stdout=subprocess.PIPE, text=True)
             holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n")
             holder.stdin.flush()
+            assert holder.stdout.readline().strip() == "held", "sqlite3 did not take the lock"
             held_at = time.time()
-            time.sleep(0.5)
 
             wx, wy = origin(win)
             three_test_answers(wx, wy)
             assert time.time() - held_at < HOLD_SECONDS, "the answers took longer than the lock"
             shot(os.path.join(args.shots, "busy_store.png"))
             assert not visible("^蓝桔英语$"), "a message box came while the store was busy"
+            # The other program keeps its lock for its own while, whatever the clicks took.
             time.sleep(max(0.0, HOLD_SECONDS - (time.time() - held_at)))
             holder.stdin.write("ROLLBACK;\n.quit\n")
             holder.stdin.close()
             holder.wait(timeout=10)
-            time.sleep(1.5)  # the next retry writes what waited
+            until(lambda: answer_count(store) == 3, "the three answers written after the lock")
             assert not visible("^蓝桔英语$"), "a message box came after the lock was gone"
             close(win)
             rc = proc.wait(timeout=30)

@@ -103,15 +103,14 @@ TEST_F(ReviewSessionTest, TheDueWordsAreAskedMostOverdueFirstAndEachAnswerKeptOn
 }
 
 TEST_F(ReviewSessionTest, WithNothingDueItSaysWhenTheNextWordsAre) {
-    now_ = QDateTime(QDate(2026, 11, 30), QTime(12, 0), Qt::UTC);  // before every answer
+    // Noon on the 1st, after apple's answer and before the others: those, stamped ahead of
+    // the clock, count as given now (ice cream's miss back tomorrow, T-shirt the day after).
+    now_ = QDateTime(QDate(2026, 12, 1), QTime(13, 0), Qt::UTC);
     QTest::mouseClick(panel->cmdReview, Qt::LeftButton);
     EXPECT_FALSE(panel->reviewing());
     ASSERT_EQ(rig.prompter.asked.size(), 1u);
     EXPECT_EQ(rig.prompter.asked[0].title, QStringLiteral("今日复习"));
-    EXPECT_EQ(rig.prompter.asked[0].text, QStringLiteral("12月3日有 1 个单词要复习"));
-    now_ = QDateTime(QDate(2026, 12, 2), QTime(12, 0), Qt::UTC);
-    QTest::mouseClick(panel->cmdReview, Qt::LeftButton);
-    EXPECT_EQ(rig.prompter.asked.back().text, QStringLiteral("明天有 1 个单词要复习"));
+    EXPECT_EQ(rig.prompter.asked[0].text, QStringLiteral("明天有 1 个单词要复习"));
     EXPECT_EQ(recorder->store()->log().AnswerCount(), 3);
 }
 

@@ -238,6 +238,33 @@ void MakeForeign(const QString& path, int version) {
     QSqlDatabase::removeDatabase("foreign");
 }
 
+// A version-1 store's tables, its answers lacking `column`.
+void MakeVersion1Without(const QString& path, const char* column) {
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "partial");
+        d.setDatabaseName(path);
+        ASSERT_TRUE(d.open());
+        QSqlQuery q(d);
+        QStringList answer = {"id INTEGER PRIMARY KEY", "round_id INTEGER NOT NULL",
+                              "answered_at TEXT NOT NULL", "section INTEGER NOT NULL",
+                              "english TEXT NOT NULL", "chinese TEXT NOT NULL",
+                              "outcome TEXT NOT NULL", "seconds_left INTEGER",
+                              "familiar INTEGER NOT NULL"};
+        answer.removeIf([column](const QString& c) { return c.startsWith(column); });
+        for (const QString& sql :
+             {QStringLiteral("CREATE TABLE activity (code TEXT PRIMARY KEY)"),
+              QStringLiteral("CREATE TABLE outcome (code TEXT PRIMARY KEY, activity TEXT)"),
+              QStringLiteral("CREATE TABLE study_round (id INTEGER PRIMARY KEY, activity TEXT,"
+                             " book INTEGER, unit INTEGER, word_count INTEGER, started_at TEXT,"
+                             " last_at TEXT, answered INTEGER, firsts INTEGER)"),
+              QStringLiteral("CREATE TABLE answer (%1)").arg(answer.join(", ")),
+              QStringLiteral("PRAGMA user_version = 1")})
+            ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("partial");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableStore,
     ::testing::Values(
@@ -289,7 +316,12 @@ INSTANTIATE_TEST_SUITE_P(
         Unusable{"ForeignAtVersion1",
                  [](const QString& p) { MakeForeign(p, 1); }, false, StoreProblem::Foreign},
         Unusable{"ForeignAtVersion0",
-                 [](const QString& p) { MakeForeign(p, 0); }, false, StoreProblem::Foreign}),
+                 [](const QString& p) { MakeForeign(p, 0); }, false, StoreProblem::Foreign},
+        // The tables of version 1 with one column missing: checked whole before the upgrade
+        // or the switch to WAL could change it.
+        Unusable{"Version1WithAColumnMissing",
+                 [](const QString& p) { MakeVersion1Without(p, "seconds_left"); }, false,
+                 StoreProblem::Foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file of the release before the review's cache: the step adds the cache's tables, empty,

@@ -7,7 +7,7 @@
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +150,27 @@ TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
     EXPECT_EQ(report.lblNoPractise->text(), QStringLiteral("没有需要多练习的单词"));
 }
 
+// Tab leaves the tables (the arrows move in them), so every button is reached; each table has
+// a name for a screen reader.
+TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
+    ScoreReport report{ReportBuilder(&store)};
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    report.tblUnits->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+        if (QApplication::focusWidget() == report.tblUnits) break;
+    }
+    for (const char* button : {"cmdPrint", "cmdExport", "cmdClose"})
+        EXPECT_TRUE(reached.contains(button)) << button << ": " << reached.join(' ').toStdString();
+    EXPECT_EQ(reached.last(), "tblUnits") << "round to the start: " << reached.join(' ').toStdString();
+    EXPECT_EQ(report.tblUnits->accessibleName(), QStringLiteral("各单元的成绩"));
+    EXPECT_EQ(report.tblPractise->accessibleName(), QStringLiteral("需要多练习的单词"));
+}
+
 QString Tool(const QString& name, const QStringList& args) {
     QProcess p;
     p.start(QStandardPaths::findExecutable(name), args);
@@ -178,18 +199,56 @@ TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
     EXPECT_EQ(charted, plan.DueWithin(14));
     EXPECT_EQ(report.chtDue->counts()[0], plan.DueCount());
 
-    // Unit 2's three words last answered wrong, in rising chance of recall.
+    // Unit 2's three words last answered wrong and those whose spelling is due, the
+    // likeliest forgotten spelling first, the words never spelt last.
     QHash<QString, double> chance;
     for (const ReviewPlan::Entry& e : plan.Weakest(100)) chance.insert(WordKey(e.word->english), e.retrievability);
-    ASSERT_EQ(report.tblPractise->rowCount(), 3);
-    for (int row = 1; row < 3; ++row)
-        EXPECT_LE(chance.value(report.tblPractise->item(row - 1, 0)->text()),
-                  chance.value(report.tblPractise->item(row, 0)->text()));
+    QStringList due;
+    for (const ReviewPlan::Entry& e : plan.Due(100))
+        if (e.place->unit == 2) due << e.word->english;
+    ASSERT_FALSE(due.isEmpty());
+    QStringList listed;
+    for (int row = 0; row < report.tblPractise->rowCount(); ++row) {
+        const QString english = report.tblPractise->item(row, 0)->text();
+        listed << english;
+        if (row > 0)
+            EXPECT_LE(chance.value(WordKey(report.tblPractise->item(row - 1, 0)->text()), 2.0),
+                      chance.value(WordKey(english), 2.0));
+        if (report.tblPractise->item(row, 2)->text() == QStringLiteral("今天该复习"))
+            EXPECT_TRUE(due.contains(english)) << english.toStdString();
+    }
+    for (const QString& w : due) EXPECT_TRUE(listed.contains(w)) << w.toStdString();
+    for (const char* miss : {"cow", "dog", "pig"}) EXPECT_TRUE(listed.contains(miss)) << miss;
+    EXPECT_EQ(listed.removeDuplicates(), 0);
 
     ASSERT_TRUE(report.cmdReview->isEnabled());
     QTest::mouseClick(report.cmdReview, Qt::LeftButton);
     EXPECT_TRUE(reviewAsked);
     EXPECT_FALSE(report.isVisible());
+}
+
+// Both memories in the report: a unit whose words are all right says so without denying the
+// review's due count, and a meaning recognised but never spelt is named as such.
+TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCount) {
+    Round(Activity::UnitTest, 3, 6, {{"hat", Outcome::Right}, {"ice cream", Outcome::Right}});
+    LocalDays days(QTimeZone("Asia/Shanghai"));
+    const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
+    const ReviewPlan plan(words, QDate(2026, 11, 8));
+    ASSERT_GT(plan.DueCount(), 0);
+    ScoreReport report{ReportBuilder(&store, 0, &plan)};
+    report.show();
+    int unit3 = -1;
+    for (int row = 0; row < report.tblUnits->rowCount(); ++row)
+        if (report.tblUnits->item(row, 0)->text() == QStringLiteral("第1册 第3单元")) unit3 = row;
+    ASSERT_GE(unit3, 0);
+    report.tblUnits->setCurrentCell(unit3, 0);
+    ASSERT_TRUE(report.lblRecognised->isVisible());
+    EXPECT_EQ(report.lblRecognised->text(), QStringLiteral("认识但还不会写：hat、ice cream"));  // ice cream's spelling is due
+    if (report.lblNoPractise->isVisible())
+        EXPECT_FALSE(report.lblNoPractise->text().contains(QStringLiteral("没有")))
+            << report.lblNoPractise->text().toStdString();
+    else
+        EXPECT_GT(report.tblPractise->rowCount(), 0);
 }
 
 // The CSV is written on a thread of its own: the window goes on drawing, shows how far the
@@ -266,7 +325,7 @@ TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
     const QString phrase = QStringLiteral(
         "Would you like to have a cup of hot chocolate with me in the garden this afternoon?");
     const QString meaning = QStringLiteral("今天下午你愿意和我在花园里喝一杯热巧克力吗？我们一起看看花");
-    content.practise = {{phrase, meaning, Outcome::Missed}, {"cat", QStringLiteral("猫"), Outcome::Wrong}};
+    content.practise = PlainRows({{phrase, meaning, Outcome::Missed}, {"cat", QStringLiteral("猫"), Outcome::Wrong}});
     ASSERT_TRUE(WriteReportPdf(pdf, content));
 
     const QString plain = Tool("pdftotext", {pdf, "-"}).simplified();

@@ -4,8 +4,11 @@
 // interval. The logs are given as local wall-clock times in a zone with summer time; the
 // reference, which counts UTC calendar days, gets the same wall-clock times as UTC.
 
+#include "review/learnerwords.h"
 #include "review/localdays.h"
 #include "review/wordmemory.h"
+
+#include "references.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -97,36 +101,51 @@ const QTimeZone& Zone() {
     return zone;
 }
 
+// The reference's states after every review of `logs`; `why` says what is missing when it
+// cannot run (node and ts-fsrs are installed by scripts/deps.sh: their absence fails, see
+// references.h).
+QJsonObject RunReference(const QJsonArray& logs, std::string& why) {
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
+        why = "node is not installed (scripts/deps.sh installs it)";
+        return {};
+    }
+    if (!QFile::exists(QStringLiteral(WS_SOURCE_DIR "/tests/js/node_modules/ts-fsrs/package.json"))) {
+        why = "ts-fsrs is not installed in tests/js (scripts/deps.sh runs npm ci)";
+        return {};
+    }
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("logs.json")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = "cannot write the logs";
+        return {};
+    }
+    file.write(QJsonDocument(QJsonObject{{"logs", logs}}).toJson());
+    file.close();
+    QProcess node;
+    node.start(QStringLiteral("node"),
+               {QStringLiteral(WS_SOURCE_DIR "/tests/js/fsrs.mjs"), file.fileName()});
+    if (!node.waitForFinished(60000) || node.exitCode() != 0) {
+        why = "fsrs.mjs failed: " + node.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+}
+
+QJsonObject ReferenceLog(const QString& name, const std::vector<Review>& reviews) {
+    QJsonArray rows;
+    for (const Review& r : reviews)
+        rows.append(QJsonObject{{"at", r.wall + QStringLiteral(":00Z")},
+                                {"rating", static_cast<int>(r.rating)}});
+    return QJsonObject{{"name", name}, {"reviews", rows}};
+}
+
 class FsrsReference : public ::testing::TestWithParam<Log> {
 protected:
     static void SetUpTestSuite() {
-        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
-            why_ = "node is not installed (scripts/deps.sh installs it)";
-            return;
-        }
-        if (!QFile::exists(QStringLiteral(WS_SOURCE_DIR "/tests/js/node_modules/ts-fsrs/package.json"))) {
-            why_ = "ts-fsrs is not installed in tests/js (scripts/deps.sh runs npm ci)";
-            return;
-        }
         QJsonArray logs;
-        for (const Log& log : AllLogs()) {
-            QJsonArray reviews;
-            for (const Review& r : log.reviews)
-                reviews.append(QJsonObject{{"at", r.wall + QStringLiteral(":00Z")},
-                                           {"rating", static_cast<int>(r.rating)}});
-            logs.append(QJsonObject{{"name", QString::fromStdString(log.name)}, {"reviews", reviews}});
-        }
-        QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("logs.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(QJsonObject{{"logs", logs}}).toJson());
-        file.close();
-        QProcess node;
-        node.start(QStringLiteral("node"),
-                   {QStringLiteral(WS_SOURCE_DIR "/tests/js/fsrs.mjs"), file.fileName()});
-        ASSERT_TRUE(node.waitForFinished(60000));
-        ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
-        reference_ = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+        for (const Log& log : AllLogs())
+            logs.append(ReferenceLog(QString::fromStdString(log.name), log.reviews));
+        reference_ = RunReference(logs, why_);
     }
 
     static inline QJsonObject reference_;
@@ -138,7 +157,7 @@ double RelativeDifference(double a, double b) {
 }
 
 TEST_P(FsrsReference, EveryReviewGivesTheReferenceStateAndInterval) {
-    if (!why_.empty()) GTEST_SKIP() << why_;
+    if (!why_.empty()) return ws::test::MissingReference(why_);
     const Log& log = GetParam();
     const QJsonArray expected = reference_.value(QString::fromStdString(log.name)).toArray();
     ASSERT_EQ(expected.size(), static_cast<qsizetype>(log.reviews.size()));
@@ -162,6 +181,74 @@ TEST_P(FsrsReference, EveryReviewGivesTheReferenceStateAndInterval) {
 
 INSTANTIATE_TEST_SUITE_P(Logs, FsrsReference, ::testing::ValuesIn(AllLogs()),
                          [](const auto& info) { return info.param.name; });
+
+// A word's answers of every activity, in time order: the spelling memory is the reference's
+// state over the dictation and review answers alone, the recognition memory over the unit
+// test's and the game's alone, each with the program's rating of the outcome.
+TEST(FsrsReferencePerMemory, EachMemoryIsTheReferenceOverItsOwnAnswers) {
+    struct Given {
+        const char* wall;
+        Outcome outcome;
+    };
+    const std::vector<std::pair<const char*, std::vector<Given>>> words = {
+        {"MissedSpellingThenMeaning",
+         {{"2026-01-05T08:00", Outcome::Missed}, {"2026-01-05T08:10", Outcome::Right},
+          {"2026-01-07T18:00", Outcome::RightSecond}, {"2026-01-20T08:00", Outcome::Solved},
+          {"2026-02-02T08:00", Outcome::RightFirst}}},
+        {"AcrossSummerTime",
+         {{"2026-03-07T23:30", Outcome::Wrong}, {"2026-03-08T03:30", Outcome::RightFirst},
+          {"2026-03-09T00:30", Outcome::SolvedWithHint}, {"2026-03-12T00:30", Outcome::Missed},
+          {"2026-03-12T09:00", Outcome::NotKnown}, {"2026-03-30T07:00", Outcome::Right},
+          {"2026-11-01T01:30", Outcome::RightFirst}}},
+        {"SpellingOnly", {{"2026-05-01T08:00", Outcome::RightFirst}, {"2026-05-03T08:00", Outcome::Missed}}},
+    };
+    QJsonArray logs;
+    std::vector<WordAnswer> answers;
+    for (const auto& [name, given] : words) {
+        std::vector<Review> perMemory[2];
+        for (const Given& g : given) {
+            perMemory[int(MemoryOf(g.outcome))].push_back({QString::fromLatin1(g.wall), RatingOf(g.outcome)});
+            const QDateTime local = QDateTime::fromString(QString::fromLatin1(g.wall), QStringLiteral("yyyy-MM-ddTHH:mm"));
+            WordAnswer a;
+            a.learner = QStringLiteral("我");
+            a.learnerId = 1;
+            a.english = QString::fromLatin1(name);
+            a.outcome = g.outcome;
+            a.msecs = QDateTime(local.date(), local.time(), Zone()).toMSecsSinceEpoch();
+            answers.push_back(a);
+        }
+        for (MemoryKind kind : {MemoryKind::Spelling, MemoryKind::Recognition})
+            if (!perMemory[int(kind)].empty())
+                logs.append(ReferenceLog(QString::fromLatin1(name) + '/' + MemoryCode(kind),
+                                         perMemory[int(kind)]));
+    }
+    std::sort(answers.begin(), answers.end(),
+              [](const WordAnswer& a, const WordAnswer& b) { return a.msecs < b.msecs; });
+    std::string why;
+    const QJsonObject reference = RunReference(logs, why);
+    if (!why.empty()) return ws::test::MissingReference(why);
+    LocalDays days(Zone());
+    const std::vector<LearnerWord> book = LearnerWords(answers, days);
+    ASSERT_EQ(book.size(), words.size());
+    int compared = 0;
+    for (const LearnerWord& w : book) {
+        for (MemoryKind kind : {MemoryKind::Spelling, MemoryKind::Recognition}) {
+            const QString name = w.english + '/' + MemoryCode(kind);
+            SCOPED_TRACE(name.toStdString());
+            const QJsonArray states = reference.value(name).toArray();
+            const WordMemory& m = w.memory(kind);
+            ASSERT_EQ(m.known(), !states.isEmpty());
+            if (!m.known()) continue;
+            const QJsonObject want = states.last().toObject();
+            EXPECT_EQ(m.reviews(), states.size());
+            EXPECT_LT(RelativeDifference(m.state().stability, want["stability"].toDouble()), 1e-6);
+            EXPECT_LT(RelativeDifference(m.state().difficulty, want["difficulty"].toDouble()), 1e-6);
+            EXPECT_EQ(m.scheduledDays(), want["scheduled_days"].toInt());
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 5);
+}
 
 // The model's own facts, independent of the reference: retrievability is 0.9 after exactly
 // the stability, and the interval at retention 0.9 is the stability rounded.

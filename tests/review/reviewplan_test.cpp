@@ -8,8 +8,8 @@ namespace {
 
 // A word answered once, Good, on `day`: due two days later (the model's first interval).
 LearnerWord Word(const char* english, QDate day, Rating rating = Rating::Good) {
-    LearnerWord w{QStringLiteral("我"), english, {}, {{QString(), {QStringLiteral("词"), 1, 1, 1}}}};
-    w.memory.Add(rating, QDateTime(day, QTime(12, 0), Qt::UTC), day);
+    LearnerWord w{QStringLiteral("我"), english, {}, {}, {{QString(), {QStringLiteral("词"), 1, 1, 1}}}};
+    w.spelling.Add(rating, QDateTime(day, QTime(12, 0), Qt::UTC), day);
     return w;
 }
 
@@ -31,6 +31,32 @@ TEST(ReviewPlan, DueWordsLowestRetrievabilityFirstAndAtMostTheSessionsCount) {
     EXPECT_EQ(plan.DuePerDay()[2], 1);  // "later"
     EXPECT_EQ(plan.DueWithin(1), 31);
     EXPECT_EQ(plan.DueWithin(7), 32);
+}
+
+// The review asks for spelling: a meaning recognised after a missed spelling leaves the
+// spelling due, and a word only ever recognised is not due but listed as not yet spelt.
+TEST(ReviewPlan, OnlyTheSpellingDecidesWhatIsDue) {
+    const QDate day = kToday.addDays(-1);
+    const QDateTime at(day, QTime(12, 0), Qt::UTC);
+    std::vector<LearnerWord> words(4, Word("x", day));
+    words[0] = Word("missed then recognised", day, Rating::Again);
+    words[0].recognition.Add(Rating::Good, at.addSecs(600), day);
+    words[1] = Word("recognised only", day);
+    words[1].spelling = WordMemory();
+    words[1].recognition.Add(Rating::Good, at, day);
+    words[2] = Word("spelt, recognition missed", day);
+    words[2].recognition.Add(Rating::Again, at, day);
+    words[3] = Word("never answered", day);
+    words[3].spelling = WordMemory();
+    const ReviewPlan plan(words, kToday);
+    ASSERT_EQ(plan.DueCount(), 1);
+    EXPECT_EQ(plan.Due(20)[0].word, &words[0]);
+    EXPECT_EQ(plan.Weakest(20).size(), 2u);  // the spelt ones
+    const auto recognised = plan.RecognisedNotSpelt(20);
+    ASSERT_EQ(recognised.size(), 2u);
+    EXPECT_EQ(recognised[0].word, &words[1]);  // never spelt first
+    EXPECT_EQ(recognised[1].word, &words[0]);
+    EXPECT_EQ(plan.DueWithin(7), 2);
 }
 
 struct NextCase {

@@ -55,7 +55,7 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     EXPECT_EQ(plan.DueCount(), 1);
     ASSERT_EQ(plan.Due(20).size(), 1u);
     EXPECT_EQ(plan.Due(20)[0].word->english, "pear");
-    EXPECT_EQ(plan.Due(20)[0].word->memory.reviews(), 1);
+    EXPECT_EQ(plan.Due(20)[0].word->spelling.reviews(), 1);
     {
         QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "remove");
         d.setDatabaseName(path);
@@ -80,7 +80,7 @@ class KeptMemory : public TodaysReviewTest, public ::testing::WithParamInterface
 protected:
     void Answer(ProgressStore& store, qint64 learner, const char* english, Outcome outcome,
                 int daysAgo) {
-        ProgressRound round{{Activity::Dictation, 1, 1, 5, {}, learner}, {}};
+        ProgressRound round{{ActivityOf(outcome), 1, 1, 5, {}, learner}, {}};
         ws::Answer a;
         a.english = english;
         a.chinese = QStringLiteral("词");
@@ -97,11 +97,13 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
         ASSERT_TRUE(store.Open());
         ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &learner), LearnerEdit::Done);
         const char* words[] = {"apple", "Pear", "pear ", "dog", "cat", "it's"};
-        const Outcome outcomes[] = {Outcome::RightFirst, Outcome::Missed, Outcome::RightSecond};
+        const Outcome outcomes[] = {Outcome::RightFirst, Outcome::Missed, Outcome::RightSecond,
+                                    Outcome::Right, Outcome::Wrong};
         for (int day = 40; day >= 1; day -= 3)
             for (int w = 0; w < 6; ++w)
                 Answer(store, (w + day) % 4 ? learner : store.learners().First(), words[w],
-                       outcomes[(w * 7 + day) % 3], day);
+                       outcomes[(w * 7 + day) % 5], day);
+        Answer(store, learner, "bird", Outcome::Right, 2);  // only ever recognised
     }
     {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
@@ -121,22 +123,30 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     TodaysReview second(recorder, recorder.session(), [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
-    const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days);
+    const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days, now.toMSecsSinceEpoch());
     const ReviewPlan recomputed(all, days.DayOf(now));
-    const auto a = kept.Weakest(100), b = recomputed.Weakest(100);
-    ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(kept.DueCount(), recomputed.DueCount());
-    for (size_t i = 0; i < a.size(); ++i) {
-        SCOPED_TRACE(b[i].word->english.toStdString());
-        EXPECT_EQ(a[i].word->english, b[i].word->english);
-        EXPECT_EQ(a[i].word->learner, b[i].word->learner);
-        EXPECT_DOUBLE_EQ(a[i].word->memory.state().stability, b[i].word->memory.state().stability);
-        EXPECT_DOUBLE_EQ(a[i].word->memory.state().difficulty, b[i].word->memory.state().difficulty);
-        EXPECT_EQ(a[i].word->memory.dueDay(), b[i].word->memory.dueDay());
-        EXPECT_EQ(a[i].word->memory.reviews(), b[i].word->memory.reviews());
-        EXPECT_DOUBLE_EQ(a[i].retrievability, b[i].retrievability);
-        ASSERT_TRUE(a[i].place && b[i].place);
-        EXPECT_EQ(a[i].place->chinese, b[i].place->chinese);
+    for (const auto& [a, b] : {std::pair{kept.Weakest(100), recomputed.Weakest(100)},
+                               std::pair{kept.RecognisedNotSpelt(100), recomputed.RecognisedNotSpelt(100)}}) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            SCOPED_TRACE(b[i].word->english.toStdString());
+            EXPECT_EQ(a[i].word->english, b[i].word->english);
+            EXPECT_EQ(a[i].word->learner, b[i].word->learner);
+            for (MemoryKind kind : {MemoryKind::Spelling, MemoryKind::Recognition}) {
+                const WordMemory &x = a[i].word->memory(kind), &y = b[i].word->memory(kind);
+                SCOPED_TRACE(MemoryCode(kind).toStdString());
+                ASSERT_EQ(x.known(), y.known());
+                if (!x.known()) continue;
+                EXPECT_DOUBLE_EQ(x.state().stability, y.state().stability);
+                EXPECT_DOUBLE_EQ(x.state().difficulty, y.state().difficulty);
+                EXPECT_EQ(x.dueDay(), y.dueDay());
+                EXPECT_EQ(x.reviews(), y.reviews());
+            }
+            EXPECT_DOUBLE_EQ(a[i].retrievability, b[i].retrievability);
+            ASSERT_TRUE(a[i].place && b[i].place);
+            EXPECT_EQ(a[i].place->chinese, b[i].place->chinese);
+        }
     }
     // What the second run folded is kept for the next.
     const auto stored = store.memory().Read(learner);
@@ -192,6 +202,49 @@ INSTANTIATE_TEST_SUITE_P(
                       d.close();
                       d = QSqlDatabase();
                       QSqlDatabase::removeDatabase("other");
+                      return learner;
+                  }},
+        // Another copy of the program, or a clock set back a day: answers stamped before
+        // the newest folded ones of their words.
+        CacheCase{"AfterAnswersStampedEarlier",
+                  [](ProgressStore& store, qint64 learner) {
+                      ProgressRound round{{Activity::Dictation, 1, 1, 2, {}, learner}, {}};
+                      for (const auto& [w, o] : {std::pair{"apple", Outcome::Missed},
+                                                 std::pair{"dog", Outcome::RightFirst}}) {
+                          Answer a;
+                          a.english = w;
+                          a.chinese = QStringLiteral("旧");
+                          a.outcome = o;
+                          a.time = QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC);
+                          EXPECT_TRUE(store.log().Record(round, a));
+                      }
+                      return learner;
+                  }},
+        // A clock set a year ahead: the answer counts as given now, in the kept memory as
+        // in a recompute.
+        CacheCase{"AfterAnAnswerStampedAYearAhead",
+                  [](ProgressStore& store, qint64 learner) {
+                      ProgressRound round{{Activity::Dictation, 1, 1, 1, {}, learner}, {}};
+                      Answer a;
+                      a.english = QStringLiteral("cat");
+                      a.chinese = QStringLiteral("猫");
+                      a.outcome = Outcome::RightFirst;
+                      a.time = QDateTime(QDate(2027, 12, 19), QTime(12, 0), Qt::UTC);
+                      EXPECT_TRUE(store.log().Record(round, a));
+                      return learner;
+                  }},
+        // Kept by a build with one memory per word: not taken, folded again.
+        CacheCase{"AfterAnOlderBuildKeptIt",
+                  [](ProgressStore& store, qint64 learner) {
+                      QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "older");
+                      d.setDatabaseName(store.path());
+                      EXPECT_TRUE(d.open());
+                      EXPECT_TRUE(QSqlQuery(d).exec(QStringLiteral(
+                          "UPDATE word_memory SET places = '[[\"\",\"词\",1,1,1]]',"
+                          " stability = 99")));
+                      d.close();
+                      d = QSqlDatabase();
+                      QSqlDatabase::removeDatabase("older");
                       return learner;
                   }}),
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });

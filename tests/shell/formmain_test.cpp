@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/formmain.h"
+#include "shell/afterfirstpaint.h"
 #include "controls/designfont.h"
 
 #include "controls/twips.h"
@@ -12,7 +13,9 @@
 #include "study/wordlist.h"
 
 #include "games/wordppk.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
+#include "review/todaysreview.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -198,7 +201,10 @@ TEST_F(FormMainTest, HiddenPanelsAreMadeAfterTheFirstPaintOutsideTransitions) {
     EXPECT_EQ(made(), 0);
     effects->EffectRunning = true;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(200);
+    // Until the maker has looked twice and put its step off each time.
+    const auto* maker = window->findChild<AfterFirstPaint*>();
+    ASSERT_NE(maker, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maker->putOff() >= 2; }, 5000));
     EXPECT_EQ(made(), 0);
     effects->EffectRunning = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return made() == 4; }, 5000));
@@ -214,6 +220,37 @@ TEST_F(FormMainTest, ScoreButtonOpensTheReportAndDictationExitsToTheReader) {
     QTest::mouseClick(window->WordWrite1->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     EXPECT_TRUE(window->ReadWord1->isVisible());
     EXPECT_FALSE(window->WordWrite1->isVisible());
+}
+
+// During today's review the banner names the review, not the open unit whose words it is
+// not asking; back on the reader or in the unit's dictation it names the unit again.
+TEST(FormMainReview, TheBannerSaysTodaysReviewWhileItAsks) {
+    RecordingRig r;
+    ASSERT_TRUE(r.progress.Open());
+    ProgressRound round{{Activity::Dictation, 1, 3, 1}, {}};
+    Answer a;
+    a.english = QStringLiteral("w9");
+    a.chinese = QStringLiteral("词9");
+    a.outcome = Outcome::Missed;
+    a.time = QDateTime::currentDateTimeUtc().addDays(-3);
+    ASSERT_TRUE(r.progress.store()->log().Record(round, a));
+    TodaysReview review(r.progress, r.progress.session());
+    FormMainDeps deps = r.Deps();
+    deps.review = &review;
+    auto window = ShownMainWindow(deps);
+    QLabel* banner = window->findChild<QLabel*>("lblBookUnit");
+    const QString unit = QStringLiteral("示例词库 · 第1册 第1单元");
+    EXPECT_EQ(banner->text(), unit);
+    window->cmdReviewWords_Click();
+    ASSERT_TRUE(window->WordWrite1->reviewing());
+    EXPECT_EQ(banner->text(), QStringLiteral("示例词库 · 今日复习"));
+    QTest::mouseClick(window->findChild<QPushButton*>("cmdReadWord"), Qt::LeftButton);
+    EXPECT_EQ(banner->text(), unit);
+    window->cmdReviewWords_Click();
+    EXPECT_EQ(banner->text(), QStringLiteral("示例词库 · 今日复习"));
+    QTest::mouseClick(window->findChild<QPushButton*>("cmdWrite"), Qt::LeftButton);
+    EXPECT_FALSE(window->WordWrite1->reviewing());
+    EXPECT_EQ(banner->text(), unit);
 }
 
 // The class server's quiet mark: in the report on a computer in a class, nowhere else.
