@@ -105,7 +105,7 @@ struct NoStoreCase {
 class SyncWithoutAStore : public ::testing::TestWithParam<NoStoreCase> {};
 
 TEST_P(SyncWithoutAStore, StillContactsTheServer) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));

@@ -163,7 +163,7 @@ TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
 // Twelve administrators' set-ups at once on a fresh database: the later ones wait for the
 // first and find the work done.
 TEST(InitServer, TwelveAtOnceAllSucceed) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     const QString db = QStringLiteral("t_init_at_once");
     ASSERT_TRUE(server->CreateDatabase(db));
     server->WritePassFile({QString::fromLatin1(test::PgServer::kOwner)}, QStringLiteral("rig-pw"));
@@ -212,7 +212,7 @@ class InitServerRefuses : public ::testing::TestWithParam<Unfit> {};
 
 // A role that would see or change every class's rows is refused before anything changes.
 TEST_P(InitServerRefuses, AnUnfitRole) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     if (*GetParam().prepare) rig.Scalar(QString::fromUtf8(GetParam().prepare));
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A teacher reads the classes it was set up for; the whole school only when made for it.
 TEST(InitServer, ATeacherReadsItsOwnClassUnlessMadeForTheSchool) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a2"), 1);
