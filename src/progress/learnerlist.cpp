@@ -102,7 +102,8 @@ LearnerEdit LearnerList::Become(qint64 learner, const QString& uid, const QStrin
         // keep of it is derived and goes.
         ok = sql_.Run(QStringLiteral("UPDATE study_round SET learner_id = ? WHERE learner_id = ?"),
                       {learner, *listed});
-        for (LearnerRecords* records : records_) ok = ok && records->Forget(*listed);
+        for (LearnerRecords* records : records_)
+            ok = ok && records->Forget(*listed) && records->AnswersChanged(learner);
         ok = ok && sql_.Run(QStringLiteral("DELETE FROM learner WHERE id = ?"), {*listed});
     }
     ok = ok && (uid.isEmpty() ? sql_.Run(QStringLiteral("UPDATE learner SET name = ? WHERE id = ?"),

@@ -26,6 +26,9 @@ class LearnerRecords {
 public:
     virtual ~LearnerRecords() = default;
     virtual bool Forget(qint64 learner) = 0;
+    // The learner's answers changed under them (another's joined theirs): what is derived
+    // from them goes. Nothing by default: kept answers are the answers.
+    virtual bool AnswersChanged(qint64 /*learner*/) { return true; }
 };
 
 class LearnerList {

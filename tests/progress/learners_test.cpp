@@ -9,6 +9,7 @@
 
 #include "progress/answerlog.h"
 #include "progress/answeruid.h"
+#include "progress/keptmemory.h"
 #include "progress/learnerlist.h"
 #include "progress/learnername.h"
 #include "progress/progressrecorder.h"
@@ -288,9 +289,12 @@ TEST_P(BecomeClassChild, KeepsEveryAnswerUnderOneChild) {
         if (c.listedHasAnswers) {
             ProgressRound theirs{{Activity::Dictation, 1, 1, 3, {}, listed}, {}};
             ASSERT_TRUE(store.log().Record(theirs, MakeAnswer("cat", Outcome::RightFirst, 2)));
+            // The review's kept memory of the child, folded before their answers joined.
+            ASSERT_TRUE(store.memory().Write(me, StoredMemories{2, 2, QStringLiteral("Asia/Shanghai"), {}, {}}));
         }
     }
     EXPECT_EQ(store.learners().Become(me, c.uid, c.typed), c.result);
+    if (c.listedHasAnswers) EXPECT_FALSE(store.memory().Read(me).has_value());
     EXPECT_EQ(int(store.learners().All().size()), c.learnersAfter);
     QString name;
     for (const Learner& l : store.learners().All())
