@@ -114,17 +114,25 @@ double OpenLearnerReport(const test::PgServer& server) {
     {
         QSqlDatabase d = Config(server, QStringLiteral("ws_t")).Connection("learner");
         d.open();
+        const double linked = t.nsecsElapsed() / 1e6;
         ClassReportReader reader(d, QStringLiteral("三年二班"));
         QString error;
         const auto answers = reader.LearnerAnswers(QStringLiteral("name:学生7"), &error);
+        std::printf("  (connected %.0f ms)\n", linked);
         if (!answers || answers->size() != size_t(kPerLearner)) qFatal("learner: %s", qPrintable(error));
+        const double read = t.nsecsElapsed() / 1e6;
         QTemporaryDir dir;
         ProgressStore store(dir.filePath("copy.sqlite"));
-        if (!store.Open() || !CopyToStore(*answers, store)) qFatal("copy");
+        if (!store.Open()) qFatal("store");
+        const double opened = t.nsecsElapsed() / 1e6;
+        if (!CopyToStore(*answers, store)) qFatal("copy");
+        const double copied = t.nsecsElapsed() / 1e6;
         ScoreReport report{ReportBuilder(&store)};
         report.show();
         QApplication::processEvents();
         ms = t.nsecsElapsed() / 1e6;
+        std::printf("  (read from the server %.0f ms, store opened %.0f ms, copied %.0f ms, shown %.0f ms)\n",
+                    read, opened - read, copied - opened, ms - copied);
         d.close();
     }
     QSqlDatabase::removeDatabase("learner");

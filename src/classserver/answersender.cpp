@@ -203,15 +203,15 @@ SendResult AnswerSender::SendAll(bool withRefused) {
 bool AnswerSender::RefreshLearners(QString* error) {
     if (!Connect(error)) return false;
     const ServerReply r =
-        link_.Exec("SELECT name FROM wordstudy.learner WHERE class_id = $1 ORDER BY name", {classId_});
+        link_.Exec("SELECT uid, name FROM wordstudy.learner WHERE class_id = $1 ORDER BY name", {classId_});
     if (!r.ok) {
         *error = r.linkLost ? ServerTexts::CannotConnect(r.error) : ServerTexts::ServerFailed(r.error);
         if (r.linkLost) Drop();
         return false;
     }
-    QStringList names;
-    for (const auto& row : r.rows) names << row[0].toString();
-    return queue_.KeepLearners(names);
+    std::vector<ClassLearner> learners;
+    for (const auto& row : r.rows) learners.push_back({row[0].toString(), row[1].toString()});
+    return queue_.KeepLearners(learners);
 }
 
 }  // namespace ws

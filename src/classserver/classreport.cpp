@@ -156,12 +156,13 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
 }
 
 bool CopyToStore(const std::vector<ServerAnswer>& answers, ProgressStore& store) {
+    // One transaction for them all: a learner's ten thousand answers in one commit.
     std::map<QString, ProgressRound> rounds;
-    for (const ServerAnswer& s : answers) {
-        auto it = rounds.try_emplace(s.roundUid, ProgressRound{s.round, {}}).first;
-        if (!store.log().Record(it->second, s.answer)) return false;
-    }
-    return true;
+    std::vector<std::pair<ProgressRound*, Answer>> all;
+    all.reserve(answers.size());
+    for (const ServerAnswer& s : answers)
+        all.emplace_back(&rounds.try_emplace(s.roundUid, ProgressRound{s.round, {}}).first->second, s.answer);
+    return store.log().RecordAll(all);
 }
 
 bool WriteClassReportCsv(const QString& path, const ClassReport& report) {

@@ -41,7 +41,7 @@ bool AnswerLog::Prepare() {
     findUid_ = std::make_unique<QSqlQuery>(d);
     if (!insertRound_->prepare(QStringLiteral(
             "INSERT INTO study_round (activity, book, unit, word_count, started_at, last_at,"
-            " answered, firsts, learner_id, pack) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?)")) ||
+            " answered, firsts, learner_id, pack, uid) VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)")) ||
         !insertAnswer_->prepare(QStringLiteral(
             "INSERT INTO answer (round_id, answered_at, section, english, chinese, outcome,"
             " seconds_left, familiar, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) ||
@@ -61,16 +61,72 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     // thread, a second program) committed in between.
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return sql_.Fail(QCoreApplication::translate("progress", "cannot begin"), &begin);
+    // The first statement writes: a read first would pin a snapshot that another
+    // connection's commit (the class queue's sender) makes stale, and SQLite refuses to
+    // upgrade it to a write without waiting.
+    switch (Write(round, answer, false)) {
+    case Written::Failed:
+        d.rollback();
+        return false;
+    case Written::AlreadyKept:
+        d.rollback();
+        return true;
+    case Written::Done:
+        break;
+    }
+    if (!d.commit()) {
+        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
+        d.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool AnswerLog::RecordAll(const std::vector<std::pair<ProgressRound*, Answer>>& answers) {
+    if (!sql_.IsOpen() || !insertRound_) return false;
+    QSqlDatabase d = sql_.db();
+    if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot begin"), &begin);
+    std::vector<std::pair<ProgressRound*, std::optional<qint64>>> before;
+    for (const auto& [round, answer] : answers) {
+        before.emplace_back(round, round->id);
+        if (Write(*round, answer, true) == Written::Failed) {
+            d.rollback();
+            for (const auto& [r, id] : before) r->id = id;
+            return false;
+        }
+    }
+    if (!d.commit()) {
+        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
+        d.rollback();
+        for (const auto& [r, id] : before) r->id = id;
+        return false;
+    }
+    return true;
+}
+
+AnswerLog::Written AnswerLog::Write(ProgressRound& round, const Answer& answer, bool lookFirst) {
     const QString at = StoreTimeText(answer.time);
     const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
         sql_.Fail(QCoreApplication::translate("progress", "cannot record"), q);
-        d.rollback();
-        return false;
+        return Written::Failed;
     };
-    // The first statement writes: a read first would pin a snapshot that another
-    // connection's commit (the class queue's sender) makes stale, and SQLite refuses to
-    // upgrade it to a write without waiting.
+    // A second write of one answer (its first commit's outcome unknown) keeps the first.
+    const auto kept = [&]() -> std::optional<std::optional<qint64>> {
+        QSqlQuery& f = *findUid_;
+        f.addBindValue(uid);
+        if (!f.exec()) return std::nullopt;
+        std::optional<qint64> found;
+        if (f.next()) found = f.value(0).toLongLong();
+        f.finish();
+        return found;
+    };
+    if (lookFirst) {
+        const auto found = kept();
+        if (!found) return failed(findUid_.get());
+        if (*found) return Written::AlreadyKept;
+    }
     std::optional<qint64> id = round.id;
     if (!id) {
         QSqlQuery& q = *insertRound_;
@@ -82,6 +138,8 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
         q.addBindValue(at);
         q.addBindValue(learners_.Id(round.key.learner));
         q.addBindValue(TextValue(round.key.pack));
+        // The round's id for other computers, made here where it starts.
+        q.addBindValue(NewAnswerUid(answer.time));
         if (!q.exec()) return failed(&q);
         id = q.lastInsertId().toLongLong();
     }
@@ -90,18 +148,14 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     u.addBindValue(CountsAsFirst(answer.outcome) ? 1 : 0);
     u.addBindValue(*id);
     if (!u.exec()) return failed(&u);
-    // A second write of one answer (its first commit's outcome unknown) keeps the first.
-    QSqlQuery& f = *findUid_;
-    f.addBindValue(uid);
-    if (!f.exec()) return failed(&f);
-    if (f.next()) {
-        const qint64 kept = f.value(0).toLongLong();
-        f.finish();
-        d.rollback();
-        round.id = kept;
-        return true;
+    if (!lookFirst) {
+        const auto found = kept();
+        if (!found) return failed(findUid_.get());
+        if (*found) {
+            round.id = **found;
+            return Written::AlreadyKept;  // the caller rolls the round's count back
+        }
     }
-    f.finish();
     QSqlQuery& a = *insertAnswer_;
     a.addBindValue(*id);
     a.addBindValue(at);
@@ -114,13 +168,8 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     a.addBindValue(answer.familiar ? 1 : 0);
     a.addBindValue(uid);
     if (!a.exec()) return failed(&a);
-    if (!d.commit()) {
-        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
-        d.rollback();
-        return false;
-    }
     round.id = id;
-    return true;
+    return Written::Done;
 }
 
 std::vector<AnswerRow> AnswerLog::Answers() const {

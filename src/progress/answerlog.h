@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -47,6 +48,9 @@ public:
     // it may clear. An answer whose uid is already stored is not stored again (and counts
     // as written).
     bool Record(ProgressRound& round, const Answer& answer);
+    // Many answers in one transaction, all or none (a learner's answers read from the class
+    // server into a store of their own); one already kept is kept once.
+    bool RecordAll(const std::vector<std::pair<ProgressRound*, Answer>>& answers);
     std::vector<AnswerRow> Answers() const;  // oldest first, every learner
     qint64 AnswerCount() const;
     // A pack renamed in the chooser keeps its records: its rounds are named `to` from now on.
@@ -54,6 +58,11 @@ public:
     bool Forget(qint64 learner) override;
 
 private:
+    enum class Written { Done, AlreadyKept, Failed };
+    // One answer inside the caller's transaction. `lookFirst`: look for the answer before any
+    // write (a transaction that holds the write lock already).
+    Written Write(ProgressRound& round, const Answer& answer, bool lookFirst);
+
     StoreSql& sql_;
     const LearnerList& learners_;
     std::unique_ptr<QSqlQuery> insertRound_, insertAnswer_, updateRound_, findUid_;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/learnerlist.h"
 
+#include "progress/answeruid.h"
 #include "progress/learnername.h"
 #include "progress/storesql.h"
 #include "progress/timetext.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace ws {
 
@@ -54,8 +57,10 @@ LearnerEdit LearnerList::Add(const QString& typed, qint64* id) {
     for (const Learner& l : All())
         if (l.name == *name) return LearnerEdit::NameTaken;
     QSqlQuery q(sql_.db());
-    q.prepare(QStringLiteral("INSERT INTO learner (name) VALUES (?)"));
+    q.prepare(QStringLiteral("INSERT INTO learner (name, uid) VALUES (?, ?)"));
     q.addBindValue(*name);
+    // Who the child is for the class's server, kept through a rename.
+    q.addBindValue(NewAnswerUid(QDateTime::currentDateTimeUtc()));
     if (!q.exec()) {
         sql_.Fail(QCoreApplication::translate("progress", "cannot add a learner"), &q);
         return LearnerEdit::Failed;
@@ -73,6 +78,49 @@ LearnerEdit LearnerList::Rename(qint64 learner, const QString& typed) {
     return sql_.Run(QStringLiteral("UPDATE learner SET name = ? WHERE id = ?"), {*name, learner})
                ? LearnerEdit::Done
                : LearnerEdit::Failed;
+}
+
+LearnerEdit LearnerList::Become(qint64 learner, const QString& uid, const QString& typed) {
+    const auto name = LearnerName(typed);
+    if (!name) return LearnerEdit::BadName;
+    if (!sql_.IsOpen()) return LearnerEdit::Failed;
+    std::optional<qint64> listed;  // the row the class's list made, by id or by name
+    for (const Learner& l : All())
+        if (l.id != learner && l.name == *name) listed = l.id;
+    {
+        QSqlQuery q(sql_.db());
+        q.prepare(QStringLiteral("SELECT id FROM learner WHERE uid = ? AND id <> ?"));
+        q.addBindValue(uid);
+        q.addBindValue(learner);
+        if (!uid.isEmpty() && q.exec() && q.next()) listed = q.value(0).toLongLong();
+    }
+    if (listed && uid.isEmpty()) return LearnerEdit::NameTaken;  // a new name that is not new
+    if (!sql_.Begin()) return LearnerEdit::Failed;
+    bool ok = true;
+    if (listed) {
+        // Its rounds (answered here since the list came) join the child's; what the parts
+        // keep of it is derived and goes.
+        ok = sql_.Run(QStringLiteral("UPDATE study_round SET learner_id = ? WHERE learner_id = ?"),
+                      {learner, *listed});
+        for (LearnerRecords* records : records_)
+            ok = ok && records->Forget(*listed) && records->AnswersChanged(learner);
+        ok = ok && sql_.Run(QStringLiteral("DELETE FROM learner WHERE id = ?"), {*listed});
+    }
+    ok = ok && (uid.isEmpty() ? sql_.Run(QStringLiteral("UPDATE learner SET name = ? WHERE id = ?"),
+                                         {*name, learner})
+                              : sql_.Run(QStringLiteral("UPDATE learner SET name = ?, uid = ? WHERE id = ?"),
+                                         {*name, uid, learner}));
+    if (!ok) {
+        sql_.db().rollback();
+        return LearnerEdit::Failed;
+    }
+    if (!sql_.Commit()) return LearnerEdit::Failed;
+    if (listed) {
+        const bool wasFirst = *listed == first_;
+        if (wasFirst) ReadFirst();
+        for (const auto& removed : removed_) removed(*listed, wasFirst);
+    }
+    return LearnerEdit::Done;
 }
 
 LearnerEdit LearnerList::Remove(qint64 learner) {

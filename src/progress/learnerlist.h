@@ -26,6 +26,9 @@ class LearnerRecords {
 public:
     virtual ~LearnerRecords() = default;
     virtual bool Forget(qint64 learner) = 0;
+    // The learner's answers changed under them (another's joined theirs): what is derived
+    // from them goes. Nothing by default: kept answers are the answers.
+    virtual bool AnswersChanged(qint64 /*learner*/) { return true; }
 };
 
 class LearnerList {
@@ -53,6 +56,10 @@ public:
     LearnerEdit Rename(qint64 learner, const QString& name);
     // The learner and what every part keeps of them, in one transaction; never the last.
     LearnerEdit Remove(qint64 learner);
+    // `learner` (with every answer kept of them) becomes the class's child `uid` named
+    // `name`: joining a class, the computer's first child is one of the class's list, or a
+    // new name. A row the class's list made for that child here goes into it, answers and all.
+    LearnerEdit Become(qint64 learner, const QString& uid, const QString& name);
 
 private:
     StoreSql& sql_;

@@ -25,7 +25,7 @@ const char* const kQueueSchema[] = {
     "CREATE TABLE IF NOT EXISTS sync_state (computer TEXT NOT NULL, joined_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sync_outbox (answer_id INTEGER PRIMARY KEY,"
     " queued_at TEXT NOT NULL, refused TEXT)",
-    "CREATE TABLE IF NOT EXISTS sync_learner (name TEXT PRIMARY KEY)",
+    "CREATE TABLE IF NOT EXISTS sync_learner (name TEXT PRIMARY KEY, uid TEXT)",
     "CREATE TRIGGER IF NOT EXISTS sync_enqueue AFTER INSERT ON answer BEGIN"
     " INSERT OR IGNORE INTO sync_outbox (answer_id, queued_at)"
     " VALUES (NEW.id, strftime('%Y-%m-%dT%H:%M:%fZ', 'now')); END",
@@ -93,11 +93,6 @@ bool Outbox::Open(QString* error) {
         *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
-    // The cross-computer ids of a round and a learner, where the store keeps them.
-    const QSqlRecord round = d.record(QStringLiteral("study_round"));
-    const QSqlRecord learner = d.record(QStringLiteral("learner"));
-    roundUidSql_ = round.contains(QStringLiteral("uid")) ? QStringLiteral("r.uid") : QStringLiteral("NULL");
-    learnerUidSql_ = learner.contains(QStringLiteral("uid")) ? QStringLiteral("l.uid") : QStringLiteral("NULL");
     if (!d.transaction()) {
         *error = d.lastError().text();
         return false;
@@ -105,6 +100,9 @@ bool Outbox::Open(QString* error) {
     bool ok = true;
     for (const char* sql : kQueueSchema)
         if (!(ok = Exec(QString::fromLatin1(sql), error))) break;
+    // A class list kept by the release before learners had ids.
+    if (ok && !d.record(QStringLiteral("sync_learner")).contains(QStringLiteral("uid")))
+        ok = Exec(QStringLiteral("ALTER TABLE sync_learner ADD COLUMN uid TEXT"), error);
     QSqlQuery q(d);
     if (ok && q.exec(QStringLiteral("SELECT computer FROM sync_state")) && q.next()) {
         computer_ = q.value(0).toString();
@@ -137,11 +135,11 @@ std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
                   "SELECT o.answer_id, a.round_id, r.activity, r.book, r.unit, r.word_count,"
-                  " r.started_at, o.queued_at, COALESCE(l.name, '我'), COALESCE(r.pack, ''), %2, %3, %1"
+                  " r.started_at, o.queued_at, COALESCE(l.name, '我'), COALESCE(r.pack, ''), r.uid, l.uid, %1"
                   " FROM sync_outbox o JOIN answer a ON a.id = o.answer_id"
                   " JOIN study_round r ON r.id = a.round_id LEFT JOIN learner l ON l.id = r.learner_id"
                   " WHERE (? OR o.refused IS NULL) ORDER BY o.answer_id LIMIT ?")
-                  .arg(AnswerColumns(), roundUidSql_, learnerUidSql_));
+                  .arg(AnswerColumns()));
     q.addBindValue(withRefused ? 1 : 0);
     q.addBindValue(limit);
     if (!q.exec()) return items;
@@ -149,6 +147,7 @@ std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
         QueuedAnswer item;
         item.id = q.value(0).toLongLong();
         item.roundId = q.value(1).toLongLong();
+        item.roundUid = q.value(10).toString();
         item.round.activity = ActivityFromCode(q.value(2).toString()).value_or(Activity::UnitTest);
         item.round.book = q.value(3).toInt();
         item.round.unit = q.value(4).toInt();
@@ -157,9 +156,8 @@ std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
         item.queued = UtcTimeFromText(q.value(7).toString());
         item.learner = q.value(8).toString();
         item.pack = q.value(9).toString();
-        item.roundUid = q.value(10).toString();
-        if (item.roundUid.isEmpty()) item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(item.roundId);
         item.learnerUid = q.value(11).toString();
+        // A round of no learner kept (the file's first child, before learners): by its name.
         if (item.learnerUid.isEmpty()) item.learnerUid = QStringLiteral("name:") + item.learner;
         item.answer = AnswerFromRow(q, 12);
         item.uid = item.answer.uid;
@@ -194,7 +192,7 @@ bool Outbox::MarkRefused(qint64 id, const QString& why) {
 }
 
 bool Outbox::RenewRound(qint64 roundId) {
-    if (!open_ || roundUidSql_ == QLatin1String("NULL")) return false;
+    if (!open_) return false;
     QSqlQuery q(db());
     q.prepare(QStringLiteral("UPDATE study_round SET uid = ? WHERE id = ?"));
     q.addBindValue(NewAnswerUid(QDateTime::currentDateTimeUtc()));
@@ -227,29 +225,39 @@ QStringList Outbox::Refusals(int limit) const {
     return words;
 }
 
-bool Outbox::KeepLearners(const QStringList& names) {
+bool Outbox::KeepLearners(const std::vector<ClassLearner>& learners) {
     QSqlDatabase d = db();
     if (!open_ || !d.transaction()) return false;
     QSqlQuery q(d);
     bool ok = q.exec(QStringLiteral("DELETE FROM sync_learner")) &&
-              q.prepare(QStringLiteral("INSERT OR IGNORE INTO sync_learner (name) VALUES (?)"));
-    for (const QString& n : names) {
+              q.prepare(QStringLiteral("INSERT OR IGNORE INTO sync_learner (name, uid) VALUES (?, ?)"));
+    for (const ClassLearner& l : learners) {
         if (!ok) break;
-        q.addBindValue(n);
+        q.addBindValue(l.name);
+        q.addBindValue(l.uid);
         ok = q.exec();
     }
     // The learner window lists the store's learners: the class's join them, so a child
-    // finds their name at any computer of the room.
+    // finds their name at any computer of the room, and answers there as the same child.
     QSqlQuery add(d);
-    if (ok) ok = add.prepare(QStringLiteral("INSERT OR IGNORE INTO learner (name) VALUES (?)"));
-    for (const QString& n : names) {
+    if (ok) ok = add.prepare(QStringLiteral("INSERT OR IGNORE INTO learner (name, uid) VALUES (?, ?)"));
+    for (const ClassLearner& l : learners) {
         if (!ok) break;
-        const std::optional<QString> name = LearnerName(n);
+        const std::optional<QString> name = LearnerName(l.name);
         if (!name) continue;
         add.addBindValue(*name);
+        add.addBindValue(l.uid);
         ok = add.exec();
     }
     return (ok && d.commit()) || (d.rollback(), false);
+}
+
+std::vector<ClassLearner> Outbox::ClassLearners() const {
+    std::vector<ClassLearner> learners;
+    QSqlQuery q(db());
+    if (open_ && q.exec(QStringLiteral("SELECT uid, name FROM sync_learner ORDER BY name")))
+        while (q.next()) learners.push_back({q.value(0).toString(), q.value(1).toString()});
+    return learners;
 }
 
 QStringList Outbox::Learners() const {

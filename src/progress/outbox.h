@@ -30,6 +30,12 @@ struct QueuedAnswer {
     QDateTime queued;
 };
 
+// A child of the class as the server lists it: who it is, and its name there.
+struct ClassLearner {
+    QString uid, name;
+    bool operator==(const ClassLearner&) const = default;
+};
+
 class Outbox {
 public:
     // `storePath`: the progress store's file, opened and upgraded by ProgressStore first.
@@ -48,7 +54,7 @@ public:
     bool Remove(const std::vector<qint64>& ids);
     bool MarkRefused(qint64 id, const QString& why);
     // Gives the local round a new cross-computer id, for one the server has as another
-    // round. False where the store keeps no round ids of its own.
+    // round (this store copied from another computer, or restored from a backup).
     bool RenewRound(qint64 roundId);
     qint64 Count() const;
     qint64 RefusedCount() const;
@@ -56,9 +62,10 @@ public:
     QStringList Refusals(int limit) const;
 
     // The class's learners as the server last listed them; each also becomes a learner of
-    // the store, for the learner window.
-    bool KeepLearners(const QStringList& names);
-    QStringList Learners() const;
+    // the store (with the class's id for the child), for the learner window.
+    bool KeepLearners(const std::vector<ClassLearner>& learners);
+    std::vector<ClassLearner> ClassLearners() const;
+    QStringList Learners() const;  // their names
 
 private:
     QSqlDatabase db() const;
@@ -67,8 +74,6 @@ private:
     QString path_;
     QString connection_;
     QString computer_;
-    // Where the store keeps cross-computer ids of its rounds and learners: a column, or NULL.
-    QString roundUidSql_, learnerUidSql_;
     bool open_ = false;
 };
 

@@ -33,7 +33,7 @@ struct StoreTarget {
 
 class ProgressConnection {
 public:
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
 
     explicit ProgressConnection(StoreTarget target);
     ~ProgressConnection();

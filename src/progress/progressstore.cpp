@@ -6,6 +6,7 @@
 #include "progress/reportreads.h"
 #include "progress/reviewreads.h"
 #include "progress/storesql.h"
+
 #include "platform/dataplaces.h"
 
 namespace ws {

@@ -65,6 +65,11 @@ const char* const kVersion3[] = {
     " last_answer_id INTEGER NOT NULL, answers INTEGER NOT NULL, zone VARCHAR(64) NOT NULL)",
 };
 
+// Ids for other computers: a round's made where it starts, a learner's when the learner is
+// made, so neither is ever a computer id plus a local row id (a store copied to a second
+// computer, or restored, would reuse those). Earlier rounds and learners get fresh ones.
+const char* const kVersion4Tables[] = {"study_round", "learner"};
+
 const char* const kOldLogColumns[] = {"answered_at", "book",     "unit",   "section",
                                       "english",     "activity", "outcome"};
 
@@ -152,6 +157,41 @@ bool From1(Step& c, const QString& pack) {
         if (!u.exec()) return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     }
     return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
+}
+
+// Fresh ids for every row of `table` that has none, as of the time in `timeColumn`.
+bool GiveUids(Step& c, const QString& table, const QString& timeColumn) {
+    std::vector<std::pair<qint64, QString>> rows;
+    {
+        QSqlQuery q(c.db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, %1 FROM %2 WHERE uid IS NULL ORDER BY id")
+                        .arg(timeColumn, table)))
+            return c.Fail(table + QStringLiteral(" ids"), q.lastError());
+        while (q.next()) rows.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    QSqlQuery u(c.db);
+    if (!u.prepare(QStringLiteral("UPDATE %1 SET uid = ? WHERE id = ?").arg(table)))
+        return c.Fail(table + QStringLiteral(" ids"), u.lastError());
+    for (const auto& [id, at] : rows) {
+        QDateTime time = QDateTime::fromString(at, Qt::ISODateWithMs);
+        if (!time.isValid()) time = QDateTime::currentDateTimeUtc();
+        u.addBindValue(NewAnswerUid(time));
+        u.addBindValue(id);
+        if (!u.exec()) return c.Fail(table + QStringLiteral(" ids"), u.lastError());
+    }
+    return true;
+}
+
+bool From3(Step& c) {
+    for (const char* table : kVersion4Tables)
+        if (!c.db.record(QString::fromLatin1(table)).contains(QStringLiteral("uid")) &&
+            !Exec(c, QStringLiteral("ALTER TABLE %1 ADD COLUMN uid VARCHAR(36)").arg(QString::fromLatin1(table))))
+            return false;
+    return GiveUids(c, QStringLiteral("study_round"), QStringLiteral("started_at")) &&
+           GiveUids(c, QStringLiteral("learner"), QStringLiteral("chosen_at")) &&
+           Exec(c, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS study_round_uid ON study_round (uid)")) &&
+           Exec(c, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS learner_uid ON learner (uid)"));
 }
 
 }  // namespace
@@ -265,6 +305,8 @@ bool Upgrade(Step& step, int version, const QString& pack) {
         return From1(step, pack);
     case 2:
         return ExecAll(step, std::begin(kVersion3), std::end(kVersion3));
+    case 3:
+        return From3(step);
     default:
         return step.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version), {});
     }

@@ -163,7 +163,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     new AfterFirstPaint(&window, {[&progress, &review] {
                             if (progress.Open()) review.Preload(progress.store()->path());
                         }});
-    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter, session);
+    ClassSync sync(&window, ProgressStore::DefaultPath(), prompter, progress, modal);
     classSync = &sync;
     SetMainWindow(&window);
     // A signal, or the main window destroyed from outside, closes the program as the

@@ -94,6 +94,35 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("已发送 0 个答案"))) << r.out.toStdString();
 }
 
+// Before a first answer there is no store: --sync still asks the server, and says a count
+// only when it reached it.
+struct NoStoreCase {
+    const char* name;
+    bool serverUp;
+    int status;
+};
+
+class SyncWithoutAStore : public ::testing::TestWithParam<NoStoreCase> {};
+
+TEST_P(SyncWithoutAStore, StillContactsTheServer) {
+    PG_SERVER_OR_FAIL(server);
+    ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
+    ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
+    Computer pc(Conf(rig.Config()));
+    if (!GetParam().serverUp) server->Stop(true);
+    const ProgramRun r = pc.Start({QStringLiteral("--sync")});
+    if (!GetParam().serverUp) ASSERT_TRUE(server->Start());
+    EXPECT_EQ(r.status, GetParam().status) << r.err.toStdString();
+    EXPECT_EQ(r.out.contains(QStringLiteral("已发送 0 个答案")), GetParam().status == 0) << r.out.toStdString();
+    if (r.status != 0) EXPECT_TRUE(r.err.contains(QStringLiteral("连不上学校服务器"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(pc.StorePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SyncWithoutAStore,
+                         ::testing::Values(NoStoreCase{"server_up", true, 0},
+                                           NoStoreCase{"server_stopped", false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The user's own server.conf wins over the computer's (every user's) one.
 TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
     PG_SERVER_OR_FAIL(server);

@@ -55,11 +55,46 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"port_not_a_number",
                    "[server]\nhost=db\nport=54x\ndbname=school\nuser=c2\nclass=三年二班\n", false,
                    "port"},
+        ConfigCase{"comments_on_their_own_lines",
+                   "# the class's server\n[server]\n  ; the school's address\nhost=db\n"
+                   "dbname=school\n# the role the computers log in as\nuser=c2\nclass=三年二班\n",
+                   true, ""},
+        ConfigCase{"comment_after_a_value",
+                   "[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班\n"
+                   "sslmode=prefer            # require where the network needs it\n",
+                   false, "单独占一行"},
+        ConfigCase{"semicolon_comment_after_a_value",
+                   "[server]\nhost=db\ndbname=school\nuser=c2 ; the role\nclass=三年二班\n",
+                   false, "单独占一行"},
+        ConfigCase{"password_in_capitals_refused",
+                   "[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班\nPassWord=s3cret\n",
+                   false, ".pgpass"},
+        ConfigCase{"password_in_another_group_refused",
+                   "[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班\n[other]\npassword=s3cret\n",
+                   false, ".pgpass"},
+        ConfigCase{"teacher_reads_unknown",
+                   "[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班\nteacher_reads=all\n",
+                   false, "teacher_reads"},
         ConfigCase{"sslmode_smuggling_options",
                    "[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班\n"
                    "sslmode=\"disable host=evil\"\n",
                    false, "sslmode"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A class name with a comma is one name, as it was typed.
+TEST(ServerConfigLoad, AValueWithACommaStaysOneValue) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("server.conf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[server]\nhost=db\ndbname=school\nuser=c2\nclass=三年二班, 下午\nteacher_reads=school\n");
+    f.close();
+    QString error;
+    const auto config = ServerConfig::Load(path, &error);
+    ASSERT_TRUE(config) << error.toStdString();
+    EXPECT_EQ(config->className, QStringLiteral("三年二班, 下午"));
+    EXPECT_TRUE(config->teacherReadsSchool);
+}
 
 TEST(ServerConfigLoad, MissingFileMeansNoClass) {
     QString error = QStringLiteral("stale");

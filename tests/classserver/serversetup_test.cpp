@@ -79,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "INSERT INTO wordstudy.study_round VALUES ('rx', 2, '小红', 'sample', 'pc',"
                   " 'dictation', 1, 1, 10, now(), 'name:小红')"},
         Forbidden{"add_learner", "INSERT INTO wordstudy.learner (class_id, uid, name) VALUES (1, 'u', '小刚')"},
-        Forbidden{"drop_table", "DROP TABLE wordstudy.answer CASCADE"}),
+        Forbidden{"drop_table", "DROP TABLE wordstudy.answer CASCADE"},
+        Forbidden{"answer_into_other_class_round",
+                  "INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at, section,"
+                  " english, chinese, outcome, familiar) VALUES ('x', 'ra3', 1, now(), 1, 'apple',"
+                  " '苹果', 'wrong', false)"},
+        Forbidden{"round_id_taken_with_other_content",
+                  "INSERT INTO wordstudy.study_round VALUES ('ra2', 1, '小明', 'sample', 'pc',"
+                  " 'unit_test', 4, 4, 10, now(), 'name:小明') ON CONFLICT DO NOTHING"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
@@ -151,6 +158,119 @@ TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
                                             " FROM wordstudy.schema_version"),
                              db, &out));
     EXPECT_EQ(out, QString::number(ServerSchema::kVersion));
+}
+
+// Twelve administrators' set-ups at once on a fresh database: the later ones wait for the
+// first and find the work done.
+TEST(InitServer, TwelveAtOnceAllSucceed) {
+    PG_SERVER_OR_FAIL(server);
+    const QString db = QStringLiteral("t_init_at_once");
+    ASSERT_TRUE(server->CreateDatabase(db));
+    server->WritePassFile({QString::fromLatin1(test::PgServer::kOwner)}, QStringLiteral("rig-pw"));
+    server->SetPassword(QString::fromLatin1(test::PgServer::kOwner), QStringLiteral("rig-pw"));
+    constexpr int kAdmins = 12;
+    std::vector<QString> errors(kAdmins);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kAdmins; ++i)
+        threads.emplace_back([&, i] {
+            ServerConfig c;
+            c.host = QStringLiteral("127.0.0.1");
+            c.port = server->port();
+            c.dbname = db;
+            c.user = QString::fromLatin1(test::PgServer::kOwner);
+            c.sslmode = QStringLiteral("disable");
+            const QString name = QStringLiteral("init_%1").arg(i);
+            {
+                // As --init-server connects: no statement timeout, so a later one waits.
+                QSqlDatabase d = c.Connection(name, {}, 0);
+                if (!d.open()) errors[i] = d.lastError().text();
+                else if (!InitServer(d, {QStringLiteral("五年一班"), QStringLiteral("ws_init_c"),
+                                         QStringLiteral("ws_init_t")},
+                                     &errors[i]) &&
+                         errors[i].isEmpty())
+                    errors[i] = QStringLiteral("failed");
+                d.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    for (auto& t : threads) t.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    QString out;
+    ASSERT_TRUE(server->Psql(QStringLiteral("SELECT count(*) FROM wordstudy.school_class"), db, &out));
+    EXPECT_EQ(out, QStringLiteral("1"));
+}
+
+struct Unfit {
+    const char* name;
+    const char* prepare;  // run as the owner first
+    const char* computers;
+    const char* teacher;
+    const char* errorHas;
+};
+
+class InitServerRefuses : public ::testing::TestWithParam<Unfit> {};
+
+// A role that would see or change every class's rows is refused before anything changes.
+TEST_P(InitServerRefuses, AnUnfitRole) {
+    PG_SERVER_OR_FAIL(server);
+    ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
+    ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
+    if (*GetParam().prepare) rig.Scalar(QString::fromUtf8(GetParam().prepare));
+    QSqlDatabase owner = rig.Connect(QString::fromLatin1(test::PgServer::kOwner));
+    QString error;
+    EXPECT_FALSE(InitServer(owner, {QStringLiteral("六年一班"), QString::fromUtf8(GetParam().computers),
+                                    QString::fromUtf8(GetParam().teacher)},
+                            &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().errorHas))) << error.toStdString();
+    EXPECT_EQ(rig.Scalar(QStringLiteral("SELECT count(*) FROM wordstudy.school_class")), QStringLiteral("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, InitServerRefuses,
+    ::testing::Values(
+        Unfit{"computers_superuser", "CREATE ROLE ws_u_super LOGIN SUPERUSER", "ws_u_super", "ws_t",
+              "超级用户"},
+        Unfit{"computers_bypass_rls", "CREATE ROLE ws_u_bypass LOGIN BYPASSRLS", "ws_u_bypass",
+              "ws_t", "BYPASSRLS"},
+        Unfit{"computers_own_the_schema", "CREATE ROLE ws_u_owner LOGIN;"
+              " ALTER SCHEMA wordstudy OWNER TO ws_u_owner", "ws_u_owner", "ws_t", "拥有"},
+        Unfit{"computers_are_a_teacher", "", "ws_t", "ws_t6", "教师角色"},
+        Unfit{"teacher_is_another_class_computers", "", "ws_c6", "ws_c3", "班级电脑的角色"},
+        Unfit{"teacher_is_these_computers", "", "ws_c6", "ws_c6", "班级电脑的角色"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A teacher reads the classes it was set up for; the whole school only when made for it.
+TEST(InitServer, ATeacherReadsItsOwnClassUnlessMadeForTheSchool) {
+    PG_SERVER_OR_FAIL(server);
+    ServerRig rig(*server, CurrentTestName());
+    ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
+    SeedAnswer(rig, QStringLiteral("a2"), 1);
+    SeedAnswer(rig, QStringLiteral("a3"), 2);
+    QSqlDatabase owner = rig.Connect(QString::fromLatin1(test::PgServer::kOwner));
+    QString error;
+    ASSERT_TRUE(InitServer(owner, {QStringLiteral("三年三班"), QStringLiteral("ws_c3"),
+                                   QStringLiteral("ws_t3")},
+                           &error))
+        << error.toStdString();
+    ASSERT_TRUE(InitServer(owner, {QStringLiteral("三年三班"), QStringLiteral("ws_c3"),
+                                   QStringLiteral("ws_head"), true},
+                           &error))
+        << error.toStdString();
+    for (const char* role : {"ws_t3", "ws_head"}) {
+        server->SetPassword(QString::fromLatin1(role), QStringLiteral("rig-pw"));
+    }
+    server->WritePassFile({QString::fromLatin1(test::PgServer::kOwner), QStringLiteral("ws_t3"),
+                           QStringLiteral("ws_head")},
+                          QStringLiteral("rig-pw"));
+    const auto classesSeen = [&](const QString& role) {
+        QSqlQuery q(rig.Connect(role));
+        if (!q.exec(QStringLiteral("SELECT string_agg(DISTINCT class_id::text, ',') FROM wordstudy.answer")) ||
+            !q.next())
+            return QStringLiteral("error: ") + q.lastError().text();
+        return q.value(0).toString();
+    };
+    EXPECT_EQ(classesSeen(QStringLiteral("ws_t3")), QStringLiteral("2"));
+    EXPECT_EQ(classesSeen(QStringLiteral("ws_head")), QStringLiteral("1,2"));
 }
 
 // Class and role names come from the administrator's command line: each must arrive as the

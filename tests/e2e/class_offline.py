@@ -4,7 +4,8 @@
 
 The program starts with a server.conf naming a port of 127.0.0.1 where every connection is
 reset at once, as a school's firewall refuses it; the check counts the sending thread's tries
-there. Once it has tried, three unit-test questions are answered with real clicks while it
+there. Its first look asks who is learning (the computer's child is still 我), put off with
+Escape. Once it has tried, three unit-test questions are answered with real clicks while it
 keeps failing; no message box comes, the three answers are in the store and all three wait in
 its queue, the report opens (after the thread's next try has seen them) and shows the mark, and
 the program closes at once.
@@ -91,6 +92,10 @@ def run(args):
             win = find_window("^蓝桔英语单词听读$")
             wait_for_store(store)
             until(server.count, "the sending thread's first try")
+            # Joining the class: who is learning? Put off for now.
+            ask = find_window("^谁在学习？$")
+            key("Escape")
+            window_gone(ask)
             window_settled(win, "the main window with its first word")
             wx, wy = origin(win)
             three_test_answers(wx, wy)

@@ -9,6 +9,7 @@
 
 #include "progress/answerlog.h"
 #include "progress/answeruid.h"
+#include "progress/keptmemory.h"
 #include "progress/learnerlist.h"
 #include "progress/learnername.h"
 #include "progress/progressrecorder.h"
@@ -253,6 +254,73 @@ TEST_F(LearnersTest, AVersion1FileKeepsEveryAnswerForOneLearnerAndTheOpenPack) {
     EXPECT_EQ(again.log().Answers().front().pack, QStringLiteral("三年级一班"));
     EXPECT_EQ(again.log().AnswerCount(), before);
 }
+
+}  // namespace
+}  // namespace ws::test
+
+namespace ws::test {
+namespace {
+
+// Joining a class: the computer's first child becomes the class's child chosen (or a new
+// name), with every answer kept so far and whatever the class's list made here for them.
+struct BecomeCase {
+    const char* name;
+    bool listedHere;         // the class's list already made a row for the child here
+    bool listedHasAnswers;   // and the child answered under it
+    QString uid, typed;
+    LearnerEdit result;
+    int learnersAfter;
+    int answersOfTheChild;
+};
+void PrintTo(const BecomeCase& c, std::ostream* os) { *os << c.name; }
+
+class BecomeClassChild : public LearnersTest, public ::testing::WithParamInterface<BecomeCase> {};
+
+TEST_P(BecomeClassChild, KeepsEveryAnswerUnderOneChild) {
+    const BecomeCase& c = GetParam();
+    const qint64 me = store.learners().First();
+    ProgressRound mine{{Activity::UnitTest, 1, 1, 3, {}, me}, {}};
+    ASSERT_TRUE(store.log().Record(mine, MakeAnswer("apple", Outcome::Right)));
+    ASSERT_TRUE(store.log().Record(mine, MakeAnswer("pear", Outcome::Wrong, 1)));
+    if (c.listedHere) {
+        qint64 listed = 0;
+        ASSERT_EQ(store.learners().Add(QStringLiteral("小红"), &listed), LearnerEdit::Done);
+        ASSERT_TRUE(ExecFile(path, QStringLiteral("UPDATE learner SET uid = 'class-uid' WHERE id = %1").arg(listed)));
+        if (c.listedHasAnswers) {
+            ProgressRound theirs{{Activity::Dictation, 1, 1, 3, {}, listed}, {}};
+            ASSERT_TRUE(store.log().Record(theirs, MakeAnswer("cat", Outcome::RightFirst, 2)));
+            // The review's kept memory of the child, folded before their answers joined.
+            ASSERT_TRUE(store.memory().Write(me, StoredMemories{2, 2, QStringLiteral("Asia/Shanghai"), {}, {}}));
+        }
+    }
+    EXPECT_EQ(store.learners().Become(me, c.uid, c.typed), c.result);
+    if (c.listedHasAnswers) EXPECT_FALSE(store.memory().Read(me).has_value());
+    EXPECT_EQ(int(store.learners().All().size()), c.learnersAfter);
+    QString name;
+    for (const Learner& l : store.learners().All())
+        if (l.id == me) name = l.name;
+    if (c.result == LearnerEdit::Done) EXPECT_EQ(name, c.typed.trimmed());
+    EXPECT_EQ(QueryFile(path, QStringLiteral("SELECT count(*) FROM answer a JOIN study_round r ON r.id = a.round_id"
+                                             " WHERE r.learner_id = %1").arg(me)).toInt(),
+              c.answersOfTheChild);
+    if (c.result == LearnerEdit::Done && !c.uid.isEmpty())
+        EXPECT_EQ(QueryFile(path, QStringLiteral("SELECT uid FROM learner WHERE id = %1").arg(me)).toString(), c.uid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Joining, BecomeClassChild,
+    ::testing::Values(
+        BecomeCase{"FromTheListOnly", false, false, QStringLiteral("class-uid"), QStringLiteral("小红"),
+                   LearnerEdit::Done, 1, 2},
+        BecomeCase{"FromTheListMadeHere", true, false, QStringLiteral("class-uid"), QStringLiteral("小红"),
+                   LearnerEdit::Done, 1, 2},
+        BecomeCase{"FromTheListAnsweredHere", true, true, QStringLiteral("class-uid"), QStringLiteral("小红"),
+                   LearnerEdit::Done, 1, 3},
+        BecomeCase{"ANewName", false, false, QString(), QStringLiteral(" 小刚 "), LearnerEdit::Done, 1, 2},
+        BecomeCase{"ANewNameAlreadyHere", true, false, QString(), QStringLiteral("小红"),
+                   LearnerEdit::NameTaken, 2, 2},
+        BecomeCase{"NoName", false, false, QString(), QStringLiteral("  "), LearnerEdit::BadName, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ws::test

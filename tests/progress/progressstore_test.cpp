@@ -97,6 +97,31 @@ TEST_F(ProgressStoreTest, ForeignKeysHoldAndAFailedAnswerLeavesNothing) {
     EXPECT_EQ(store.log().AnswerCount(), 1);
 }
 
+// Many answers in one commit: all of them with their rounds' counts, an answer already kept
+// once, and nothing at all when one of them cannot be written.
+TEST_F(ProgressStoreTest, ManyAnswersAreRecordedTogetherOrNotAtAll) {
+    ProgressStore store(path);
+    ASSERT_TRUE(store.Open());
+    ProgressRound test{{Activity::UnitTest, 1, 1, 5}, {}}, dictation{{Activity::Dictation, 1, 2, 5}, {}};
+    Answer twice = MakeAnswer("cat", Outcome::RightFirst, 3);
+    twice.uid = QStringLiteral("01890000-0000-7000-8000-000000000001");
+    ASSERT_TRUE(store.log().RecordAll({{&test, MakeAnswer("apple", Outcome::Right)},
+                                       {&test, MakeAnswer("pear", Outcome::Wrong, 1)},
+                                       {&dictation, twice},
+                                       {&dictation, twice}}));
+    EXPECT_EQ(store.log().AnswerCount(), 3);
+    EXPECT_EQ(QueryFile(path, "SELECT group_concat(answered || '/' || firsts, ',') FROM"
+                              " (SELECT answered, firsts FROM study_round ORDER BY id)")
+                  .toString(),
+              QStringLiteral("2/1,1/1"));
+    ProgressRound ghost{{Activity::UnitTest, 1, 1, 5}, 4242};  // no such round
+    ProgressRound fresh{{Activity::Game, 2, 1, 5}, {}};
+    EXPECT_FALSE(store.log().RecordAll({{&fresh, MakeAnswer("dog", Outcome::Solved)},
+                                        {&ghost, MakeAnswer("egg", Outcome::Right)}}));
+    EXPECT_EQ(store.log().AnswerCount(), 3);
+    EXPECT_FALSE(fresh.id.has_value());
+}
+
 // The layout before the schema had a version: one flat log.
 void WriteVersion0(const QString& path, const QStringList& inserts) {
     QDir().mkpath(QFileInfo(path).path());
@@ -327,7 +352,7 @@ TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
     EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 2);
     ProgressStore store(path);
     ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
-    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 3);
+    EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory").toInt(), 0);
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory_fold").toInt(), 0);
     EXPECT_FALSE(store.memory().Read(0).has_value());

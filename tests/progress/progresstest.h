@@ -14,5 +14,7 @@ Answer MakeAnswer(const QString& english, Outcome outcome, int minute = 0);
 // Runs one statement on the file through a connection of its own; the first column of
 // the first row.
 QVariant QueryFile(const QString& path, const QString& sql);
+// Runs one writing statement on the file through a connection of its own.
+bool ExecFile(const QString& path, const QString& sql);
 
 }  // namespace ws::test

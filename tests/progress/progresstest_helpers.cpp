@@ -32,4 +32,16 @@ QVariant QueryFile(const QString& path, const QString& sql) {
     return result;
 }
 
+bool ExecFile(const QString& path, const QString& sql) {
+    bool ok = false;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "writer");
+        d.setDatabaseName(path);
+        ok = d.open() && QSqlQuery(d).exec(sql);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("writer");
+    return ok;
+}
+
 }  // namespace ws::test

@@ -2,6 +2,7 @@
 // The learner window at start and the report's "孩子…" window: who is learning, and the
 // learners kept, added, renamed and removed with their records only.
 #include "report/learnermanager.h"
+#include "report/joinclasswindow.h"
 #include "report/learnerwindow.h"
 
 #include "layoutfit.h"
@@ -10,7 +11,10 @@
 #include "progress/progressrecorder.h"
 #include "progress/session.h"
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +65,83 @@ TEST(LearnerWindow, AClickChoosesAndTheNamesAreLarge) {
     EXPECT_GE(window.buttons[2]->height(), 80);
     QTest::mouseClick(window.buttons[2], Qt::LeftButton);
     EXPECT_EQ(window.chosen(), 13);
+}
+
+// A whole class at the school's computers: every name within the screen, one scroll away.
+TEST(LearnerWindow, SixtyNamesFitTheScreenAndTypingFindsOne) {
+    std::vector<Learner> class60;
+    for (int i = 1; i <= 60; ++i) class60.push_back({100 + i, QStringLiteral("学生%1").arg(i)});
+    class60.push_back({200, QStringLiteral("Tom")});
+    LearnerWindow window(class60, 101);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+    ASSERT_TRUE(window.txtFind->isVisible());
+    const auto onScreen = [&](int i) {
+        QWidget* b = window.buttons[size_t(i)];
+        const QRect inView(b->mapTo(window.names->viewport(), QPoint(0, 0)), b->size());
+        return window.names->viewport()->rect().contains(inView);
+    };
+    EXPECT_TRUE(onScreen(0));
+    EXPECT_FALSE(onScreen(59));
+    // Typed on a name, the letters go to 找名字; Enter takes the first name so begun.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("to"));
+    EXPECT_EQ(window.txtFind->text(), QStringLiteral("to"));
+    EXPECT_TRUE(onScreen(60));
+    QTest::keyClick(window.txtFind, Qt::Key_Return);
+    EXPECT_EQ(window.chosen(), 200);
+}
+
+TEST(LearnerWindow, AChineseNameTypedIntoFindIsScrolledToAndChosen) {
+    std::vector<Learner> class60;
+    for (int i = 1; i <= 60; ++i) class60.push_back({100 + i, QStringLiteral("学生%1").arg(i)});
+    LearnerWindow window(class60, 101);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // As an input method commits it.
+    window.txtFind->setFocus();
+    window.txtFind->setText(QStringLiteral("学生57"));
+    emit window.txtFind->textEdited(window.txtFind->text());
+    QTest::keyClick(window.txtFind, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), window.buttons[56]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.chosen(), 157);
+}
+
+// Joining a class: the child finds their name in the class's list by typing its first
+// characters, or writes a new one.
+TEST(JoinClassWindow, AChildTakesTheirNameFromTheListOrWritesANewOne) {
+    std::vector<ClassLearner> listed;
+    for (int i = 1; i <= 60; ++i) listed.push_back({QStringLiteral("u%1").arg(i), QStringLiteral("Pupil%1").arg(i)});
+    listed.push_back({QStringLiteral("u-tom"), QStringLiteral("Tom")});
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), listed);
+        ask.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ask));
+        QTest::keyClicks(ask.lstClass, QStringLiteral("to"));
+        QTest::keyClick(ask.lstClass, Qt::Key_Return);
+        ASSERT_TRUE(ask.chosen());
+        EXPECT_EQ(*ask.chosen(), (ClassLearner{QStringLiteral("u-tom"), QStringLiteral("Tom")}));
+    }
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), listed);
+        ask.show();
+        ask.lstClass->setCurrentRow(3);
+        QTest::keyClicks(ask.txtNewName, QStringLiteral("Gang"));
+        EXPECT_TRUE(ask.lstClass->selectedItems().isEmpty());
+        QTest::mouseClick(ask.cmdOk, Qt::LeftButton);
+        ASSERT_TRUE(ask.chosen());
+        EXPECT_EQ(*ask.chosen(), (ClassLearner{QString(), QStringLiteral("Gang")}));
+    }
+    {
+        JoinClassWindow ask(QStringLiteral("三年二班"), {});
+        ask.show();
+        QTest::mouseClick(ask.cmdLater, Qt::LeftButton);
+        EXPECT_FALSE(ask.chosen());
+        EXPECT_EQ(ask.result(), QDialog::Rejected);
+    }
 }
 
 class LearnerManagerTest : public ::testing::Test {

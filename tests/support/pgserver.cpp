@@ -188,7 +188,8 @@ QString PgServer::WritePassFile(const QStringList& roles, const QString& passwor
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
     for (const QString& role : roles)
-        f.write(QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(port_).arg(role, password).toUtf8());
+        // Any port of 127.0.0.1: a test may put a forwarder of its own before the server.
+        f.write(QStringLiteral("127.0.0.1:*:*:%1:%2\n").arg(role, password).toUtf8());
     f.close();
     // libpq ignores a password file that others may read.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

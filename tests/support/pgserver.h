@@ -36,6 +36,8 @@ public:
     int port() const { return port_; }
     QString socketFolder() const { return dir_.path(); }
     QString folder() const { return dir_.path(); }
+    // Where the server's own programs lie (createuser, createdb, psql).
+    QString binFolder() const { return bin_; }
 
     // Runs SQL through psql on the socket as the owner, in `database`; false on any error
     // (`output` has psql's words).
@@ -45,7 +47,8 @@ public:
     bool CreateDatabase(const QString& name) const;
     // Sets `role`'s password (the role is made with LOGIN when missing).
     bool SetPassword(const QString& role, const QString& password) const;
-    // Writes a libpq password file with one line per role (all with `password`) and points
+    // Writes a libpq password file with one line per role (all with `password`, any port of
+    // 127.0.0.1) and points
     // PGPASSFILE at it.
     QString WritePassFile(const QStringList& roles, const QString& password) const;
     // Ends every backend of `database` but the caller's: a server-side kill mid-batch.
