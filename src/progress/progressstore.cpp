@@ -428,24 +428,22 @@ qint64 ProgressStore::LearnerAnswerCount(qint64 learner) const {
 
 bool ProgressStore::EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const {
     if (!IsOpen()) return false;
+    // The learners are few: each name is read once and shared, not a column of every row.
+    QHash<qint64, QString> names;
+    for (const Learner& l : Learners()) names.insert(l.id, l.name);
+    // Only what a fold of every learner's memories needs: a year of answers is a million
+    // rows, and Qt SQL makes a QVariant of every column of every one.
     QSqlQuery q = Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, r.learner_id,"
-                                        " l.name, a.id, a.chinese, r.pack, r.book, r.unit,"
-                                        " a.section FROM answer a"
-                                        " JOIN study_round r ON r.id = a.round_id"
-                                        " JOIN learner l ON l.id = r.learner_id"
+                                        " a.id FROM answer a JOIN study_round r ON r.id = a.round_id"
                                         " ORDER BY a.answered_at, a.id"));
     if (!q.isActive()) return false;
-    // The learners are few: each name is one shared string, not a copy per row.
-    QHash<qint64, QString> names;
     EachHistoryRow(
         q,
         [&](qint64 at, Outcome outcome) {
             const qint64 learner = q.value(3).toLongLong();
-            auto name = names.constFind(learner);
-            if (name == names.cend()) name = names.insert(learner, q.value(4).toString());
-            return WordAnswer{*name, q.value(1).toString(), at, outcome, learner, QString(),
-                              q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
-                              q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()};
+            WordAnswer a{names.value(learner), q.value(1).toString(), at, outcome, learner};
+            a.id = q.value(4).toLongLong();
+            return a;
         },
         visit);
     return q.lastError().type() == QSqlError::NoError;

@@ -155,8 +155,9 @@ public:
     bool WriteMemories(qint64 learner, const StoredMemories& memories);
     // Every answer of every unit, oldest first; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
-    // The same for every learner, one at a time as they are read (no `uid`), so a reader
-    // that folds them holds none: false when the read failed.
+    // The same for every learner, one at a time as they are read, so a reader that folds them
+    // holds none: only the learner, the English, the time, the outcome and the id (no place,
+    // no `uid`). False when the read failed.
     bool EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const;
     // The learner a store from before learners gives its answers to.
     static QString FirstLearnerName() { return QStringLiteral("我"); }
