@@ -22,8 +22,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
+#include "progress/reviewreads.h"
 #include "report/reportexport.h"
 #include "report/scorereport.h"
 #include "review/progressexport.h"
@@ -44,10 +48,10 @@ void Fill(const QString& path, int perRound) {
     {
         ProgressStore store(path);
         if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
-        learners.push_back(store.FirstLearner());
+        learners.push_back(store.learners().First());
         for (int i = 1; i < kLearners; ++i) {
             qint64 id = 0;
-            if (store.AddLearner(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
+            if (store.learners().Add(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
                 qFatal("cannot add a learner");
             learners.push_back(id);
         }
@@ -131,7 +135,7 @@ void MedianIntervals(const QString& path) {
     store.OpenReadOnly();
     LocalDays days;
     WordBook book(false);
-    store.EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days); });
+    store.review().EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days); });
     std::vector<double> spelling, recognition;
     QHash<QString, int> perLearner;
     for (const LearnerWord& w : book.words()) {
@@ -169,7 +173,7 @@ void Measure(const char* shape, int perRound) {
         store.OpenReadOnly();
         QElapsedTimer t;
         t.start();
-        const auto rows = store.LearnerHistory(store.FirstLearner());
+        const auto rows = store.review().LearnerHistory(store.learners().First());
         readRows.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         LocalDays days;
@@ -218,11 +222,11 @@ void Measure(const char* shape, int perRound) {
         const ProgressStore* store = recorder.store();
         QElapsedTimer t;
         t.start();
-        const auto units = store->Units();
+        const auto units = store->report().Units();
         const double u = t.nsecsElapsed() / 1e6;
-        const auto history = store->History(units.front().book, units.front().unit);
+        const auto history = store->report().History(units.front().book, units.front().unit);
         const double h = t.nsecsElapsed() / 1e6;
-        const auto words = store->WordsToPractise(units.front().book, units.front().unit);
+        const auto words = store->report().WordsToPractise(units.front().book, units.front().unit);
         const double w = t.nsecsElapsed() / 1e6;
         std::printf("  report reads: %zu units %.2f ms, chart %.2f ms, words to practise %.2f ms\n",
                     units.size(), u, h - u, w - h);

@@ -3,7 +3,7 @@
 
 #include "classserver/serverschema.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,7 +27,7 @@ bool RowRefused(const QSqlError& e) {
 
 }  // namespace
 
-AnswerSender::AnswerSender(ServerConfig config, SyncQueue& queue)
+AnswerSender::AnswerSender(ServerConfig config, Outbox& queue)
     : config_(std::move(config)), queue_(queue) {
     static std::atomic<int> serial{0};
     connection_ = QStringLiteral("ws_sender_%1").arg(serial++);

@@ -16,7 +16,7 @@
 
 namespace ws {
 
-class SyncQueue;
+class Outbox;
 struct QueuedAnswer;
 
 struct SendResult {
@@ -31,7 +31,7 @@ class AnswerSender {
 public:
     static constexpr int kBatch = 200;
 
-    AnswerSender(ServerConfig config, SyncQueue& queue);
+    AnswerSender(ServerConfig config, Outbox& queue);
     ~AnswerSender();
     AnswerSender(const AnswerSender&) = delete;
     AnswerSender& operator=(const AnswerSender&) = delete;
@@ -53,7 +53,7 @@ private:
     Outcome Insert(const std::vector<QueuedAnswer>& items, QString* error);
 
     ServerConfig config_;
-    SyncQueue& queue_;
+    Outbox& queue_;
     QString connection_;
     qint64 classId_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "classserver/serverconfig.h"
 #include "classserver/serverinit.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 #include "progress/progressstore.h"
 
 #include <QFileInfo>
@@ -39,7 +39,7 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
             << Qt::endl;
         return 1;
     }
-    SyncQueue queue(storePath);
+    Outbox queue(storePath);
     QString error;
     if (!queue.Open(&error)) {
         err << error << Qt::endl;

@@ -3,7 +3,7 @@
 
 #include "classserver/answersender.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 
 #include <chrono>
 
@@ -34,7 +34,7 @@ QString SyncWorker::Mark() const {
 
 void SyncWorker::Run() {
     using namespace std::chrono_literals;
-    SyncQueue queue(storePath_);
+    Outbox queue(storePath_);
     QString error;
     AnswerSender sender(config_, queue);
     auto pause = 1s;

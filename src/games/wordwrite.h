@@ -5,6 +5,7 @@
 // round lives in DictationRound; this class shows it and forwards events.
 
 #include "games/dictationround.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <QWidget>

@@ -3,6 +3,7 @@
 
 #include "platform/services.h"
 #include "progress/answeruid.h"
+#include "progress/learnerlist.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -43,7 +44,7 @@ bool ProgressRecorder::TryOpen() {
     if (store_->Open()) {
         opened_ = true;
         problem_ = StoreProblem::None;
-        if (learner_ == 0) learner_ = store_->FirstLearner();
+        if (learner_ == 0) learner_ = store_->learners().First();
         return true;
     }
     problem_ = store_->problem();
@@ -78,7 +79,7 @@ void ProgressRecorder::Flush() {
             ProgressRound round{next.key, {}, next.serial};
             if (const auto it = roundIds_.find(next.serial); it != roundIds_.end())
                 round.id = it->second;
-            if (!store_->Record(round, next.answer)) {
+            if (!store_->log().Record(round, next.answer)) {
                 problem_ = store_->problem();
                 if (problem_ != StoreProblem::Busy) Unavailable();
                 break;
@@ -93,21 +94,21 @@ void ProgressRecorder::Flush() {
 LearnerEdit ProgressRecorder::RemoveLearner(qint64 learner) {
     ProgressStore* open = store();
     if (!open) return LearnerEdit::Failed;
-    const qint64 first = open->FirstLearner();
+    const qint64 first = open->learners().First();
     const qint64 id = learner > 0 ? learner : first;
-    const LearnerEdit result = open->RemoveLearner(id);
+    const LearnerEdit result = open->learners().Remove(id);
     if (result != LearnerEdit::Done) return result;
     removed_.insert(id);
     if (id == first) removed_.insert(0);  // rounds begun before the store was open
     std::erase_if(waiting_, [this](const WaitingAnswer& w) { return removed_.count(w.key.learner) > 0; });
-    if (learner_ == id || learner_ == 0) learner_ = open->FirstLearner();
+    if (learner_ == id || learner_ == 0) learner_ = open->learners().First();
     return result;
 }
 
 bool ProgressRecorder::RenamePack(const QString& from, const QString& to) {
     if (!store()) Open();
     ProgressStore* open = store();
-    if (!open || !open->RenamePack(from, to)) return false;
+    if (!open || !open->log().RenamePack(from, to)) return false;
     for (WaitingAnswer& w : waiting_)
         if (w.key.pack == from) w.key.pack = to;
     return true;

@@ -8,6 +8,7 @@
 // or foreign file, a newer release's) ends recording for the session: the child is told
 // once, with the cause and where the file is, and the program goes on without results.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <deque>

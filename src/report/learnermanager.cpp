@@ -4,6 +4,7 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/twips.h"
+#include "progress/learnerlist.h"
 #include "progress/learnername.h"
 #include "progress/progressrecorder.h"
 
@@ -64,7 +65,7 @@ void LearnerManager::Fill(qint64 select) {
     lstLearners->clear();
     const ProgressStore* store = recorder_.store();
     if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
+    const std::vector<Learner> learners = store->learners().All();
     for (const Learner& l : learners) {
         auto* item = new QListWidgetItem(l.name, lstLearners);
         item->setData(Qt::UserRole, l.id);
@@ -111,7 +112,7 @@ void LearnerManager::cmdAdd_Click() {
     const auto name = askName(QStringLiteral("添加孩子"), QString());
     if (!name) return;
     qint64 id = 0;
-    if (Told(store->AddLearner(*name, &id), *name)) Fill(id);
+    if (Told(store->learners().Add(*name, &id), *name)) Fill(id);
 }
 
 void LearnerManager::cmdRename_Click() {
@@ -120,7 +121,7 @@ void LearnerManager::cmdRename_Click() {
     if (!store || id == 0) return;
     const auto name = askName(QStringLiteral("改名"), SelectedName());
     if (!name) return;
-    if (Told(store->RenameLearner(id, *name), *name)) Fill(id);
+    if (Told(store->learners().Rename(id, *name), *name)) Fill(id);
 }
 
 void LearnerManager::cmdRemove_Click() {

@@ -4,6 +4,7 @@
 // name (1 to 20 characters, unique); remove asks first and removes that child's records,
 // nothing else. The last learner cannot be removed.
 
+#include "progress/learnerlist.h"
 #include "progress/progressstore.h"
 
 #include <QDialog>

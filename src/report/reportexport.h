@@ -4,8 +4,10 @@
 // unit's chart and its words to practise) and every answer as CSV, UTF-8 with a byte-order
 // mark so spreadsheet programs read the Chinese right.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 #include "report/practisewords.h"
+#include "progress/reportreads.h"
 
 #include <QDateTime>
 #include <QString>

@@ -64,10 +64,10 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     auto* layout = new QVBoxLayout(this);
 
     if (store_) {
-        content_.units = store_->Units(learner_);
+        content_.units = store_->report().Units(learner_);
         // The paper names whose figures these are.
-        const qint64 id = learner_ > 0 ? learner_ : store_->FirstLearner();
-        const std::vector<Learner> learners = store_->Learners();
+        const qint64 id = learner_ > 0 ? learner_ : store_->learners().First();
+        const std::vector<Learner> learners = store_->learners().All();
         for (const Learner& l : learners)
             if (l.id == id) content_.learner = l.name;
         // As the main window's title: a name only where there is more than one child.
@@ -185,8 +185,9 @@ void ScoreReport::SelectUnit(int row) {
     if (content_.chosen == row) return;
     content_.chosen = row;
     const UnitProgress& u = content_.units[static_cast<size_t>(row)];
-    content_.history = store_->History(u.book, u.unit, u.pack, learner_);
-    const std::vector<PractiseWord> misses = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
+    content_.history = store_->report().History(u.book, u.unit, u.pack, learner_);
+    const std::vector<PractiseWord> misses =
+        store_->report().WordsToPractise(u.book, u.unit, u.pack, learner_);
     content_.practise = review_ ? WordsToSpellAgain(misses, *review_, u.book, u.unit) : PlainRows(misses);
     content_.recognised = review_ ? RecognisedText(RecognisedNotSpelt(*review_, u.book, u.unit)) : QString();
     lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));

@@ -2,6 +2,7 @@
 #include "shell/learnersession.h"
 
 #include "platform/services.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "report/learnerwindow.h"
 
@@ -32,19 +33,19 @@ void LearnerSession::ChooseAtStart(QWidget* parent) {
         if (reading->OpenReadOnly()) store = reading.get();
     }
     if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
+    const std::vector<Learner> learners = store->learners().All();
     const bool known = carried_ && std::any_of(learners.begin(), learners.end(),
                                                [this](const Learner& l) { return l.id == *carried_; });
     if (known) {
         recorder_.SetLearner(*carried_);
     } else if (learners.size() >= 2) {
-        LearnerWindow window(learners, store->LastChosenLearner(), parent);
+        LearnerWindow window(learners, store->learners().LastChosen(), parent);
         modal_.ShowModal(&window);
         recorder_.SetLearner(window.chosen());
-        if (!reading) store->MarkChosen(window.chosen());
+        if (!reading) store->learners().MarkChosen(window.chosen());
     }
     if (!reading) return Refresh();
-    if (recorder_.learner() == 0) recorder_.SetLearner(store->FirstLearner());
+    if (recorder_.learner() == 0) recorder_.SetLearner(store->learners().First());
     if (carried_) *carried_ = recorder_.learner();
     if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
 }
@@ -52,11 +53,11 @@ void LearnerSession::ChooseAtStart(QWidget* parent) {
 void LearnerSession::Refresh() {
     ProgressStore* store = recorder_.store();
     if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
+    const std::vector<Learner> learners = store->learners().All();
     const bool known = std::any_of(learners.begin(), learners.end(), [this](const Learner& l) {
         return l.id == recorder_.learner();
     });
-    if (!known) recorder_.SetLearner(store->FirstLearner());
+    if (!known) recorder_.SetLearner(store->learners().First());
     if (carried_) *carried_ = recorder_.learner();
     if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
 }

@@ -5,6 +5,7 @@
 // ("蓝桔英语单词听读 - NAME") while more than one exists. Every panel records for the
 // chosen learner through the recorder.
 
+#include "progress/learnerlist.h"
 #include "progress/progressstore.h"
 
 #include <QString>

@@ -5,6 +5,8 @@
 #include "report/learnerwindow.h"
 
 #include "layoutfit.h"
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 
 #include <QListWidget>
@@ -124,7 +126,7 @@ TEST_F(LearnerManagerTest, AddsAndRenamesUnderTheNameRule) {
 
 TEST_F(LearnerManagerTest, RemovingAsksAndTakesOnlyThatChildsRecords) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     Record(recorder.learner(), "apple");
     Record(other, "pear");
     Record(other, "cat");
@@ -139,19 +141,19 @@ TEST_F(LearnerManagerTest, RemovingAsksAndTakesOnlyThatChildsRecords) {
     QTest::mouseClick(manager->cmdRemove, Qt::LeftButton);  // answered No
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].contains(QStringLiteral("小明")));
-    EXPECT_EQ(recorder.store()->AnswerCount(), 3);
+    EXPECT_EQ(recorder.store()->log().AnswerCount(), 3);
 
     yes = true;
     QTest::mouseClick(manager->cmdRemove, Qt::LeftButton);
     EXPECT_EQ(Names(), QStringList{QStringLiteral("我")});
-    ASSERT_EQ(recorder.store()->AnswerCount(), 1);
-    EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+    ASSERT_EQ(recorder.store()->log().AnswerCount(), 1);
+    EXPECT_EQ(recorder.store()->log().Answers()[0].answer.english, "apple");
     EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     recorder.SetLearner(other);
     // A round begun for them on a panel now hidden, then they are removed.
     ProgressRound open = recorder.StartRound(recorder.Key(1, 1));
@@ -159,14 +161,14 @@ TEST_F(LearnerManagerTest, AnAnswerOfARemovedChildOnItsWayGoesWithThem) {
     first.english = QStringLiteral("pear");
     recorder.Record(open, first);
     ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
-    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(recorder.learner(), recorder.store()->learners().First());
     Answer late;
     late.english = QStringLiteral("cat");
     recorder.Record(open, late);
     Record(recorder.learner(), "apple");
     EXPECT_TRUE(recorder.usable());  // no answer of theirs broke recording for the rest
-    ASSERT_EQ(recorder.store()->AnswerCount(), 1);
-    EXPECT_EQ(recorder.store()->Answers()[0].answer.english, "apple");
+    ASSERT_EQ(recorder.store()->log().AnswerCount(), 1);
+    EXPECT_EQ(recorder.store()->log().Answers()[0].answer.english, "apple");
 }
 
 // Opened from the report over the main window, whose button style it inherits.

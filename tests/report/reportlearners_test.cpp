@@ -19,14 +19,14 @@ TEST(ReportLearners, ShowsOneLearnersUnitsEachWithItsPack) {
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
     qint64 other = 0;
-    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     auto record = [&](const QString& pack, qint64 learner, const char* english, Outcome o) {
         ProgressRound round{{Activity::UnitTest, 1, 1, 2, pack, learner}, {}};
         Answer a;
         a.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
         a.english = QString::fromLatin1(english);  // and no Chinese meaning: still kept
         a.outcome = o;
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     };
     record({}, 0, "apple", Outcome::Right);
     record(QStringLiteral("三年级一班"), other, "apple", Outcome::Right);
@@ -62,7 +62,7 @@ TEST(ReportLearners, TheTitleNamesTheChildOnceThereAreTwo) {
     ASSERT_TRUE(store.Open());
     EXPECT_EQ(ScoreReport(&store).windowTitle(), QStringLiteral("成绩汇报"));
     qint64 other = 0;
-    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     EXPECT_EQ(ScoreReport(&store, nullptr, other).windowTitle(), QStringLiteral("成绩汇报 - 小明"));
     EXPECT_EQ(ScoreReport(&store).windowTitle(),
               QStringLiteral("成绩汇报 - ") + ProgressStore::FirstLearnerName());

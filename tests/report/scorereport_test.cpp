@@ -91,7 +91,7 @@ protected:
             Answer a = At(english, outcome, day);
             a.time = a.time.addSecs(60 * minute++);
             a.familiar = outcome == Outcome::Solved;
-            ASSERT_TRUE(store.Record(round, a));
+            ASSERT_TRUE(store.log().Record(round, a));
         }
     }
 
@@ -100,7 +100,7 @@ protected:
 };
 
 TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
-    const auto units = store.Units();
+    const auto units = store.report().Units();
     ASSERT_EQ(units.size(), 2u);
     const UnitProgress& u = units[0];
     EXPECT_EQ(u.unit, 2);
@@ -117,14 +117,14 @@ TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
     EXPECT_EQ(UnitCells(units[1])[4], QStringLiteral("—"));
 
     // Latest answer per word in any activity: dog, pig and cow were last wrong; cat right.
-    const auto words = store.WordsToPractise(1, 2);
+    const auto words = store.report().WordsToPractise(1, 2);
     ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[0].english, "cow");
     EXPECT_EQ(words[0].chinese, QStringLiteral("义cow"));
     EXPECT_EQ(words[1].english, "dog");
     EXPECT_EQ(words[2].english, "pig");
 
-    const auto history = store.History(1, 2);
+    const auto history = store.report().History(1, 2);
     ASSERT_EQ(history.size(), 4u);  // three tests and a dictation, the game not charted
     EXPECT_EQ(history[2].activity, Activity::Dictation);
 }
@@ -161,7 +161,7 @@ QString Tool(const QString& name, const QStringList& args) {
 // next 14 days, the words to practise the likeliest forgotten first, and the way to the review.
 TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
     LocalDays days(QTimeZone("Asia/Shanghai"));
-    const std::vector<LearnerWord> words = LearnerWords(store.LearnerHistory(0), days);
+    const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     ASSERT_EQ(words.size(), 5u);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
     ScoreReport report(&store, nullptr, 0, &plan);
@@ -211,7 +211,7 @@ TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
 TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCount) {
     Round(Activity::UnitTest, 3, 6, {{"hat", Outcome::Right}, {"ice cream", Outcome::Right}});
     LocalDays days(QTimeZone("Asia/Shanghai"));
-    const std::vector<LearnerWord> words = LearnerWords(store.LearnerHistory(0), days);
+    const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
     ASSERT_GT(plan.DueCount(), 0);
     ScoreReport report(&store, nullptr, 0, &plan);

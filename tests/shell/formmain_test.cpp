@@ -228,7 +228,7 @@ TEST(FormMainReview, TheBannerSaysTodaysReviewWhileItAsks) {
     a.chinese = QStringLiteral("词9");
     a.outcome = Outcome::Missed;
     a.time = QDateTime::currentDateTimeUtc().addDays(-3);
-    ASSERT_TRUE(r.progress.store()->Record(round, a));
+    ASSERT_TRUE(r.progress.store()->log().Record(round, a));
     TodaysReview review(r.progress);
     FormMainDeps deps = r.Deps();
     deps.review = &review;
@@ -329,7 +329,7 @@ TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
 
     const qsizetype windowsBefore = rig.modal.shown.size();
     c.use(control, window);
-    EXPECT_TRUE(progress.store()->Answers().empty());
+    EXPECT_TRUE(progress.store()->log().Answers().empty());
     EXPECT_EQ(rig.modal.shown.size(), windowsBefore);
 }
 

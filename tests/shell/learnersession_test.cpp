@@ -4,12 +4,14 @@
 #include "shell/learnersession.h"
 
 #include "fakes.h"
+#include "mainwindowrig.h"
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "progress/storeproblem.h"
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
-#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
@@ -63,12 +65,12 @@ TEST_F(LearnerSessionTest, OneLearnerIsNotAsked) {
     session.ChooseAtStart(nullptr);
     EXPECT_TRUE(modal.shown.isEmpty());
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
-    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(recorder.learner(), recorder.store()->learners().First());
 }
 
 TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
         QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
     };
@@ -80,8 +82,8 @@ TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
     Answer a;
     a.english = QStringLiteral("apple");
     recorder.Record(round, a);
-    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
-    EXPECT_EQ(recorder.store()->LastChosenLearner(), other);
+    EXPECT_EQ(recorder.store()->log().Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->learners().LastChosen(), other);
 
     // Next start, Escape: the child chosen last.
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
@@ -94,7 +96,7 @@ TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
 
 TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     qint64 carried = 0;
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
         QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
@@ -115,7 +117,7 @@ TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
 // same, and their answers wait for the store under their name.
 TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     const QString path = tmp.path() + "/p.sqlite";
     QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
     holder.setDatabaseName(path);
@@ -143,18 +145,18 @@ TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
     QSqlDatabase::removeDatabase("holder");
     busy.Retry();
     EXPECT_EQ(busy.Waiting(), 0u);
-    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->log().Answers().at(0).learner, other);
 }
 
 TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     recorder.SetLearner(other);
     session.Refresh();
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
     ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
     session.Refresh();
-    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(recorder.learner(), recorder.store()->learners().First());
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
 }
 
@@ -196,7 +198,7 @@ TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
     window->cmdScore_Click();
     EXPECT_EQ(rig.modal.shown,
               (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
-    EXPECT_EQ(progress.store()->Learners().size(), 2u);
+    EXPECT_EQ(progress.store()->learners().All().size(), 2u);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
 }
 

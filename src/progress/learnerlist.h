@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Who learns on this computer: the learner table, when each was last chosen, and which
+// learner stands for "0" (the first, to whom a store from before learners gave its answers).
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace ws {
+
+class StoreSql;
+
+struct Learner {
+    qint64 id = 0;
+    QString name;
+};
+
+enum class LearnerEdit { Done, BadName, NameTaken, LastLearner, Failed };
+
+// What a part of the store keeps of a learner, dropped with them inside the removal's
+// transaction.
+class LearnerRecords {
+public:
+    virtual ~LearnerRecords() = default;
+    virtual bool Forget(qint64 learner) = 0;
+};
+
+class LearnerList {
+public:
+    explicit LearnerList(StoreSql& sql) : sql_(sql) {}
+
+    // Reads the first learner once the store is open; false when it has none.
+    bool ReadFirst();
+    // Every part that keeps something of a learner, so a removal leaves none of it.
+    void AddRecords(LearnerRecords& records) { records_.push_back(&records); }
+
+    std::vector<Learner> All() const;  // in the order they were added
+    qint64 First() const { return first_; }
+    // The id `learner` stands for: 0 is the first learner.
+    qint64 Id(qint64 learner) const { return learner > 0 ? learner : first_; }
+    std::optional<qint64> LastChosen() const;
+    bool MarkChosen(qint64 learner);
+    LearnerEdit Add(const QString& name, qint64* id = nullptr);
+    LearnerEdit Rename(qint64 learner, const QString& name);
+    // The learner and what every part keeps of them, in one transaction; never the last.
+    LearnerEdit Remove(qint64 learner);
+
+private:
+    StoreSql& sql_;
+    std::vector<LearnerRecords*> records_;
+    qint64 first_ = 0;
+};
+
+}  // namespace ws
