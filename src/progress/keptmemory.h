@@ -23,10 +23,11 @@ struct StoredMemory {
 };
 
 // A learner's folded words and what they were folded from: the answers up to `lastAnswerId`,
-// `answers` of them, their days counted in `zone`.
+// `answers` of them, and the review's own text of what else made them (the zone their days
+// were counted in, the model, the rules), kept in the fold's `zone` column.
 struct StoredMemories {
     qint64 lastAnswerId = 0, answers = 0;
-    QString zone;
+    QString madeFrom;
     QString learner;  // the name as read; not written
     std::vector<StoredMemory> words;  // in the order they were first answered
 };
@@ -37,6 +38,9 @@ public:
     virtual std::optional<StoredMemories> Read(qint64 learner) const = 0;
     // Replaces what was kept for the learner, in one transaction.
     virtual bool Write(qint64 learner, const StoredMemories& memories) = 0;
+    // Every learner's, inside the caller's transaction: what the kept words say of their
+    // packs changed (a pack renamed).
+    virtual bool ForgetAll() = 0;
 };
 
 }  // namespace ws

@@ -15,6 +15,7 @@ public:
     std::optional<StoredMemories> Read(qint64 learner) const override;
     bool Write(qint64 learner, const StoredMemories& memories) override;
     bool Forget(qint64 learner) override;
+    bool ForgetAll() override;
 
 private:
     StoreSql& sql_;

@@ -108,7 +108,8 @@ LearnerEdit ProgressRecorder::RemoveLearner(qint64 learner) {
 bool ProgressRecorder::RenamePack(const QString& from, const QString& to) {
     if (!store()) Open();
     ProgressStore* open = store();
-    if (!open || !open->log().RenamePack(from, to)) return false;
+    if (!open || !open->RenamePack(from, to)) return false;
+    ++packRenames_;
     for (WaitingAnswer& w : waiting_)
         if (w.key.pack == from) w.key.pack = to;
     return true;

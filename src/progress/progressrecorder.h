@@ -61,6 +61,9 @@ public:
     // The records of a pack the chooser renamed follow it, answers still waiting included;
     // false when the store could not take the change.
     bool RenamePack(const QString& from, const QString& to);
+    // How many packs were renamed through this recorder: a reader that keeps the packs'
+    // names of what it read reads again when this moves.
+    int packRenames() const { return packRenames_; }
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }
@@ -87,6 +90,7 @@ private:
     std::function<QDateTime()> now_;
     std::unique_ptr<Timer> retry_;
     QString pack_;
+    int packRenames_ = 0;
     qint64 learner_ = 0;
     quint64 serial_ = 0;
     bool opened_ = false;

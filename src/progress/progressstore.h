@@ -59,6 +59,10 @@ public:
     KeptMemory& memory() { return *memory_; }
     const KeptMemory& memory() const { return *memory_; }
 
+    // A pack renamed in the chooser keeps its records: its rounds take the new name and the
+    // kept memory, which names the packs, goes with the change in one transaction.
+    bool RenamePack(const QString& from, const QString& to);
+
 private:
     ProgressConnection connection_;
     QString packAtUpgrade_;

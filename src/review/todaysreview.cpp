@@ -4,6 +4,7 @@
 #include "progress/keptmemory.h"
 #include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
+#include "review/memoryrecipe.h"
 #include "progress/reviewreads.h"
 
 #include <algorithm>
@@ -35,8 +36,9 @@ bool TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, 
 
 bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDays& days) {
     const std::optional<StoredMemories> m = store.memory().Read(read.learner);
-    // Days counted in another zone, or a folded answer gone: the answers decide again.
-    if (!m || m->lastAnswerId <= 0 || m->zone != QString::fromUtf8(days.zone().id()) ||
+    // Made another way (days counted in another zone, another model or rule), or a folded
+    // answer gone: the answers decide again.
+    if (!m || m->lastAnswerId <= 0 || m->madeFrom != MemoryRecipe(days.zone()) ||
         store.review().LearnerLastAnswerId(read.learner) < m->lastAnswerId)
         return false;
     if (!read.book.Restore(read.learner, m->learner, m->words)) return false;
@@ -78,7 +80,11 @@ const ReviewPlan& TodaysReview::Refresh() {
         read_ = Read();
     } else {
         const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->learners().First();
-        if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        // Another child chosen, or a pack renamed (the words name their packs): all again.
+        if (learner != read_.learner || progress_.packRenames() != read_.packRenames) {
+            read_ = Read{learner, {}, 0, 0};
+            read_.packRenames = progress_.packRenames();
+        }
         const qint64 now = now_().toMSecsSinceEpoch();
         if (read_.lastId == 0) Restore(read_, *store, days_);
         const bool whole = read_.lastId == 0;
@@ -87,13 +93,14 @@ const ReviewPlan& TodaysReview::Refresh() {
         // failed: all again. A read of everything just made has nothing to compare against.
         if (!whole && (!inOrder || store->review().LearnerAnswerCount(learner) != read_.count)) {
             read_ = Read{learner, {}, 0, 0};
+            read_.packRenames = progress_.packRenames();
             ReadInto(read_, store->review().LearnerHistory(learner), days_, now);
         }
         // Once a run: later answers are folded here and join the cache at the next run's
         // first read. A cache that cannot be written only makes that read longer.
         if (!read_.stored && read_.lastId > 0 && read_.lastId != read_.storedId) {
             store->memory().Write(learner, {read_.lastId, read_.count,
-                                           QString::fromUtf8(days_.zone().id()), {},
+                                           MemoryRecipe(days_.zone()), {},
                                            read_.book.Stored()});
             read_.storedId = read_.lastId;
         }

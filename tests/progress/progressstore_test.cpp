@@ -340,7 +340,7 @@ TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
     const auto back = store.memory().Read(0);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->lastAnswerId, 7);
-    EXPECT_EQ(back->zone, m.zone);
+    EXPECT_EQ(back->madeFrom, m.madeFrom);
     EXPECT_EQ(back->learner, ProgressStore::FirstLearnerName());
     ASSERT_EQ(back->words.size(), 1u);
     EXPECT_DOUBLE_EQ(back->words[0].difficulty, 4.25);
