@@ -36,6 +36,10 @@ class KeptMemory : public LearnerRecords {
 public:
     // Empty when none is kept for the learner (0: the first).
     virtual std::optional<StoredMemories> Read(qint64 learner) const = 0;
+    // The last answer id of what is kept for the learner, without the words: 0 when nothing
+    // is. Whatever removes answers changes it in the same transaction, so a reader that kept
+    // it knows by one row whether what it folded is still all there.
+    virtual qint64 FoldedUpTo(qint64 learner) const = 0;
     // Replaces what was kept for the learner, in one transaction.
     virtual bool Write(qint64 learner, const StoredMemories& memories) = 0;
     // Every learner's, inside the caller's transaction: what the kept words say of their

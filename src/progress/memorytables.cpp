@@ -41,6 +41,14 @@ std::optional<StoredMemories> MemoryTables::Read(qint64 learner) const {
     return m;
 }
 
+qint64 MemoryTables::FoldedUpTo(qint64 learner) const {
+    if (!sql_.IsOpen()) return 0;
+    QSqlQuery q = sql_.Select(QStringLiteral("SELECT last_answer_id FROM word_memory_fold"
+                                             " WHERE learner_id = ?"),
+                              {learners_.Id(learner)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 bool MemoryTables::Write(qint64 learner, const StoredMemories& m) {
     if (!sql_.IsOpen()) return false;
     const qint64 id = learners_.Id(learner);

@@ -26,7 +26,20 @@ QString ProgressConnection::Where() const {
                                                  : target_.service;
 }
 
+bool ProgressConnection::ChangedElsewhere() {
+    if (!open_) return false;
+    if (target_.driver != StoreDriver::SQLite) return true;
+    // SQLite's counter moves only for commits of other connections, read without I/O.
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) return true;
+    const qint64 version = q.value(0).toLongLong();
+    const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+    dataVersion_ = version;
+    return changed;
+}
+
 void ProgressConnection::Close() {
+    dataVersion_ = -1;
     open_ = false;
     if (!QSqlDatabase::contains(connection_)) return;
     {

@@ -58,6 +58,10 @@ public:
     const QString& LastError() const { return error_; }
     // Records a failure of a later statement: its cause, and its text for the log.
     bool Fail(const QString& what, const QSqlError* error = nullptr);
+    // Whether another connection (another copy of the program, another program) committed
+    // a change since the last call; the first call only takes the mark and says false. A
+    // server, which cannot tell, always says true.
+    bool ChangedElsewhere();
 
 private:
     bool OpenSqlite(const QString& packAtUpgrade);
@@ -68,6 +72,7 @@ private:
     StoreTarget target_;
     QString connection_;
     bool open_ = false;
+    qint64 dataVersion_ = -1;
     StoreProblem problem_ = StoreProblem::None;
     QString error_;
 };

@@ -49,6 +49,8 @@ public:
     const QString& path() const { return connection_.target().path; }
     const StoreTarget& target() const { return connection_.target(); }
     QString Where() const { return connection_.Where(); }
+    // Another connection committed since the last call (the first call: false).
+    bool ChangedElsewhere() { return connection_.ChangedElsewhere(); }
 
     AnswerLog& log() { return *log_; }
     const AnswerLog& log() const { return *log_; }

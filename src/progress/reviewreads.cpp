@@ -69,12 +69,20 @@ std::vector<WordAnswer> ReviewReads::LearnerHistory(qint64 learner, qint64 after
     const QString learnerName = name.value(0).toString();
     // A cold read is ~20,000 rows, and Qt SQL makes a QVariant of every column of every row:
     // only what the scheduler groups and plans by is read, the name once, the uid not at all.
-    QSqlQuery q = sql_.Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.id,"
-                                             " a.chinese, r.pack, r.book, r.unit, a.section"
-                                             " FROM study_round r JOIN answer a ON a.round_id = r.id"
-                                             " WHERE r.learner_id = ? AND a.id > ?"
-                                             " ORDER BY a.answered_at, a.id"),
-                              {id, afterId});
+    // After an answer id, the answers written since are found by their ids: CROSS JOIN keeps
+    // SQLite from walking every round of the learner first, which costs the whole history.
+    const QString columns = QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.id,"
+                                           " a.chinese, r.pack, r.book, r.unit, a.section");
+    QSqlQuery q = afterId > 0
+                      ? sql_.Select(columns + QStringLiteral(
+                                                  " FROM answer a CROSS JOIN study_round r"
+                                                  " WHERE a.id > ? AND r.id = a.round_id"
+                                                  " AND r.learner_id = ? ORDER BY a.answered_at, a.id"),
+                                    {afterId, id})
+                      : sql_.Select(columns + QStringLiteral(
+                                                  " FROM study_round r JOIN answer a ON a.round_id = r.id"
+                                                  " WHERE r.learner_id = ? ORDER BY a.answered_at, a.id"),
+                                    {id});
     return HistoryRows(q, [&](qint64 at, Outcome outcome) {
         return WordAnswer{learnerName, q.value(1).toString(), at, outcome, id, QString(),
                           q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),

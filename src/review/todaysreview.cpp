@@ -58,12 +58,17 @@ void TodaysReview::Preload(const QString& storePath) {
         if (!store.OpenReadOnly()) return read;
         read->learner = learner > 0 ? learner : store.learners().First();
         LocalDays days;
-        const bool restored = Restore(*read, store, days);
-        if (!ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days, now) &&
-            restored) {
+        bool restored = Restore(*read, store, days);
+        // The count of every answer costs the learner's whole history: here, not on the
+        // window's thread.
+        if (restored &&
+            (!ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days, now) ||
+             store.review().LearnerAnswerCount(read->learner) != read->count)) {
             *read = Read{read->learner, {}, 0, 0};
-            ReadInto(*read, store.review().LearnerHistory(read->learner), days, now);
+            restored = false;
         }
+        if (!restored) ReadInto(*read, store.review().LearnerHistory(read->learner), days, now);
+        read->verified = true;
         return read;
     });
 }
@@ -90,12 +95,17 @@ const ReviewPlan& TodaysReview::Refresh() {
         const bool whole = read_.lastId == 0;
         const bool inOrder = ReadInto(read_, store->review().LearnerHistory(learner, read_.lastId), days_, now);
         // Answers removed (a learner's records), one older than those folded, or a read that
-        // failed: all again. A read of everything just made has nothing to compare against.
-        if (!whole && (!inOrder || store->review().LearnerAnswerCount(learner) != read_.count)) {
+        // failed: all again. A read of everything just made has nothing to compare against;
+        // the count is taken only when another connection changed the store since it was,
+        // since this one only adds answers.
+        const bool elsewhere = store->ChangedElsewhere();
+        if (!whole && (!inOrder || ((elsewhere || !read_.verified) &&
+                                    store->review().LearnerAnswerCount(learner) != read_.count))) {
             read_ = Read{learner, {}, 0, 0};
             read_.packRenames = progress_.packRenames();
             ReadInto(read_, store->review().LearnerHistory(learner), days_, now);
         }
+        read_.verified = true;
         // Once a run: later answers are folded here and join the cache at the next run's
         // first read. A cache that cannot be written only makes that read longer.
         if (!read_.stored && read_.lastId > 0 && read_.lastId != read_.storedId) {
