@@ -83,6 +83,7 @@ private:
         Answer answer;
     };
     bool TryOpen();
+    void TakePending();
     void Flush();
     void Unavailable();
 
@@ -97,6 +98,7 @@ private:
     bool failed_ = false;
     StoreProblem problem_ = StoreProblem::None;
     std::deque<WaitingAnswer> waiting_;
+    std::vector<QString> taken_;  // files of an earlier run's answers, removed once written
     std::map<quint64, qint64> roundIds_;  // serial → the stored round's id
     std::set<qint64> removed_;            // learners removed this session
 };
