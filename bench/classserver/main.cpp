@@ -121,7 +121,7 @@ double OpenLearnerReport(const test::PgServer& server) {
         QTemporaryDir dir;
         ProgressStore store(dir.filePath("copy.sqlite"));
         if (!store.Open() || !CopyToStore(*answers, store)) qFatal("copy");
-        ScoreReport report(&store);
+        ScoreReport report{ReportBuilder(&store)};
         report.show();
         QApplication::processEvents();
         ms = t.nsecsElapsed() / 1e6;

@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 9; ++i) {
             QElapsedTimer t;
             t.start();
-            ScoreReport r(&store);
+            ScoreReport r{ReportBuilder(&store)};
             r.show();
             QApplication::processEvents();
             window.push_back(t.nsecsElapsed() / 1e6);

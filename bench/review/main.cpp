@@ -181,7 +181,7 @@ void Measure(const char* shape, int perRound) {
         built.push_back(t.nsecsElapsed() / 1e6);
         ProgressRecorder fresh(std::make_unique<ProgressStore>(path));
         fresh.Open();
-        TodaysReview first(fresh);
+        TodaysReview first(fresh, fresh.session());
         t.restart();
         first.Refresh();
         cold.push_back(t.nsecsElapsed() / 1e6);
@@ -197,7 +197,7 @@ void Measure(const char* shape, int perRound) {
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();
-    TodaysReview review(recorder);
+    TodaysReview review(recorder, recorder.session());
     review.Refresh();
     std::vector<double> due;
     int dueCount = 0;
@@ -235,7 +235,7 @@ void Measure(const char* shape, int perRound) {
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;
         t.start();
-        ScoreReport r(recorder.store(), nullptr, 0, &review.Refresh());
+        ScoreReport r{ReportBuilder(recorder.store(), 0, &review.Refresh())};
         r.show();
         QApplication::processEvents();
         report.push_back(t.nsecsElapsed() / 1e6);

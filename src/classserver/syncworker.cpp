@@ -26,6 +26,14 @@ void SyncWorker::Start() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
+void SyncWorker::SendNow() {
+    {
+        std::lock_guard lock(mutex_);
+        now_ = true;
+    }
+    wake_.notify_all();
+}
+
 QString SyncWorker::Mark() const {
     const qint64 n = unsent_;
     if (n < 0) return ServerTexts::Unsynced(-1);
@@ -61,7 +69,10 @@ void SyncWorker::Run() {
         pause = reached ? 1s : std::min<std::chrono::seconds>(pause * 2, 30s);
         if (!reached) learnersKept = false;
         std::unique_lock lock(mutex_);
-        if (wake_.wait_for(lock, pause, [this] { return stop_; })) return;
+        wake_.wait_for(lock, pause, [this] { return stop_ || now_; });
+        if (stop_) return;
+        if (now_) pause = 1s;
+        now_ = false;
     }
 }
 

@@ -78,7 +78,9 @@ LearnerEdit LearnerList::Remove(qint64 learner) {
         return LearnerEdit::Failed;
     }
     if (!sql_.Commit()) return LearnerEdit::Failed;
-    if (learner == first_) ReadFirst();
+    const bool wasFirst = learner == first_;
+    if (wasFirst) ReadFirst();
+    for (const auto& removed : removed_) removed(learner, wasFirst);
     return LearnerEdit::Done;
 }
 

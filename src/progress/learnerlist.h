@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
     bool ReadFirst();
     // Every part that keeps something of a learner, so a removal leaves none of it.
     void AddRecords(LearnerRecords& records) { records_.push_back(&records); }
+    // Told after each removal is committed: who went, and whether they were the first.
+    void OnRemoved(std::function<void(qint64 learner, bool wasFirst)> removed) {
+        removed_.push_back(std::move(removed));
+    }
 
     std::vector<Learner> All() const;  // in the order they were added
     qint64 First() const { return first_; }
@@ -50,6 +55,7 @@ public:
 private:
     StoreSql& sql_;
     std::vector<LearnerRecords*> records_;
+    std::vector<std::function<void(qint64, bool)>> removed_;
     qint64 first_ = 0;
 };
 

@@ -6,14 +6,16 @@
 #include "progress/progressrecorder.h"
 #include "review/memoryrecipe.h"
 #include "progress/reviewreads.h"
+#include "progress/session.h"
 
 #include <algorithm>
 
 namespace ws {
 
-TodaysReview::TodaysReview(ProgressRecorder& progress, std::function<QDateTime()> now,
-                           int sessionWords)
+TodaysReview::TodaysReview(ProgressRecorder& progress, const Session& session,
+                           std::function<QDateTime()> now, int sessionWords)
     : progress_(progress),
+      session_(session),
       now_(now ? std::move(now) : [] { return QDateTime::currentDateTimeUtc(); }),
       sessionWords_(sessionWords > 0 ? sessionWords : kReviewSessionWords),
       plan_(std::make_unique<ReviewPlan>(read_.book.words(), QDate())) {}
@@ -49,7 +51,7 @@ bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDa
 
 void TodaysReview::Preload(const QString& storePath) {
     if (preload_.valid() || read_.lastId > 0) return;
-    const qint64 learner = progress_.learner();
+    const qint64 learner = session_.learner();
     const qint64 now = now_().toMSecsSinceEpoch();
     preload_ = std::async(std::launch::async, [storePath, learner, now] {
         auto read = std::make_unique<Read>();
@@ -84,7 +86,7 @@ const ReviewPlan& TodaysReview::Refresh() {
     if (!store) {
         read_ = Read();
     } else {
-        const qint64 learner = progress_.learner() > 0 ? progress_.learner() : store->learners().First();
+        const qint64 learner = session_.learner() > 0 ? session_.learner() : store->learners().First();
         // Another child chosen, or a pack renamed (the words name their packs): all again.
         if (learner != read_.learner || progress_.packRenames() != read_.packRenames) {
             read_ = Read{learner, {}, 0, 0};
@@ -116,7 +118,7 @@ const ReviewPlan& TodaysReview::Refresh() {
         }
         read_.stored = true;
     }
-    plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()), progress_.pack());
+    plan_ = std::make_unique<ReviewPlan>(read_.book.words(), days_.DayOf(now_()), session_.pack());
     return *plan_;
 }
 

@@ -40,7 +40,7 @@ void ShowLearner(ClassReportReader& reader, const QString& learner, QWidget* par
                        PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
-    ScoreReport report(&store, parent);
+    ScoreReport report(ReportBuilder(&store), parent);
     report.setWindowTitle(QStringLiteral("成绩汇报 - %1").arg(learner));
     report.tell = [](const QString& text) {
         ShowMessageBox(text, QStringLiteral("成绩汇报"), PromptButtons::Ok, PromptIcon::Warning);

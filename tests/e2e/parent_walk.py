@@ -104,7 +104,7 @@ def first_day(app, env, word, shots):
         dictate(wx, wy, word, right=True)
         report = open_report(wx, wy)
         add_child(report, shots)
-        report = find_window("成绩汇报")   # opened again, for the child chosen there
+        report = find_window("成绩汇报")   # still open, now naming the child learning
         time.sleep(0.5)
         close(report)
         window_gone(report)

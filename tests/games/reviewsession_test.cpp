@@ -46,7 +46,7 @@ protected:
         }
         auto now = [this] { return now_; };
         recorder = std::make_unique<ProgressRecorder>(std::make_unique<ProgressStore>(path), now);
-        review = std::make_unique<TodaysReview>(*recorder, now);
+        review = std::make_unique<TodaysReview>(*recorder, recorder->session(), now);
         panel = std::make_unique<WordWrite>(*rig.db, *rig.sound, *rig.folder, *rig.crypto,
                                             *recorder, rig.services);
         panel->SetReview(review.get());

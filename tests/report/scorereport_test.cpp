@@ -130,7 +130,7 @@ TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
 }
 
 TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.show();
     EXPECT_EQ(report.windowTitle(), QStringLiteral("成绩汇报"));
     EXPECT_FALSE(report.lblEmpty->isVisible());
@@ -164,7 +164,7 @@ TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
     const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     ASSERT_EQ(words.size(), 5u);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
-    ScoreReport report(&store, nullptr, 0, &plan);
+    ScoreReport report{ReportBuilder(&store, 0, &plan)};
     bool reviewAsked = false;
     report.onReview = [&] { reviewAsked = true; };
     report.show();
@@ -214,7 +214,7 @@ TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCo
     const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
     ASSERT_GT(plan.DueCount(), 0);
-    ScoreReport report(&store, nullptr, 0, &plan);
+    ScoreReport report{ReportBuilder(&store, 0, &plan)};
     report.show();
     int unit3 = -1;
     for (int row = 0; row < report.tblUnits->rowCount(); ++row)
@@ -234,7 +234,7 @@ TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCo
 // export is, and cannot be closed under it.
 TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.show();
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     bool barShown = false, closeLocked = false, stayedOpen = false;
@@ -264,7 +264,7 @@ TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
 // A4 PDF that names the learner, the pack and the day, and the program says where it went.
 TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.SetPackName(QStringLiteral("三年级一班"));
     const Printed printed = ClickPrint(report, pdf);
     EXPECT_EQ(printed.previews, 1);
@@ -331,7 +331,7 @@ TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     const Printed printed = ClickPrint(report, tmp.path() + "/no such folder/report.pdf");
     ASSERT_EQ(printed.told.size(), 1);
     EXPECT_TRUE(printed.told[0].startsWith(QStringLiteral("无法保存 "))) << printed.told[0].toStdString();
@@ -340,7 +340,7 @@ TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
 
 // Without a stand-in, "打印" opens Qt's preview (its print button is the print dialog).
 TEST_F(ScoreReportTest, PrintOpensThePreview) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     QString opened;
     QTimer::singleShot(0, [&] {
         QWidget* w = QApplication::activeModalWidget();
@@ -360,7 +360,7 @@ TEST_F(ScoreReportTest, PrintOpensThePreview) {
 
 TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     QStringList informed;
     report.inform = [&](const QString& t) { informed << t; };
@@ -382,7 +382,7 @@ TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
 TEST_F(ScoreReportTest, ExportKeepsAFormulaLikeWordAsText) {
     Round(Activity::Dictation, 4, 1, {{"=HYPERLINK(\"x\")", Outcome::RightFirst}});
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     report.inform = [](const QString&) {};
     QTest::mouseClick(report.cmdExport, Qt::LeftButton);
@@ -439,7 +439,7 @@ TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
     for (const ProgressStore* s : std::initializer_list<const ProgressStore*>{&store, nullptr}) {
-        ScoreReport report(s);
+        ScoreReport report{ReportBuilder(s)};
         report.show();
         EXPECT_TRUE(report.lblEmpty->isVisible());
         EXPECT_FALSE(report.tblUnits->isVisible());

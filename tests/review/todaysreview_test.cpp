@@ -43,7 +43,7 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
     Add(*recorder.store(), "apple", Outcome::RightFirst, 10);
-    TodaysReview review(recorder, [this] { return now; });
+    TodaysReview review(recorder, recorder.session(), [this] { return now; });
     review.Preload(path);
     EXPECT_EQ(review.Refresh().DueCount(), 1);
     {
@@ -74,7 +74,7 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
 TEST_F(TodaysReviewTest, APackRenamedDuringTheRunKeepsItsDueWords) {
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
-    recorder.SetPack(QStringLiteral("二班"));
+    recorder.session().ChangePack(QStringLiteral("二班"));
     ProgressRound round = recorder.StartRound({Activity::Dictation, 1, 1, 2, QStringLiteral("二班")});
     Answer a;
     a.english = QStringLiteral("apple");
@@ -82,10 +82,10 @@ TEST_F(TodaysReviewTest, APackRenamedDuringTheRunKeepsItsDueWords) {
     a.outcome = Outcome::Missed;
     a.time = now.addDays(-3);
     ASSERT_TRUE(recorder.store()->log().Record(round, a));
-    TodaysReview review(recorder, [this] { return now; });
+    TodaysReview review(recorder, recorder.session(), [this] { return now; });
     ASSERT_EQ(review.Refresh().DueCount(), 1);
     ASSERT_TRUE(recorder.RenamePack(QStringLiteral("二班"), QStringLiteral("三班")));
-    recorder.SetPack(QStringLiteral("三班"));
+    ASSERT_EQ(recorder.session().pack(), QStringLiteral("三班"));
     EXPECT_EQ(review.Refresh().DueCount(), 1);
     ASSERT_EQ(review.plan().Due(20).size(), 1u);
     EXPECT_EQ(review.plan().Due(20)[0].place->chinese, QStringLiteral("苹果"));
@@ -147,8 +147,8 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
         ASSERT_TRUE(recorder.Open());
-        recorder.SetLearner(learner);
-        TodaysReview first(recorder, [this] { return now; });
+        recorder.session().ChangeLearner(learner);
+        TodaysReview first(recorder, recorder.session(), [this] { return now; });
         first.Refresh();  // folds every answer and keeps the result
     }
     ProgressStore store(path);
@@ -158,9 +158,9 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
-    recorder.SetLearner(learner);
-    recorder.SetPack(GetParam().pack);
-    TodaysReview second(recorder, [this] { return now; });
+    recorder.session().ChangeLearner(learner);
+    recorder.session().ChangePack(GetParam().pack);
+    TodaysReview second(recorder, recorder.session(), [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
     const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days, now.toMSecsSinceEpoch());

@@ -229,7 +229,7 @@ TEST(FormMainReview, TheBannerSaysTodaysReviewWhileItAsks) {
     a.outcome = Outcome::Missed;
     a.time = QDateTime::currentDateTimeUtc().addDays(-3);
     ASSERT_TRUE(r.progress.store()->log().Record(round, a));
-    TodaysReview review(r.progress);
+    TodaysReview review(r.progress, r.progress.session());
     FormMainDeps deps = r.Deps();
     deps.review = &review;
     auto window = ShownMainWindow(deps);
