@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -194,6 +195,25 @@ void Measure(const char* shape, int perRound) {
                 "  the same with no memory kept yet (every answer folded, then kept): %.1f ms"
                 " (rows read %.1f ms, memories built %.1f ms)\n",
                 Median(cold), building, Median(readRows), Median(built));
+
+    {
+        // As a run starts: the reading thread after the first paint, then the dictation
+        // panel's first count on the window's thread once that thread is done.
+        std::vector<double> opening;
+        for (int i = 0; i < 3; ++i) {
+            ProgressRecorder fresh(std::make_unique<ProgressStore>(path));
+            fresh.Open();
+            TodaysReview first(fresh, fresh.session());
+            first.Preload(path);
+            QThread::sleep(3);
+            QElapsedTimer t;
+            t.start();
+            first.Refresh();
+            opening.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("  the panel's first due list after the reading thread: median of 3 %.2f ms\n",
+                    Median(opening));
+    }
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();
