@@ -33,6 +33,12 @@ struct StoreTarget {
 
 class ProgressConnection {
 public:
+    // The file's full check (SQLite's quick_check), once a start, on a thread of its own:
+    // started before the window is built, every open of `path` then takes its result (waiting
+    // for what is left of it) instead of checking again. Without a check started, each open
+    // checks for itself.
+    static void StartCheck(const QString& path);
+
     static constexpr int kSchemaVersion = 3;
 
     explicit ProgressConnection(StoreTarget target);
