@@ -16,10 +16,12 @@ pkgs=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   fonts-arphic-uming fonts-arphic-ukai fonts-dejavu-core fonts-liberation fonts-noto-color-emoji
   fontconfig libfontconfig-dev
-  libqt6sql6-sqlite libqt6sql6-psql postgresql qt6-translations-l10n sqlite3
-  libsndfile1-dev libsamplerate0-dev libespeak-ng-dev qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
+  libqt6sql6-sqlite libqt6sql6-psql libpq-dev postgresql qt6-translations-l10n sqlite3
+  libsndfile1-dev libsamplerate0-dev libespeak-ng-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev zlib1g-dev ffmpeg libopencore-amrnb-dev
+  qt6-image-formats-plugins libsox-fmt-mp3 xlsx2csv
   qt6-svg-dev libqt6svg6 qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  lintian help2man poppler-utils fonttools
+  lintian poppler-utils fonttools
   python3-pyatspi at-spi2-core dbus dbus-daemon qt6-gtk-platformtheme python3-debian
 )
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)

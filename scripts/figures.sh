@@ -15,7 +15,7 @@ export SDL_AUDIODRIVER=dummy
 echo "# wordstudy figures, $(date -u +%Y-%m-%d), $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 echo
 echo "## Start-up to the first word's picture, resident memory (real window under Xvfb)"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/bench_startup" "$build/app/wordstudy" "$bin/bench_bare_window" 9 2>/dev/null
+python3 "$here/tests/e2e/xdisplay.py" -- "$bin/bench_startup" "$build/app/wordstudy" "$bin/bench_bare_window" 9 2>/dev/null
 echo
 echo "## Key press to the next word's texts on screen (no transition, no sound)"
 QT_QPA_PLATFORM=offscreen "$bin/bench_reader" 2>/dev/null

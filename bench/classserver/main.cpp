@@ -62,7 +62,7 @@ void Fill(test::PgServer& server) {
     const QString sql = QStringLiteral(
         "INSERT INTO wordstudy.study_round SELECT 'r' || l || '-' || r, 1, '学生' || l, 'p', 'pc',"
         " CASE WHEN r % 2 = 0 THEN 'unit_test' ELSE 'dictation' END, 1 + (r / 20) % 7,"
-        " 1 + (r / 2) % 10, 40, timestamptz '2025-01-01' + r * interval '1 day'"
+        " 1 + (r / 2) % 10, 40, timestamptz '2025-01-01' + r * interval '1 day', 'name:学生' || l"
         " FROM generate_series(1, %1) l, generate_series(0, %2) r;"
         "INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at, section, english,"
         " chinese, outcome, familiar) SELECT 'a' || l || '-' || r || '-' || i, 'r' || l || '-' || r,"
@@ -116,7 +116,7 @@ double OpenLearnerReport(const test::PgServer& server) {
         d.open();
         ClassReportReader reader(d, QStringLiteral("三年二班"));
         QString error;
-        const auto answers = reader.LearnerAnswers(QStringLiteral("学生7"), &error);
+        const auto answers = reader.LearnerAnswers(QStringLiteral("name:学生7"), &error);
         if (!answers || answers->size() != size_t(kPerLearner)) qFatal("learner: %s", qPrintable(error));
         QTemporaryDir dir;
         ProgressStore store(dir.filePath("copy.sqlite"));

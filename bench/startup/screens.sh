@@ -16,7 +16,7 @@ if [ -z "${WS_SCREENS_INSIDE:-}" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   cp -a "$app" "$work/app"
-  WS_SCREENS_INSIDE=1 WS_SCREENS_WORK=$work xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$app" "$out"
+  WS_SCREENS_INSIDE=1 WS_SCREENS_WORK=$work python3 "$here/xdisplay.py" -- bash "$0" "$app" "$out"
   exit 0
 fi
 work=$WS_SCREENS_WORK

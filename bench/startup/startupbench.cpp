@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up figures: process start to the first paint of the reader's picture, and resident
-// memory then, for the program beside a bare Qt Widgets window, median of repeated runs.
+// Start-up figures: process start to the first paint of the reader's picture, resident
+// memory then and the CPU time spent on the window's thread and on the others until then,
+// for the program beside a bare Qt Widgets window, median of repeated runs.
 // Usage: bench_startup WORDSTUDY BARE_WINDOW [RUNS [OTHER_WORDSTUDY...]]
 // The programs take turns run by run, so a change in the machine's load falls on all of
 // them alike, and each run gets a fresh home folder (nothing cached from an earlier run).
@@ -21,6 +22,8 @@ namespace {
 struct Run {
     double ms;
     long rssKiB;
+    long windowCpuUs;  // CPU time of the window's thread up to the first frame
+    long otherCpuUs;   // and of every other thread, ended ones included
 };
 
 bool RunOnce(const QString& program, const QString& workDir, Run* out) {
@@ -43,7 +46,10 @@ bool RunOnce(const QString& program, const QString& workDir, Run* out) {
         const QByteArray line = p.readLine();
         if (line.startsWith("first-paint")) {
             out->ms = t.nsecsElapsed() / 1e6;
-            out->rssKiB = line.mid(12).trimmed().toLong();
+            const QList<QByteArray> fields = line.mid(12).trimmed().split(' ');
+            out->rssKiB = fields.value(0).toLong();
+            out->windowCpuUs = fields.value(1).toLong();
+            out->otherCpuUs = fields.value(2).toLong();
             p.waitForFinished(5000);
             return true;
         }
@@ -69,7 +75,8 @@ int main(int argc, char** argv) {
     // Program 0 is the bare window, the others builds of wordstudy.
     QStringList programs{QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[1])};
     for (int i = 4; i < argc; ++i) programs << QString::fromLocal8Bit(argv[i]);
-    std::vector<std::vector<double>> ms(programs.size()), rss(programs.size());
+    std::vector<std::vector<double>> ms(programs.size()), rss(programs.size()),
+        windowCpu(programs.size()), otherCpu(programs.size());
     for (int i = 0; i < runs; ++i) {
         for (qsizetype which = 0; which < programs.size(); ++which) {
             Run r{};
@@ -80,19 +87,22 @@ int main(int argc, char** argv) {
             }
             ms[which].push_back(r.ms);
             rss[which].push_back(static_cast<double>(r.rssKiB));
+            windowCpu[which].push_back(r.windowCpuUs / 1000.0);
+            otherCpu[which].push_back(r.otherCpuUs / 1000.0);
         }
     }
-    std::printf("%-14s %12s %12s %8s %8s   (medians of %d alternating runs)\n", "start-up",
-                "first paint", "resident", "paint x", "memory x", runs);
+    std::printf("%-14s %12s %12s %8s %8s %11s %11s   (medians of %d alternating runs)\n",
+                "start-up", "first paint", "resident", "paint x", "memory x", "window CPU",
+                "other CPU", runs);
     const double bareMs = Median(ms[0]), bareKiB = Median(rss[0]);
     for (qsizetype which = 1; which <= programs.size(); ++which) {
         const qsizetype w = which % programs.size();  // the bare window last
         const QString name = w == 0 ? QStringLiteral("bare window")
                              : programs.size() == 2 ? QStringLiteral("wordstudy")
                                                     : programs[w];
-        std::printf("%-14s %9.1f ms %8.0f KiB %7.2fx %7.2fx\n", qPrintable(name),
+        std::printf("%-14s %9.1f ms %8.0f KiB %7.2fx %7.2fx %8.1f ms %8.1f ms\n", qPrintable(name),
                     Median(ms[w]), Median(rss[w]), Median(ms[w]) / bareMs,
-                    Median(rss[w]) / bareKiB);
+                    Median(rss[w]) / bareKiB, Median(windowCpu[w]), Median(otherCpu[w]));
     }
     return 0;
 }

@@ -5,11 +5,8 @@
 #include "classserver/servertexts.h"
 #include "progress/outbox.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVariant>
 
-#include <atomic>
 #include <set>
 
 namespace ws {
@@ -19,107 +16,110 @@ namespace {
 // SQLSTATE classes the server gives a row it will not take: data exceptions, integrity
 // constraints, a raised exception (a check trigger), a policy or privilege refusal. Any
 // other failure is the link's or the server's, not the row's.
-bool RowRefused(const QSqlError& e) {
-    const QString state = e.nativeErrorCode();
+bool RowRefused(const QString& state) {
     return state.startsWith(QLatin1String("22")) || state.startsWith(QLatin1String("23")) ||
            state.startsWith(QLatin1String("P0")) || state == QLatin1String("42501");
 }
 
+// The server's round_arrives trigger: this round id is another round there.
+const QLatin1String kRoundTaken("WS001");
+
 }  // namespace
 
 AnswerSender::AnswerSender(ServerConfig config, Outbox& queue)
-    : config_(std::move(config)), queue_(queue) {
-    static std::atomic<int> serial{0};
-    connection_ = QStringLiteral("ws_sender_%1").arg(serial++);
-}
+    : config_(std::move(config)), queue_(queue), link_(config_, breaker_) {}
 
 AnswerSender::~AnswerSender() { Drop(); }
 
+void AnswerSender::Stop() {
+    stopped_ = true;
+    breaker_.Break();
+}
+
 void AnswerSender::Drop() {
-    if (!QSqlDatabase::contains(connection_)) return;
-    QSqlDatabase::database(connection_, false).close();
-    QSqlDatabase::removeDatabase(connection_);
+    link_.Close();
     classId_ = 0;
 }
 
 bool AnswerSender::Connect(QString* error) {
-    if (classId_ != 0 && QSqlDatabase::database(connection_, false).isOpen()) return true;
+    if (stopped_) {
+        *error = ServerTexts::Closing();
+        return false;
+    }
+    if (connected()) return true;
     Drop();
-    // The handles go before Drop() removes the connection.
-    const bool ok = [&] {
-        QSqlDatabase d = config_.Connection(connection_);
-        if (!d.open()) {
-            *error = ServerTexts::OpenFailed(d);
-            return false;
-        }
-        if (!ServerSchema::Ready(d, error)) return false;
-        QSqlQuery q(d);
-        q.prepare(QStringLiteral("SELECT id FROM wordstudy.school_class WHERE name = ?"));
-        q.addBindValue(config_.className);
-        if (!q.exec() || !q.next()) {
-            *error = q.lastError().type() != QSqlError::NoError
-                         ? ServerTexts::CannotConnect(q.lastError().text())
-                         : ServerTexts::ClassUnknown(config_.className, config_.user);
-            return false;
-        }
-        classId_ = q.value(0).toLongLong();
-        return true;
-    }();
-    if (!ok) Drop();
-    return ok;
+    if (!link_.Open(error)) return false;
+    const auto failed = [&](const QString& why) {
+        *error = why;
+        Drop();
+        return false;
+    };
+    // The computers cannot upgrade the server's tables: that is the administrator's
+    // --init-server.
+    ServerReply r = link_.Exec("SELECT CASE WHEN to_regclass('wordstudy.schema_version') IS NULL"
+                               " THEN 0 ELSE (SELECT max(version) FROM wordstudy.schema_version) END");
+    if (!r.ok || r.rows.empty()) return failed(ServerTexts::CannotConnect(r.error));
+    const int version = r.rows[0][0].toInt();
+    if (version > ServerSchema::kVersion) return failed(ServerTexts::SchemaNewer(version));
+    if (version < ServerSchema::kVersion) return failed(ServerTexts::SchemaOld());
+    r = link_.Exec("SELECT id FROM wordstudy.school_class WHERE name = $1", {config_.className});
+    if (!r.ok) return failed(ServerTexts::CannotConnect(r.error));
+    if (r.rows.empty()) return failed(ServerTexts::ClassUnknown(config_.className, config_.user));
+    classId_ = r.rows[0][0].toLongLong();
+    return true;
 }
 
-AnswerSender::Outcome AnswerSender::Insert(const std::vector<QueuedAnswer>& items, QString* error) {
-    QSqlDatabase d = QSqlDatabase::database(connection_, false);
-    const auto failed = [&](const QSqlError& e) {
-        *error = e.text().trimmed();
-        d.rollback();
-        return RowRefused(e) ? Outcome::Refused : Outcome::LinkLost;
+AnswerSender::Outcome AnswerSender::Insert(const std::vector<QueuedAnswer>& items, QString* error,
+                                           qint64* takenRound) {
+    const auto failed = [&](const ServerReply& r) {
+        *error = r.error;
+        if (r.linkLost) return Outcome::LinkLost;
+        link_.Exec("ROLLBACK");
+        if (r.state == kRoundTaken) return Outcome::RoundTaken;
+        return RowRefused(r.state) ? Outcome::Refused : Outcome::LinkLost;
     };
-    if (!d.transaction()) return failed(d.lastError());
-    QSqlQuery round(d), answer(d);
-    // No conflict target: with one the server would need a policy to read existing rows by,
-    // and the computers may not read.
-    if (!round.prepare(QStringLiteral(
-            "INSERT INTO wordstudy.study_round (uid, class_id, learner, pack, computer, activity,"
-            " book, unit, word_count, started_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-            " ON CONFLICT DO NOTHING")) ||
-        !answer.prepare(QStringLiteral(
-            "INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at, section,"
-            " english, chinese, outcome, seconds_left, familiar)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING")))
-        return failed(round.lastError().isValid() ? round.lastError() : answer.lastError());
+    ServerReply r = link_.Exec("BEGIN");
+    if (!r.ok) return failed(r);
     std::set<QString> rounds;
     for (const QueuedAnswer& item : items) {
-        if (rounds.insert(item.roundUid).second) {
-            for (const QVariant& v :
-                 {QVariant(item.roundUid), QVariant(classId_), QVariant(item.learner),
-                  QVariant(item.pack), QVariant(queue_.computer()),
-                  QVariant(ActivityCode(item.round.activity)), QVariant(item.round.book),
-                  QVariant(item.round.unit), QVariant(item.round.wordCount),
-                  QVariant(item.roundStarted)})
-                round.addBindValue(v);
-            if (!round.exec()) return failed(round.lastError());
+        if (stopped_) {
+            *error = ServerTexts::Closing();
+            return Outcome::LinkLost;
         }
-        for (const QVariant& v :
-             {QVariant(item.uid), QVariant(item.roundUid), QVariant(classId_),
-              QVariant(item.answer.time), QVariant(item.answer.section),
-              QVariant(item.answer.english), QVariant(item.answer.chinese),
-              QVariant(OutcomeCode(item.answer.outcome)),
-              item.answer.secondsLeft ? QVariant(*item.answer.secondsLeft)
-                                      : QVariant(QMetaType::fromType<int>()),
-              QVariant(item.answer.familiar)})
-            answer.addBindValue(v);
-        if (!answer.exec()) return failed(answer.lastError());
+        if (rounds.insert(item.roundUid).second) {
+            // No conflict target: with one the server would need a policy to read existing
+            // rows by, and the computers may not read. The server's trigger skips a round it
+            // has with the same content and refuses one with other content.
+            r = link_.Exec(
+                "INSERT INTO wordstudy.study_round (uid, class_id, learner, learner_uid, pack,"
+                " computer, activity, book, unit, word_count, started_at)"
+                " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) ON CONFLICT DO NOTHING",
+                {item.roundUid, classId_, item.learner, item.learnerUid, item.pack,
+                 queue_.computer(), ActivityCode(item.round.activity), item.round.book,
+                 item.round.unit, item.round.wordCount, item.roundStarted});
+            if (!r.ok) {
+                *takenRound = item.roundId;
+                return failed(r);
+            }
+        }
+        r = link_.Exec("INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at,"
+                       " section, english, chinese, outcome, seconds_left, familiar)"
+                       " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING",
+                       {item.uid, item.roundUid, classId_, item.answer.time, item.answer.section,
+                        item.answer.english, item.answer.chinese, OutcomeCode(item.answer.outcome),
+                        item.answer.secondsLeft ? QVariant(*item.answer.secondsLeft) : QVariant(),
+                        item.answer.familiar});
+        if (!r.ok) return failed(r);
     }
     if (beforeCommit) beforeCommit();
-    if (!d.commit()) return failed(d.lastError());
+    r = link_.Exec("COMMIT");
+    if (!r.ok) return failed(r);
     return Outcome::Committed;
 }
 
 SendResult AnswerSender::SendBatch(bool withRefused) {
     SendResult result;
-    const std::vector<QueuedAnswer> items = queue_.Next(kBatch, withRefused);
+    std::vector<QueuedAnswer> items = queue_.Next(kBatch, withRefused);
     if (items.empty()) return result;
     if (!Connect(&result.error)) {
         result.reached = false;
@@ -140,34 +140,41 @@ SendResult AnswerSender::SendBatch(bool withRefused) {
         }
         result.sent += qint64(ids.size());
     };
-    QString why;
-    switch (Insert(items, &why)) {
-    case Outcome::Committed:
-        committed(items);
-        return result;
-    case Outcome::LinkLost:
+    const auto lost = [&](const QString& why) {
         result.reached = false;
-        result.error = ServerTexts::CannotConnect(why);
+        result.error = stopped_ ? ServerTexts::Closing() : ServerTexts::CannotConnect(why);
         Drop();
         return result;
-    case Outcome::Refused:
-        break;
+    };
+    // A round the server has with other content (this store copied from another computer,
+    // or restored) gets a new id here and the batch goes again; each renewal makes an id
+    // the server has never seen, so a batch is renewed at most once per round in it.
+    QString why;
+    qint64 taken = 0;
+    for (size_t renewed = 0;; ++renewed) {
+        const Outcome outcome = Insert(items, &why, &taken);
+        if (outcome == Outcome::Committed) {
+            committed(items);
+            return result;
+        }
+        if (outcome == Outcome::LinkLost) return lost(why);
+        if (outcome != Outcome::RoundTaken || renewed >= items.size() || !queue_.RenewRound(taken))
+            break;
+        items = queue_.Next(kBatch, withRefused);
     }
     // One of them is refused: each alone, so the rest arrive.
     for (const QueuedAnswer& item : items) {
-        switch (Insert({item}, &why)) {
+        switch (Insert({item}, &why, &taken)) {
         case Outcome::Committed:
             committed({item});
             break;
         case Outcome::Refused:
+        case Outcome::RoundTaken:
             queue_.MarkRefused(item.id, why);
             if (result.refused++ == 0) result.error = why;
             break;
         case Outcome::LinkLost:
-            result.reached = false;
-            result.error = ServerTexts::CannotConnect(why);
-            Drop();
-            return result;
+            return lost(why);
         }
     }
     return result;
@@ -195,22 +202,15 @@ SendResult AnswerSender::SendAll(bool withRefused) {
 
 bool AnswerSender::RefreshLearners(QString* error) {
     if (!Connect(error)) return false;
-    QStringList names;
-    const bool read = [&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        q.prepare(QStringLiteral("SELECT name FROM wordstudy.learner WHERE class_id = ? ORDER BY name"));
-        q.addBindValue(classId_);
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-        while (q.next()) names << q.value(0).toString();
-        return true;
-    }();
-    if (!read) {
-        Drop();
+    const ServerReply r =
+        link_.Exec("SELECT name FROM wordstudy.learner WHERE class_id = $1 ORDER BY name", {classId_});
+    if (!r.ok) {
+        *error = r.linkLost ? ServerTexts::CannotConnect(r.error) : ServerTexts::ServerFailed(r.error);
+        if (r.linkLost) Drop();
         return false;
     }
+    QStringList names;
+    for (const auto& row : r.rows) names << row[0].toString();
     return queue_.KeepLearners(names);
 }
 

@@ -8,10 +8,12 @@
 // sync thread or in `--sync`, never on the window's thread.
 
 #include "classserver/serverconfig.h"
+#include "classserver/serverlink.h"
+#include "platform/socketwait.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 namespace ws {
@@ -42,6 +44,14 @@ public:
     SendResult SendAll(bool withRefused);
     // The class's learners on the server, kept in the queue's store for offline times.
     bool RefreshLearners(QString* error);
+    // Connects and finds the class, sending nothing: whether this computer reaches it.
+    bool Reach(QString* error) { return Connect(error); }
+    // Gives up the link (the queue empty a while: no backend held for nothing).
+    void Disconnect() { Drop(); }
+    bool connected() const { return classId_ != 0 && link_.IsOpen(); }
+    // From any thread: the batch in flight is given up (it stays queued) and no other
+    // starts. For good: the program is closing.
+    void Stop();
 
     // Called between a batch's inserts and its commit (tests stop the server there).
     std::function<void()> beforeCommit;
@@ -49,12 +59,16 @@ public:
 private:
     bool Connect(QString* error);
     void Drop();
-    enum class Outcome { Committed, Refused, LinkLost };
-    Outcome Insert(const std::vector<QueuedAnswer>& items, QString* error);
+    // RoundTaken: the server has a round of this id with other content (`*takenRound` the
+    // local round's id).
+    enum class Outcome { Committed, Refused, RoundTaken, LinkLost };
+    Outcome Insert(const std::vector<QueuedAnswer>& items, QString* error, qint64* takenRound);
 
     ServerConfig config_;
     Outbox& queue_;
-    QString connection_;
+    WaitBreaker breaker_;
+    std::atomic<bool> stopped_{false};
+    ServerLink link_;
     qint64 classId_ = 0;
 };
 

@@ -65,13 +65,17 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
     std::map<QString, ClassLearnerRow> rows;
     QSqlQuery q(db_);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT name FROM wordstudy.learner WHERE class_id = ?"));
+    q.prepare(QStringLiteral("SELECT uid, name FROM wordstudy.learner WHERE class_id = ?"));
     q.addBindValue(classId_);
     if (!q.exec()) return *error = q.lastError().text(), std::nullopt;
-    while (q.next()) rows[q.value(0).toString()].learner = q.value(0).toString();
+    while (q.next()) {
+        ClassLearnerRow& row = rows[q.value(0).toString()];
+        row.uid = q.value(0).toString();
+        row.learner = q.value(1).toString();
+    }
     // Each learner's latest round of each activity in each unit, counted on the server.
     q.prepare(QStringLiteral(
-        "WITH rounds AS (SELECT r.uid, r.learner, r.pack, r.book, r.unit, r.activity,"
+        "WITH rounds AS (SELECT r.uid, r.learner_uid AS learner, r.pack, r.book, r.unit, r.activity,"
         "  max(a.answered_at) AS last_at, count(*) AS answered,"
         "  count(*) FILTER (WHERE a.outcome IN ('right', 'right_first')) AS firsts"
         "  FROM wordstudy.study_round r JOIN wordstudy.answer a ON a.round_uid = r.uid"
@@ -83,8 +87,9 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
     if (!q.exec()) return *error = q.lastError().text(), std::nullopt;
     std::set<ClassUnit> units;
     while (q.next()) {
-        ClassLearnerRow& row = rows[q.value(0).toString()];
-        row.learner = q.value(0).toString();
+        const auto it = rows.find(q.value(0).toString());
+        if (it == rows.end()) continue;
+        ClassLearnerRow& row = it->second;
         const ClassUnit unit{q.value(1).toInt(), q.value(2).toInt(), q.value(6).toString()};
         units.insert(unit);
         const double share = q.value(4).toDouble() > 0 ? q.value(5).toDouble() / q.value(4).toDouble() : 0;
@@ -93,7 +98,7 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
     }
     // The same word however a child typed its case or blanks.
     q.prepare(QStringLiteral(
-        "SELECT min(a.english), min(a.chinese), count(*), count(DISTINCT r.learner)"
+        "SELECT min(a.english), min(a.chinese), count(*), count(DISTINCT r.learner_uid)"
         " FROM wordstudy.answer a JOIN wordstudy.study_round r ON r.uid = a.round_uid"
         " WHERE a.class_id = ? AND a.outcome IN ('wrong', 'not_known', 'missed')"
         " GROUP BY lower(btrim(a.english)) ORDER BY count(*) DESC, min(a.english) LIMIT ?"));
@@ -115,7 +120,7 @@ std::optional<ClassReport> ClassReportReader::Read(QString* error) {
     return report;
 }
 
-std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const QString& learner,
+std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const QString& learnerUid,
                                                                           QString* error) {
     if (!FindClass(error)) return std::nullopt;
     QSqlQuery q(db_);
@@ -124,9 +129,9 @@ std::optional<std::vector<ServerAnswer>> ClassReportReader::LearnerAnswers(const
         "SELECT r.uid, r.activity, r.book, r.unit, r.word_count, a.answered_at, a.section,"
         " a.english, a.chinese, a.outcome, a.seconds_left, a.familiar, r.pack, a.uid"
         " FROM wordstudy.answer a JOIN wordstudy.study_round r ON r.uid = a.round_uid"
-        " WHERE r.class_id = ? AND r.learner = ? ORDER BY a.answered_at, a.uid"));
+        " WHERE r.class_id = ? AND r.learner_uid = ? ORDER BY a.answered_at, a.uid"));
     q.addBindValue(classId_);
-    q.addBindValue(learner);
+    q.addBindValue(learnerUid);
     if (!q.exec()) return *error = q.lastError().text(), std::nullopt;
     std::vector<ServerAnswer> answers;
     while (q.next()) {

@@ -35,7 +35,8 @@ struct ClassUnit {
 };
 
 struct ClassLearnerRow {
-    QString learner;
+    QString learner;  // the name
+    QString uid;      // who it is: names may change or repeat
     std::map<ClassUnit, ClassCell> cells;
 };
 
@@ -67,7 +68,8 @@ public:
 
     std::optional<ClassReport> Read(QString* error);
     // Oldest first.
-    std::optional<std::vector<ServerAnswer>> LearnerAnswers(const QString& learner, QString* error);
+    // `learnerUid`: ClassLearnerRow::uid.
+    std::optional<std::vector<ServerAnswer>> LearnerAnswers(const QString& learnerUid, QString* error);
 
 private:
     bool FindClass(QString* error);

@@ -28,7 +28,15 @@ std::optional<ServerConfig> Config(QTextStream& err) {
 int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
     const std::optional<ServerConfig> config = Config(err);
     if (!config) return 1;
+    QString error;
     if (!QFileInfo::exists(storePath)) {
+        // Nothing recorded here yet, but a sync that never reached the server is none.
+        Outbox none(storePath);
+        AnswerSender sender(*config, none);
+        if (!sender.Reach(&error)) {
+            err << error << Qt::endl;
+            return 1;
+        }
         out << ServerTexts::Sent(0) << Qt::endl;
         return 0;
     }
@@ -40,14 +48,12 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
         return 1;
     }
     Outbox queue(storePath);
-    QString error;
     if (!queue.Open(&error)) {
-        err << error << Qt::endl;
+        err << QStringLiteral("成绩记录 %1 无法打开：%2").arg(storePath, error) << Qt::endl;
         return 1;
     }
     AnswerSender sender(*config, queue);
     const SendResult r = sender.SendAll(true);
-    out << ServerTexts::Sent(r.sent) << Qt::endl;
     if (!r.reached) {
         err << r.error << Qt::endl;
         return 1;
@@ -64,6 +70,7 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
         err << ServerTexts::Refused(int(left), why.value(0)) << Qt::endl;
         return 1;
     }
+    out << ServerTexts::Sent(r.sent) << Qt::endl;
     return 0;
 }
 
@@ -80,7 +87,8 @@ int InitServerCommand(QTextStream& out, QTextStream& err) {
             err << ServerTexts::OpenFailed(d) << Qt::endl;
         } else {
             QString error;
-            if (InitServer(d, {config->className, config->user, config->teacherRole}, &error)) {
+            if (InitServer(d, {config->className, config->user, config->teacherRole, config->teacherReadsSchool},
+                           &error)) {
                 out << QStringLiteral("班级“%1”已建好：电脑用角色 %2，教师用角色 %3。"
                                       "请用 psql 的 \\password 给这两个角色设密码。")
                            .arg(config->className, config->user, config->teacherRole)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// How a computer reaches its class's server: the `[server]` group of server.conf, from the
+// How a computer reaches its class's server: the `[server]` group of server.conf (comments
+// with # or ; on their own lines), from the
 // user's config folder or, for every user of the computer, the system's. The password is
 // never in it: libpq reads it from PGPASSFILE / ~/.pgpass or a service file.
 
@@ -20,6 +21,9 @@ struct ServerConfig {
     QString sslmode = QStringLiteral("prefer");
     // Only for --init-server: the teacher's role it makes.
     QString teacherRole = QStringLiteral("wordstudy_teacher");
+    // Only for --init-server: `teacher_reads=school` lets the teacher's role read every
+    // class of the school; by default it reads its own class.
+    bool teacherReadsSchool = false;
 
     // The first server.conf of $XDG_CONFIG_HOME/wordstudy, then $XDG_CONFIG_DIRS
     // (/etc/xdg) — empty when there is none.

@@ -13,7 +13,7 @@ namespace ws {
 
 class ServerSchema {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     // The version on the server: 0 when the tables are not there, nothing when it cannot
     // be read (no connection, no right).

@@ -19,12 +19,20 @@ QString ConfigIncomplete(const QString& path) {
 QString ConfigBadValue(const QString& path, const QString& key) {
     return QStringLiteral("%1 里 %2 的值不对。").arg(path, key);
 }
+QString ConfigInlineComment(const QString& path, const QString& key) {
+    return QStringLiteral("%1 里 %2 的值后面跟着注释。注释（以 # 或 ; 开头）要单独占一行。").arg(path, key);
+}
 QString NoConfig() {
     return QStringLiteral("这台电脑没有加入班级：找不到 wordstudy/server.conf。");
 }
 QString CannotConnect(const QString& why) {
     return QStringLiteral("连不上学校服务器：%1").arg(why);
 }
+QString ServerFailed(const QString& why) {
+    return QStringLiteral("学校服务器没有完成这一步：%1").arg(why);
+}
+QString NoAnswer() { return QStringLiteral("服务器没有回应。"); }
+QString Closing() { return QStringLiteral("程序正在关闭，这批答案留到下次再发。"); }
 QString NoDriver() {
     return QStringLiteral("连不上学校服务器：缺少 Qt 的 PostgreSQL 驱动（Debian 软件包 libqt6sql6-psql）。");
 }
@@ -42,6 +50,18 @@ QString ClassUnknown(const QString& className, const QString& user) {
 }
 QString BadName(const QString& what, const QString& name) {
     return QStringLiteral("%1“%2”不能用：要有 1 到 63 个字节，不能以 pg_ 开头。").arg(what, name);
+}
+QString ComputersRoleUnfit(const QString& role, const QString& why) {
+    const QString what = why == QLatin1String("superuser")   ? QStringLiteral("是超级用户")
+                         : why == QLatin1String("bypassrls") ? QStringLiteral("可以绕过行级安全（BYPASSRLS）")
+                         : why == QLatin1String("owner")     ? QStringLiteral("拥有 wordstudy 模式")
+                                                             : QStringLiteral("是教师角色");
+    return QStringLiteral("角色 %1 %2，不能做班级电脑的角色：它能看到或改动别的班级的成绩。"
+                          "请为班级电脑另建一个普通角色。")
+        .arg(role, what);
+}
+QString TeacherIsComputers(const QString& role) {
+    return QStringLiteral("角色 %1 是班级电脑的角色，不能同时做教师角色：请为教师另建一个角色。").arg(role);
 }
 QString Refused(int count, const QString& first) {
     return QStringLiteral("服务器拒收了 %1 个答案，它们留在本机等待处理：%2").arg(count).arg(first);

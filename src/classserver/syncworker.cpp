@@ -9,16 +9,18 @@
 
 namespace ws {
 
-SyncWorker::SyncWorker(ServerConfig config, QString storePath, QObject* parent)
-    : QObject(parent), config_(std::move(config)), storePath_(std::move(storePath)) {}
+SyncWorker::SyncWorker(ServerConfig config, QString storePath, QObject* parent,
+                       std::chrono::milliseconds idleLink)
+    : QObject(parent), config_(std::move(config)), storePath_(std::move(storePath)),
+      idleLink_(idleLink) {}
 
 SyncWorker::~SyncWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        if (sender_) sender_->Stop();
     }
     wake_.notify_all();
-    // Bounded by the connection's timeouts (connect 5 s, statement 15 s).
     if (thread_.joinable()) thread_.join();
 }
 
@@ -45,6 +47,19 @@ void SyncWorker::Run() {
     Outbox queue(storePath_);
     QString error;
     AnswerSender sender(config_, queue);
+    {
+        std::lock_guard lock(mutex_);
+        if (stop_) return;
+        sender_ = &sender;
+    }
+    struct Unregister {
+        SyncWorker* worker;
+        ~Unregister() {
+            std::lock_guard lock(worker->mutex_);
+            worker->sender_ = nullptr;
+        }
+    } unregister{this};
+    auto idleSince = std::chrono::steady_clock::now();
     auto pause = 1s;
     bool learnersKept = false;
     qint64 lastCount = -1;
@@ -61,6 +76,9 @@ void SyncWorker::Run() {
         }
         const qint64 count = open ? queue.Count() : -1;
         unsent_ = count;
+        const auto now = std::chrono::steady_clock::now();
+        if (count != 0) idleSince = now;
+        else if (sender.connected() && now - idleSince >= idleLink_) sender.Disconnect();
         if (count != lastCount || reached != lastReached)
             emit StateChanged(unsent_, reached, error);
         lastCount = count;
@@ -69,7 +87,10 @@ void SyncWorker::Run() {
         pause = reached ? 1s : std::min<std::chrono::seconds>(pause * 2, 30s);
         if (!reached) learnersKept = false;
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, pause, [this] { return stop_ || now_; });
+        const auto wait = sender.connected() && count == 0
+                              ? std::min<std::chrono::milliseconds>(pause, idleLink_)
+                              : std::chrono::milliseconds(pause);
+        wake_.wait_for(lock, wait, [this] { return stop_ || now_; });
         if (stop_) return;
         if (now_) pause = 1s;
         now_ = false;

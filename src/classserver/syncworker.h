@@ -10,17 +10,27 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 namespace ws {
 
+class AnswerSender;
+
 class SyncWorker : public QObject {
     Q_OBJECT
 public:
-    SyncWorker(ServerConfig config, QString storePath, QObject* parent = nullptr);
-    ~SyncWorker() override;  // stops the thread after its current batch
+    // With the queue empty this long the link is given up, so a room of computers with the
+    // window open all day holds no server backends for nothing.
+    static constexpr std::chrono::seconds kIdleLink{60};
+
+    SyncWorker(ServerConfig config, QString storePath, QObject* parent = nullptr,
+               std::chrono::milliseconds idleLink = kIdleLink);
+    // Ends at once whatever the network does: the batch in flight is given up and stays
+    // queued (the server skips what it already has when it comes again).
+    ~SyncWorker() override;
 
     void Start();
     // Looks at the queue now rather than at the next pause's end (a server away included).
@@ -38,6 +48,8 @@ private:
 
     ServerConfig config_;
     QString storePath_;
+    std::chrono::milliseconds idleLink_;
+    AnswerSender* sender_ = nullptr;  // the thread's own, under mutex_
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -99,6 +99,7 @@ PromptAnswer ShowMessageBox(const QString& text, const QString& title, PromptBut
     }
     // Chinese captions, as the message boxes of the system this program comes from show them.
     QPushButton* first = nullptr;
+    QPushButton* keep = nullptr;
     switch (buttons) {
     case PromptButtons::Ok:
         first = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
@@ -108,17 +109,20 @@ PromptAnswer ShowMessageBox(const QString& text, const QString& title, PromptBut
         box.setEscapeButton(box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole));
         break;
     case PromptButtons::YesNo:
+    case PromptButtons::YesNoKeep:
         first = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-        box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        keep = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
         break;
     }
-    box.setDefaultButton(first);
+    box.setDefaultButton(buttons == PromptButtons::YesNoKeep ? keep : first);
+    if (buttons == PromptButtons::YesNoKeep) box.setEscapeButton(keep);
     box.exec();
     const bool firstChosen = box.clickedButton() == first;
     switch (buttons) {
     case PromptButtons::Ok: return PromptAnswer::Ok;
     case PromptButtons::OkCancel: return firstChosen ? PromptAnswer::Ok : PromptAnswer::Cancel;
-    case PromptButtons::YesNo: return firstChosen ? PromptAnswer::Yes : PromptAnswer::No;
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoKeep: return firstChosen ? PromptAnswer::Yes : PromptAnswer::No;
     }
     return PromptAnswer::Cancel;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -28,7 +29,7 @@ public:
         name_ = Encoded(target) + ".XXXXXX" + suffix;
         Before(hook_, "create", path());
         fd_ = ::mkostemps(name_.data(), static_cast<int>(std::strlen(suffix)), O_CLOEXEC);
-        if (fd_ < 0) Fail("Cannot create a file beside", target, errno);
+        if (fd_ < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot create a file beside"), target, errno);
     }
     ~Temporary() {
         if (fd_ >= 0) ::close(fd_);
@@ -42,15 +43,15 @@ public:
     void Write(const QByteArray& bytes, mode_t mode) {
         Before(hook_, "write", path());
         if (!WriteAll(fd_, bytes.constData(), static_cast<size_t>(bytes.size())))
-            Fail("Cannot write", path(), errno);
-        if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) Fail("Cannot write", path(), errno);
-        if (::close(std::exchange(fd_, -1)) != 0) Fail("Cannot write", path(), errno);
+            Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), errno);
+        if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), errno);
+        if (::close(std::exchange(fd_, -1)) != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path(), errno);
     }
 
     void RenameOver(const QString& target) {
         Before(hook_, "rename", target);
         if (::rename(name_.constData(), Encoded(target).constData()) != 0)
-            Fail("Cannot replace", target, errno);
+            Fail(QT_TRANSLATE_NOOP("files", "Cannot replace"), target, errno);
         renamed_ = true;
     }
 
@@ -109,17 +110,17 @@ void WriteSynced(const QString& path, const QByteArray& bytes, const Hook& hook)
     Before(hook, "write", path);
     UniqueFd out(::open(Encoded(path).constData(),
                         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (out.get() < 0) Fail("Cannot create", path, errno);
+    if (out.get() < 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot create"), path, errno);
     if (!WriteAll(out.get(), bytes.constData(), static_cast<size_t>(bytes.size())))
-        Fail("Cannot write", path, errno);
+        Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path, errno);
     // close() reports delayed write errors (NFS, quota) that write() did not.
-    if (::fsync(out.get()) != 0 || out.Close() != 0) Fail("Cannot write", path, errno);
+    if (::fsync(out.get()) != 0 || out.Close() != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot write"), path, errno);
 }
 
 void SyncFolder(const QString& path, const Hook& hook) {
     Before(hook, "sync", path);
     UniqueFd dir(::open(Encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fail("Cannot flush folder", path, errno);
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fail(QT_TRANSLATE_NOOP("files", "Cannot flush folder"), path, errno);
 }
 
 int ReplaceEntry(int dirFd, const char* name, mode_t mode, Fill fill, void* context) noexcept {

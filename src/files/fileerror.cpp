@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/fileerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -13,8 +14,9 @@ QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
 void Fail(const char* what, const QString& path, int error) {
-    throw StoreError(
-        QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(what), Native(path), Reason(error)));
+    // The system's reason stays as the system says it, after the translated sentence.
+    throw StoreError(QCoreApplication::translate("files", "%1 \"%2\": %3")
+                         .arg(QCoreApplication::translate("files", what), Native(path), Reason(error)));
 }
 
 }  // namespace ws::files

@@ -31,7 +31,7 @@ QString Reason(int error);
 QString Native(const QString& path);
 // A path as the system calls take it.
 QByteArray Encoded(const QString& path);
-// "WHAT "PATH": REASON".
+// "WHAT "PATH": REASON", WHAT translated: give it as QT_TRANSLATE_NOOP("files", "Cannot write").
 [[noreturn]] void Fail(const char* what, const QString& path, int error);
 
 // Test seam of the callers that own one: runs before every change on disk ("mkdir",

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/nofollow.h"
 
+#ifdef _WIN32
+#include "files/winfile.h"
+
+#include <io.h>
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -17,6 +24,11 @@
 #include <utility>
 
 namespace ws::nofollow {
+
+#ifdef _WIN32
+// A folder's descriptor; without `follow`, a reparse point there is refused with ELOOP.
+int OpenFolderFd(const QString& path, bool follow);
+#endif
 
 Folder::~Folder() {
     if (fd_ >= 0) ::close(fd_);
@@ -34,11 +46,13 @@ Folder& Folder::operator=(Folder&& other) noexcept {
     return *this;
 }
 
+#ifndef _WIN32
 Folder Folder::Open(const QString& path) {
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     return Folder(fd, path);
 }
+#endif
 
 Folder Folder::OpenBelow(const QString& root, const QString& dir) {
     const QString cleanRoot = QDir::cleanPath(root);
@@ -56,9 +70,15 @@ Folder Folder::OpenBelow(const QString& root, const QString& dir) {
             ReportLink(path);
             return Folder(-1, path);
         }
+#ifdef _WIN32
+        const int fd = OpenFolderFd(path, false);
+        if (fd < 0 && errno == ELOOP) ReportLink(path);
+        at = Folder(fd, path);
+#else
         const int fd =
             ::openat(at.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         at = Folder(fd, path);
+#endif
     }
     return at;
 }
@@ -67,6 +87,7 @@ QString Folder::PathOf(const QByteArray& name) const {
     return path_ + QLatin1Char('/') + QFile::decodeName(name);
 }
 
+#ifndef _WIN32
 void Folder::ForEachEntry(const std::function<void(const char*, size_t)>& visit) const {
     if (fd_ < 0) return;
     const int copy = ::dup(fd_);
@@ -84,6 +105,7 @@ void Folder::ForEachEntry(const std::function<void(const char*, size_t)>& visit)
     }
     ::closedir(d);
 }
+#endif
 
 QList<QByteArray> Folder::Entries() const {
     QList<QByteArray> names;
@@ -102,6 +124,7 @@ QByteArray Folder::Match(const QString& name) const {
     return exact;
 }
 
+#ifndef _WIN32
 int Folder::OpenEntry(const QByteArray& name, Access access) const {
     const int mode = access == Access::Read ? O_RDONLY : O_RDWR;
     return ::openat(fd_, name.constData(), mode | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -133,6 +156,32 @@ Entry Inspect(const Folder& folder, const QByteArray& name) {
     if (S_ISREG(st.st_mode)) return {EntryKind::File, st.st_nlink};
     return {EntryKind::Other, st.st_nlink};
 }
+#endif
+
+std::optional<QByteArray> ReadBelow(const QString& root, const QString& dir, const QString& name) {
+    const Folder folder = Folder::OpenBelow(root, dir);
+    if (!folder.valid()) return std::nullopt;
+    const QByteArray entry = folder.Match(name);
+    const int fd = folder.OpenEntry(entry, Folder::Access::Read);
+    if (fd < 0) {
+        if (errno == ELOOP) ReportLink(folder.PathOf(entry));
+        return std::nullopt;
+    }
+    // A folder or a fifo under a file's name is no file.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
 
 void ReportLink(const QString& path) {
     // Never destroyed: the store's exit hook may report after other statics are gone.
@@ -141,8 +190,11 @@ void ReportLink(const QString& path) {
     const QMutexLocker lock(mutex);
     if (reported->contains(path)) return;
     reported->insert(path);
-    std::fprintf(stderr, "\"%s\" is a symbolic link: left as it is and taken as missing.\n",
-                 QDir::toNativeSeparators(path).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n",
+                 QCoreApplication::translate("files", "\"%1\" is a symbolic link: left as it is and taken as missing.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .toLocal8Bit()
+                     .constData());
     std::fflush(stderr);
 }
 

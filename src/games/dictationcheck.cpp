@@ -7,14 +7,6 @@ namespace ws {
 
 namespace {
 
-// Only the display form: NFKC, one apostrophe, blanks collapsed; case kept.
-QString Tidy(const QString& text) {
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    s.replace(QChar(0x2019), QLatin1Char('\''));  // ’
-    s.replace(QChar(0x2018), QLatin1Char('\''));  // ‘, a slip of the same key
-    return s.simplified();
-}
-
 bool IsFinalMark(QChar c) {
     return c == QLatin1Char('.') || c == QLatin1Char('?') || c == QLatin1Char('!');
 }
@@ -37,8 +29,8 @@ DictationVerdict CheckSpelling(const QString& typed, const QString& spelling, bo
 
 SpellingAlignment AlignSpelling(const QString& typedText, const QString& spellingText,
                                 bool isPhrase) {
-    const QString a = Tidy(typedText);
-    QString b = Tidy(spellingText);
+    const QString a = TidyEnglish(typedText);
+    QString b = TidyEnglish(spellingText);
     QChar optionalMark;
     if (isPhrase && !b.isEmpty() && IsFinalMark(b.back()) &&
         (a.isEmpty() || !IsFinalMark(a.back()))) {

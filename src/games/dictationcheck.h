@@ -5,7 +5,7 @@
 // forms from an input method do not count; a phrase's final . ? ! may be left out.
 // Letters, apostrophes, hyphens and inner blanks count.
 
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QString>
 

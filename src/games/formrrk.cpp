@@ -72,6 +72,7 @@ FormRRK::FormRRK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
 
     cmdNext_ = new QPushButton(QStringLiteral("OK"), this);
     cmdNext_->setObjectName("cmdNext");
+    cmdNext_->setAccessibleName(QStringLiteral("确定"));
     cmdNext_->setGeometry(TwipsRect(3600, 5040, 1335, 495));
     cmdNext_->setAutoDefault(false);  // Enter on a choice must not skip the question
     connect(cmdNext_, &QPushButton::clicked, this, [this] { cmdNext_Click(); });

@@ -13,30 +13,14 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/trimspaces.h"
-#include "store/wordmedia.h"
+#include "store/wordpicture.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace ws {
-
-namespace {
-
-// The word's picture, read while it is plain; none for a word without one.
-QImage ReadPicture(const AppFolder& folder, mdu_MyCrypto& crypto, const QString& english) {
-    WordMedia media(folder, crypto, ContentKind::Picture, english);
-    if (!media.exists()) return {};
-    QImageReader reader(media.path());
-    reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
-    media.Scramble();
-    return picture;
-}
-
-}  // namespace
 
 FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
                  const AppFolder& folder, mdu_MyCrypto& crypto, ModulePlaySound& sound,
@@ -52,6 +36,9 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
                                          Qt::AlignLeft | Qt::AlignTop);
     imgWord_->setPixmap(PngPixmap(QStringLiteral(":/assets/tip_placeholder.png")));
     connect(imgWord_, &ClickableLabel::clicked, this, [this] { imgWord_Click(); });
+    // Clicked only: Enter and Space belong to OK, which closes the window.
+    imgWord_->setFocusPolicy(Qt::NoFocus);
+    imgWord_->setAccessibleName(QStringLiteral("朗读"));
 
     lblChinese_ = MakeLabel<QLabel>(this, "lblChinese", QStringLiteral("Chinese"),
                                     DesignFont(QStringLiteral("宋体"), 18),
@@ -63,6 +50,7 @@ FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName("cmdOK");
     cmdOK_->setGeometry(TwipsRect(2400, 5040, 1335, 495));
+    cmdOK_->setAccessibleName(QStringLiteral("确定"));
     cmdOK_->setEnabled(false);
     connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
@@ -85,10 +73,12 @@ void FormTip::SetGameWord(const QString& vGameword, const QString& vChinese) {
 }
 
 void FormTip::LoadWordPic() {
-    QImage picture = ReadPicture(folder_, crypto_, tipWord_);
+    QImage picture =
+        WordPictureImage(ReadWordPicture(folder_, crypto_, tipWord_));
     // The default picture may still be stored scrambled; once plain it stays plain.
     if (picture.isNull())
-        picture = ReadPicture(folder_, crypto_, QString::fromLatin1(ModuleDB2::kDefaultPicture));
+        picture = WordPictureImage(
+            ReadWordPicture(folder_, crypto_, QString::fromLatin1(ModuleDB2::kDefaultPicture)));
     if (picture.isNull())
         imgWord_->clear();  // the window's back colour shows through
     else
@@ -108,7 +98,13 @@ void FormTip::showEvent(QShowEvent* event) {
 
 void FormTip::imgWord_Click() { sound_.PlayWordSound(tipWord_); }
 
-void FormTip::Timer1_Timer() { cmdOK_->setEnabled(true); }
+// Enabled, OK is the default and holds the focus, so Enter and Space close the window.
+void FormTip::Timer1_Timer() {
+    if (cmdOK_->isEnabled()) return;
+    cmdOK_->setEnabled(true);
+    cmdOK_->setDefault(true);
+    cmdOK_->setFocus(Qt::OtherFocusReason);
+}
 
 void FormTip::cmdOK_Click() { accept(); }
 

@@ -55,6 +55,27 @@ void PpkBoard::MoveCarried(float x, float y, float panelWidth, float panelHeight
     t->top = static_cast<float>(newTop);
 }
 
+int16_t PpkBoard::Neighbour(int16_t from, int step) const {
+    if (tiles_.empty()) return 0;
+    std::vector<int16_t> order(tiles_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int16_t>(i + 1);
+    std::stable_sort(order.begin(), order.end(), [this](int16_t a, int16_t b) {
+        return TileAt(a).left < TileAt(b).left;
+    });
+    const auto at = std::find(order.begin(), order.end(), from);
+    if (at == order.end()) return step > 0 ? order.front() : order.back();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    const std::ptrdiff_t next = ((at - order.begin()) + (step > 0 ? 1 : -1) + n) % n;
+    return order[static_cast<size_t>(next)];
+}
+
+void PpkBoard::Nudge(int columns, int rows, float panelWidth, float panelHeight) {
+    const Tile* t = Carried();
+    if (!t) return;
+    MoveCarried(GrabX + columns * t->width / 4, GrabY + rows * t->height / 4, panelWidth,
+                panelHeight);
+}
+
 void PpkBoard::FollowPointer(float x, float y) {
     Tile* t = Carried();
     if (!t) return;

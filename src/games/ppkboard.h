@@ -46,6 +46,12 @@ public:
     // nor kept inside.
     void FollowPointer(float x, float y);
 
+    // The keyboard's way: the tile after (`step` 1) or before (-1) `from` as the eye reads the
+    // board, left to right (the first or last one from none, 0), and the carried tile moved by
+    // a step of a quarter tile, kept inside the panel.
+    int16_t Neighbour(int16_t from, int step) const;
+    void Nudge(int columns, int rows, float panelWidth, float panelHeight);
+
     bool IsComplete() const;
     bool IsCorrectWord(float panelWidth) const;
 

@@ -3,6 +3,7 @@
 
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/keyboardreach.h"
 #include "controls/twips.h"
 
 #include <QFontMetricsF>
@@ -24,10 +25,17 @@ PpkTile::PpkTile(int16_t index, const QString& caption, QWidget* parent)
     setMouseTracking(true);
 }
 
+void PpkTile::SetPicked(bool picked) {
+    if (picked_ == picked) return;
+    picked_ = picked;
+    update();
+}
+
 void PpkTile::paintEvent(QPaintEvent*) {
     const QString letter = text();
     if (letter.isEmpty()) return;
     QPainter p(this);
+    if (picked_) PaintFocusFrame(this, p);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF fm(font());
     const QRectF ink = fm.tightBoundingRect(letter);

@@ -17,6 +17,8 @@ public:
     PpkTile(int16_t index, const QString& caption, QWidget* parent);
 
     int16_t index() const { return index_; }
+    // Picked by the keyboard: framed, so the child sees which tile Space lifts.
+    void SetPicked(bool picked);
 
     std::function<void(int16_t index, Qt::MouseButton button, float x, float y)> onPress;
     std::function<void(int16_t index, float x, float y)> onMove;
@@ -32,6 +34,7 @@ protected:
 
 private:
     int16_t index_;
+    bool picked_ = false;
 };
 
 }  // namespace ws

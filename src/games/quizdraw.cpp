@@ -31,9 +31,13 @@ QuizDraw::Places QuizDraw::DrawChoices(const std::vector<WordRecord>& words, int
     const int n = static_cast<int>(words.size());
     if (testIndex < 0 || testIndex >= n) return places;
 
-    const int used = std::min(n, kPlaces);
+    // A word without a meaning is never offered: a blank choice would read as the answer.
+    auto blank = [&](int b) { return words[static_cast<size_t>(b)].Chinese.trimmed().isEmpty(); };
+    int others = 0;
+    for (int b = 0; b < n; ++b) others += b != testIndex && !blank(b);
+    const int used = std::min(others + 1, kPlaces);
     auto taken = [&](int b) {
-        return b == testIndex || std::find(places.begin(), places.end(), b) != places.end();
+        return b == testIndex || blank(b) || std::find(places.begin(), places.end(), b) != places.end();
     };
 
     random_.Randomize();
@@ -45,7 +49,7 @@ QuizDraw::Places QuizDraw::DrawChoices(const std::vector<WordRecord>& words, int
             b = random_.Draw(n);
         if (b >= n || taken(b)) {
             b = 0;
-            while (taken(b)) ++b;  // used <= n leaves one free
+            while (taken(b)) ++b;  // used <= others + 1 leaves one free
         }
         places[i] = static_cast<int16_t>(b);
     }

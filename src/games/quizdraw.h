@@ -27,8 +27,9 @@ public:
     int16_t PickUnfamiliar(const std::vector<WordRecord>& words);
 
     // The meaning of words[testIndex] at a random place, every place equally likely, and
-    // distinct other words in the other places (familiar ones included). A list of fewer
-    // than four words fills its first N places only; the rest hold kEmpty. An index
+    // distinct other words in the other places (familiar ones included, none without a
+    // meaning). A list of fewer than four such words fills its first N places only; the rest
+    // hold kEmpty. An index
     // outside the list gives all places kEmpty.
     Places DrawChoices(const std::vector<WordRecord>& words, int16_t testIndex);
 

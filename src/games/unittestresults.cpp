@@ -19,6 +19,7 @@ UnitTestResults::UnitTestResults(const QString& text, QWidget* parent) : QDialog
     auto* layout = new QVBoxLayout(this);
     auto* view = new QPlainTextEdit(text, this);
     view->setObjectName("txtResults");
+    view->setAccessibleName(QStringLiteral("结果统计"));
     view->setReadOnly(true);
     view->setFont(DesignFont(QStringLiteral("宋体"), 12));
     layout->addWidget(view);

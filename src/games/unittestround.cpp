@@ -15,7 +15,9 @@ void UnitTestRound::Start(const std::vector<WordRecord>& words, RoundKey key) {
     key_.activity = Activity::UnitTest;
     key_.wordCount = static_cast<int>(words_.size());
     order_.clear();
-    for (size_t i = 0; i < words_.size(); ++i) order_.push_back(static_cast<int16_t>(i));
+    // A word without a meaning cannot be asked by its meaning.
+    for (size_t i = 0; i < words_.size(); ++i)
+        if (!words_[i].Chinese.trimmed().isEmpty()) order_.push_back(static_cast<int16_t>(i));
     // One draw of the whole order, each order equally likely.
     random_.Randomize();
     for (int i = static_cast<int>(order_.size()) - 1; i > 0; --i)

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,6 +86,11 @@ WordPPK::WordPPK(ModuleDB2& db, ModulePlaySound& sound, const AppFolder& folder,
     for (QLabel* l : {lblTime_, Label1_, lblNoWord_}) l->setAttribute(Qt::WA_NoMousePropagation);
     lblNoWord_->hide();
 
+    // The board takes the keyboard: Tab reaches it, its keys move the tiles.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("字母块"));
+    setAccessibleDescription(QStringLiteral("方向键选一个字母，空格键拿起，方向键移动，再按空格键放下"));
+
     timerRemain_ = services_.timers->CreateTimer();
     timerRemain_->setInterval(kClockIntervalMs);
     timerRemain_->setEnabled(false);
@@ -117,6 +123,8 @@ void WordPPK::NextWord() {
     cmdTip_->setEnabled(true);
     ShowQuiz();
     RandWord(round_.Word());
+    // After the quiz the keys play on the board.
+    if (isVisible()) setFocus(Qt::OtherFocusReason);
 }
 
 void WordPPK::ShowQuiz() {
@@ -161,7 +169,41 @@ void WordPPK::SetTimeCaption(const QString& caption) {
     if (fit > lblTime_->width()) lblTime_->resize(fit, lblTime_->height());
 }
 
+void WordPPK::PickTile(int16_t index) {
+    pickedTile_ = board_.HasTile(index) ? index : 0;
+    for (PpkTile* tile : tiles_) tile->SetPicked(tile->index() == pickedTile_);
+}
+
+void WordPPK::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if ((!arrow && key != Qt::Key_Space) || board_.TileCount() == 0 || round_.Over()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (key == Qt::Key_Space) {
+        if (event->isAutoRepeat()) return;
+        const int16_t tile = board_.Carrying ? board_.CarriedTile : pickedTile_;
+        if (!board_.HasTile(tile)) return;
+        const PpkTile* pressed = tiles_[static_cast<size_t>(tile - 1)];
+        picChar_MouseDown(tile, Qt::LeftButton, board_.Carrying ? board_.GrabX : 0,
+                          board_.Carrying ? board_.GrabY : 0);
+        // The same tile stays picked, unless the word was solved and a new one laid out.
+        if (board_.HasTile(tile) && tiles_[static_cast<size_t>(tile - 1)] == pressed) PickTile(tile);
+        return;
+    }
+    if (board_.Carrying) {
+        board_.Nudge(key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0,
+                     key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0, PanelWidth(), PanelHeight());
+        PlaceTileWidgets();
+        return;
+    }
+    PickTile(board_.Neighbour(pickedTile_, key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1));
+}
+
 void WordPPK::RemoveTiles() {
+    pickedTile_ = 0;
     // A tile may be the one whose press is being handled right now.
     for (PpkTile* tile : tiles_) {
         tile->onPress = nullptr;

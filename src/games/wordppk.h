@@ -60,6 +60,7 @@ public:
     int16_t TipCount() const { return round_.TipCount(); }
     int16_t BackgroundNumber() const { return backgroundNumber_; }
     const PpkBoard& Board() const { return board_; }
+    int16_t PickedTile() const { return pickedTile_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +69,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The board by keys: the arrows pick a tile (or move the one lifted), Space lifts and
+    // drops it as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void NextWord();
@@ -103,6 +107,8 @@ private:
 
     PpkRound round_;
     PpkBoard board_;
+    int16_t pickedTile_ = 0;  // the tile the keyboard picked, 0 for none
+    void PickTile(int16_t index);
     int16_t backgroundNumber_ = 1;
     bool pressedHere_ = false;
     QImage background_;

@@ -124,6 +124,14 @@ void WordRRK::ShowQuestion() {
         if (idx != QuizDraw::kEmpty)
             optAns[i]->setText(round_.Words()[static_cast<size_t>(idx)].Chinese);
     }
+    // The keyboard goes on at the first choice, as the eye does.
+    if (isVisible() && Frame1->isEnabled()) {
+        for (int i = 0; i < QuizDraw::kPlaces; ++i)
+            if (!optAns[i]->isHidden()) {
+                optAns[i]->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
     // The child sees the question before hearing it.
     if (isVisible()) repaint();
     sound_.PlayWordSound(word.English);
@@ -138,6 +146,8 @@ void WordRRK::optAns_Click(int index) {
     lblAns->setText(QStringLiteral("正确答案是： ") + round_.Current().Chinese);
     ShowVerdict(index, given == UnitTestRound::Answer::Right);
     cmdNext->setEnabled(true);
+    // The locked choices let the focus fall nowhere: Enter or Space goes on to the next word.
+    cmdNext->setFocus(Qt::TabFocusReason);
 }
 
 // Just after the chosen option's text, so it is plain which choice it judges.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/pngasset.h"
 #include "controls/captionfit.h"
 
 #include "controls/boxes.h"
@@ -17,11 +18,10 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
-#include "store/wordmedia.h"
+#include "store/wordpicture.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -302,14 +302,8 @@ void WordWrite::imgSound_Click() {
 // The word's own picture, from its scrambled file; no picture (a link in its place is
 // none), no hint.
 void WordWrite::ShowHint() {
-    WordMedia media(folder_, crypto_, ContentKind::Picture, round_.CurrentEnglish());
-    QImage picture;
-    if (media.exists()) {
-        QImageReader reader(media.path());
-        reader.setDecideFormatFromContent(true);
-        picture = reader.read();
-    }
-    media.Scramble();
+    const QImage picture =
+        WordPictureImage(ReadWordPicture(folder_, crypto_, round_.CurrentEnglish()));
     if (picture.isNull()) return;
     imgHint->setPixmap(QPixmap::fromImage(
         picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

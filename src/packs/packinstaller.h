@@ -6,7 +6,7 @@
 // of killed earlier runs are removed by the next install (only ones no running install
 // holds).
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,9 +23,11 @@ public:
         QString path;         // where the pack now is
         QStringList skipped;  // links and special files of the source, not copied
     };
-    // `name` empty: the source folder's own name. Throws StoreError naming what went
-    // wrong; nothing is left behind then but what the next install removes.
-    Result Install(const QString& pack, QString name, bool replace) const;
+    // `name` empty: the source folder's own name. A pack that cannot be written where it
+    // lies (a CD, a read-only share) is read without changing it. `forEveryAccount`: every
+    // folder and file made readable by all, whatever the umask. Throws StoreError naming what
+    // went wrong; nothing is left behind then but what the next install removes.
+    Result Install(const QString& pack, QString name, bool replace, bool forEveryAccount = false) const;
 
     // Removes staging folders no running install holds; returns how many.
     int RemoveStaleStaging() const;

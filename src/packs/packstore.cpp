@@ -5,6 +5,7 @@
 #include "packs/contentlocation.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -33,7 +34,7 @@ PackStore::~PackStore() {
 void PackStore::CheckOpens() {
     db.LoadLastBookUnit();
     if (!db.LoadUnitWords(db.CurrentBook, db.CurrentUnit))
-        throw StoreError(QStringLiteral("book %1 unit %2, the stored unit, has no words")
+        throw StoreError(QCoreApplication::translate("packs", "book %1 unit %2, the stored unit, has no words")
                              .arg(db.CurrentBook)
                              .arg(db.CurrentUnit));
 }
@@ -48,13 +49,17 @@ std::vector<BookUnits> PackStore::ReadBooks(const QString& root) {
         }
     }
     QTemporaryDir copy;
-    if (!copy.isValid())
-        throw StoreError(
-            QStringLiteral("Cannot make a temporary folder: %1").arg(copy.errorString()));
-    const QString top = copy.path() + QStringLiteral("/pack");
-    FolderCopy::Copy(root, top, [](const QString&, bool isFolder) { return isFolder; });
-    PackStore pack(top, Hold::Unguarded);
+    PackStore pack(CopyTopLevel(root, copy), Hold::Unguarded);
     return UnitCatalog(pack.db).ReadBooks();
+}
+
+QString PackStore::CopyTopLevel(const QString& root, const QTemporaryDir& into) {
+    if (!into.isValid())
+        throw StoreError(
+            QCoreApplication::translate("packs", "Cannot make a temporary folder: %1").arg(into.errorString()));
+    const QString top = into.path() + QStringLiteral("/pack");
+    FolderCopy::Copy(root, top, [](const QString&, bool isFolder) { return isFolder; });
+    return top;
 }
 
 }  // namespace ws

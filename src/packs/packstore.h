@@ -13,6 +13,7 @@
 #include "store/unitcatalog.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // for every account), is read from a private copy of its top level (the databases and
     // settings), so nothing is renamed under a program or where it cannot be.
     static std::vector<BookUnits> ReadBooks(const QString& root);
+
+    // A private copy of the top level of the pack at `root` (its databases and settings) in
+    // `into`, to open where the pack itself cannot be changed (read-only media, a pack for
+    // every account, one a running program holds). Returns the copy's root.
+    static QString CopyTopLevel(const QString& root, const QTemporaryDir& into);
 
     AppFolder folder;
     std::optional<ContentLock> lock;

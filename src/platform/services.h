@@ -38,7 +38,9 @@ public:
     int Draw(int n) { return n <= 0 ? 0 : static_cast<int>(Rnd() * n); }
 };
 
-enum class PromptButtons { Ok, OkCancel, YesNo };
+// YesNoKeep: a question about a step that cannot be undone; 否 is the default, so a stray
+// Enter keeps what it would remove.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoKeep };
 enum class PromptIcon { None, Information, Question, Warning, Critical };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 

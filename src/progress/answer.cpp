@@ -36,6 +36,12 @@ QString ActivityCode(Activity activity) {
     return {};
 }
 
+QStringList ActivityCodes() {
+    QStringList codes;
+    for (const auto& [a, code] : kActivities) codes << QString::fromLatin1(code);
+    return codes;
+}
+
 QString OutcomeCode(Outcome outcome) {
     for (const OutcomeRow& row : kOutcomes)
         if (row.outcome == outcome) return QString::fromLatin1(row.code);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +27,8 @@ enum class Outcome {
 };
 
 QString ActivityCode(Activity activity);
+// Every activity's code, in one list for every store that checks them.
+QStringList ActivityCodes();
 QString OutcomeCode(Outcome outcome);
 std::optional<Activity> ActivityFromCode(const QString& code);
 std::optional<Outcome> OutcomeFromCode(const QString& code);

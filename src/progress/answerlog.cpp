@@ -6,6 +6,7 @@
 #include "progress/storesql.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 
 namespace ws {
@@ -48,7 +49,7 @@ bool AnswerLog::Prepare() {
             "UPDATE study_round SET last_at = ?, answered = answered + 1,"
             " firsts = firsts + ? WHERE id = ?")) ||
         !findUid_->prepare(QStringLiteral("SELECT round_id FROM answer WHERE uid = ?")))
-        return sql_.Fail(QStringLiteral("cannot prepare the statements"));
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot prepare the statements"));
     return true;
 }
 
@@ -59,11 +60,11 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     // at once, without the busy wait, when another connection (the class queue's sending
     // thread, a second program) committed in between.
     if (QSqlQuery begin(d); !begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return sql_.Fail(QStringLiteral("cannot begin"), &begin);
+        return sql_.Fail(QCoreApplication::translate("progress", "cannot begin"), &begin);
     const QString at = StoreTimeText(answer.time);
     const QString uid = answer.uid.isEmpty() ? NewAnswerUid(answer.time) : answer.uid;
     auto failed = [&](QSqlQuery* q) {
-        sql_.Fail(QStringLiteral("cannot record"), q);
+        sql_.Fail(QCoreApplication::translate("progress", "cannot record"), q);
         d.rollback();
         return false;
     };
@@ -114,7 +115,7 @@ bool AnswerLog::Record(ProgressRound& round, const Answer& answer) {
     a.addBindValue(uid);
     if (!a.exec()) return failed(&a);
     if (!d.commit()) {
-        sql_.Fail(QStringLiteral("cannot commit"), d.lastError());
+        sql_.Fail(QCoreApplication::translate("progress", "cannot commit"), d.lastError());
         d.rollback();
         return false;
     }

@@ -5,13 +5,15 @@
 #include "progress/storesql.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace ws {
 
 bool LearnerList::ReadFirst() {
     QSqlQuery q = sql_.Select(QStringLiteral("SELECT MIN(id) FROM learner"));
-    if (!q.next() || q.value(0).isNull()) return sql_.Fail(QStringLiteral("no learner"), &q);
+    if (!q.next() || q.value(0).isNull())
+        return sql_.Fail(QCoreApplication::translate("progress", "no learner"), &q);
     first_ = q.value(0).toLongLong();
     return true;
 }
@@ -32,6 +34,13 @@ std::optional<qint64> LearnerList::LastChosen() const {
     return q.value(0).toLongLong();
 }
 
+qint64 LearnerList::AnswerCount(qint64 learner) const {
+    QSqlQuery q = sql_.Select(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN study_round r"
+                                             " ON r.id = a.round_id WHERE r.learner_id = ?"),
+                              {Id(learner)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 bool LearnerList::MarkChosen(qint64 learner) {
     return sql_.IsOpen() &&
            sql_.Run(QStringLiteral("UPDATE learner SET chosen_at = ? WHERE id = ?"),
@@ -48,7 +57,7 @@ LearnerEdit LearnerList::Add(const QString& typed, qint64* id) {
     q.prepare(QStringLiteral("INSERT INTO learner (name) VALUES (?)"));
     q.addBindValue(*name);
     if (!q.exec()) {
-        sql_.Fail(QStringLiteral("cannot add a learner"), &q);
+        sql_.Fail(QCoreApplication::translate("progress", "cannot add a learner"), &q);
         return LearnerEdit::Failed;
     }
     if (id) *id = q.lastInsertId().toLongLong();

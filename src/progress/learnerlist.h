@@ -46,6 +46,8 @@ public:
     // The id `learner` stands for: 0 is the first learner.
     qint64 Id(qint64 learner) const { return learner > 0 ? learner : first_; }
     std::optional<qint64> LastChosen() const;
+    // How many answers the learner has: what removing them takes.
+    qint64 AnswerCount(qint64 learner) const;
     bool MarkChosen(qint64 learner);
     LearnerEdit Add(const QString& name, qint64* id = nullptr);
     LearnerEdit Rename(qint64 learner, const QString& name);

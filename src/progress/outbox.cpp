@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress/outbox.h"
 
-#include "progress/learnername.h"
 #include "progress/answerrow.h"
+#include "progress/answeruid.h"
+#include "progress/learnername.h"
 #include "progress/progressstore.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
 
@@ -57,7 +60,7 @@ bool Outbox::Open(QString* error) {
     if (open_) return true;
     // The progress store makes the file; opening it here first would make an empty one.
     if (!QFileInfo::exists(path_)) {
-        *error = QStringLiteral("%1 is not there yet").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not there yet").arg(path_);
         return false;
     }
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
@@ -80,16 +83,21 @@ bool Outbox::Open(QString* error) {
         QSqlQuery version(d);
         if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next() ||
             version.value(0).toInt() != ProgressStore::kSchemaVersion) {
-            *error = QStringLiteral("%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
+            *error = QCoreApplication::translate("classserver", "%1 is not at version %2").arg(path_).arg(ProgressStore::kSchemaVersion);
             version.finish();
             d.close();
             return false;
         }
     }
     if (!d.tables().contains(QStringLiteral("answer"))) {
-        *error = QStringLiteral("%1 is not a progress store").arg(path_);
+        *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
+    // The cross-computer ids of a round and a learner, where the store keeps them.
+    const QSqlRecord round = d.record(QStringLiteral("study_round"));
+    const QSqlRecord learner = d.record(QStringLiteral("learner"));
+    roundUidSql_ = round.contains(QStringLiteral("uid")) ? QStringLiteral("r.uid") : QStringLiteral("NULL");
+    learnerUidSql_ = learner.contains(QStringLiteral("uid")) ? QStringLiteral("l.uid") : QStringLiteral("NULL");
     if (!d.transaction()) {
         *error = d.lastError().text();
         return false;
@@ -129,18 +137,18 @@ std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
                   "SELECT o.answer_id, a.round_id, r.activity, r.book, r.unit, r.word_count,"
-                  " r.started_at, o.queued_at, COALESCE(l.name, '我'), COALESCE(r.pack, ''), %1"
+                  " r.started_at, o.queued_at, COALESCE(l.name, '我'), COALESCE(r.pack, ''), %2, %3, %1"
                   " FROM sync_outbox o JOIN answer a ON a.id = o.answer_id"
                   " JOIN study_round r ON r.id = a.round_id LEFT JOIN learner l ON l.id = r.learner_id"
                   " WHERE (? OR o.refused IS NULL) ORDER BY o.answer_id LIMIT ?")
-                  .arg(AnswerColumns()));
+                  .arg(AnswerColumns(), roundUidSql_, learnerUidSql_));
     q.addBindValue(withRefused ? 1 : 0);
     q.addBindValue(limit);
     if (!q.exec()) return items;
     while (q.next()) {
         QueuedAnswer item;
         item.id = q.value(0).toLongLong();
-        item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(q.value(1).toLongLong());
+        item.roundId = q.value(1).toLongLong();
         item.round.activity = ActivityFromCode(q.value(2).toString()).value_or(Activity::UnitTest);
         item.round.book = q.value(3).toInt();
         item.round.unit = q.value(4).toInt();
@@ -149,7 +157,11 @@ std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
         item.queued = UtcTimeFromText(q.value(7).toString());
         item.learner = q.value(8).toString();
         item.pack = q.value(9).toString();
-        item.answer = AnswerFromRow(q, 10);
+        item.roundUid = q.value(10).toString();
+        if (item.roundUid.isEmpty()) item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(item.roundId);
+        item.learnerUid = q.value(11).toString();
+        if (item.learnerUid.isEmpty()) item.learnerUid = QStringLiteral("name:") + item.learner;
+        item.answer = AnswerFromRow(q, 12);
         item.uid = item.answer.uid;
         if (item.uid.isEmpty()) item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
         items.push_back(std::move(item));
@@ -179,6 +191,15 @@ bool Outbox::MarkRefused(qint64 id, const QString& why) {
     q.addBindValue(why.isEmpty() ? QStringLiteral("?") : why);
     q.addBindValue(id);
     return open_ && q.exec();
+}
+
+bool Outbox::RenewRound(qint64 roundId) {
+    if (!open_ || roundUidSql_ == QLatin1String("NULL")) return false;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE study_round SET uid = ? WHERE id = ?"));
+    q.addBindValue(NewAnswerUid(QDateTime::currentDateTimeUtc()));
+    q.addBindValue(roundId);
+    return q.exec() && q.numRowsAffected() == 1;
 }
 
 qint64 Outbox::Count() const {

@@ -21,8 +21,9 @@ namespace ws {
 
 struct QueuedAnswer {
     qint64 id = 0;  // the local answer's id
+    qint64 roundId = 0;  // the local round's id
     QString uid, roundUid;
-    QString learner, pack;
+    QString learner, learnerUid, pack;
     RoundKey round;
     QDateTime roundStarted;
     Answer answer;
@@ -46,6 +47,9 @@ public:
     std::vector<QueuedAnswer> Next(int limit, bool withRefused) const;
     bool Remove(const std::vector<qint64>& ids);
     bool MarkRefused(qint64 id, const QString& why);
+    // Gives the local round a new cross-computer id, for one the server has as another
+    // round. False where the store keeps no round ids of its own.
+    bool RenewRound(qint64 roundId);
     qint64 Count() const;
     qint64 RefusedCount() const;
     // The refusals' words, oldest first.
@@ -63,6 +67,8 @@ private:
     QString path_;
     QString connection_;
     QString computer_;
+    // Where the store keeps cross-computer ids of its rounds and learners: a column, or NULL.
+    QString roundUidSql_, learnerUidSql_;
     bool open_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include "progress/sqliteschema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
@@ -111,7 +112,8 @@ bool ProgressConnection::Fail(const QString& what, const QSqlError* error) {
     error_ = what;
     problem_ = StoreProblem::Other;
     if (error) {
-        error_ += QStringLiteral(": ") + error->text();
+        // The database's own words after the translated sentence.
+        error_ = QCoreApplication::translate("progress", "%1: %2").arg(what, error->text());
         problem_ = ProblemOf(*error, QFileInfo(target_.path).absolutePath());
     }
     return false;
@@ -146,9 +148,9 @@ bool ProgressConnection::OpenReadOnly() {
     const QString& path = target_.path;
     if (target_.driver != StoreDriver::SQLite) return OpenPostgres();
     const QFileInfo info(path);
-    if (!info.exists()) return Fail(QStringLiteral("there is no progress store at %1").arg(path));
+    if (!info.exists()) return Fail(QCoreApplication::translate("progress", "there is no progress store at %1").arg(path));
     if (!info.isFile() || !info.isReadable())
-        return Fail(QStringLiteral("cannot read %1").arg(path));
+        return Fail(QCoreApplication::translate("progress", "cannot read %1").arg(path));
     bool ok = false;
     int version = -1;
     {
@@ -164,13 +166,13 @@ bool ProgressConnection::OpenReadOnly() {
         }
     }
     if (!ok) {
-        Fail(QStringLiteral("%1 is not a progress database").arg(path));
+        Fail(QCoreApplication::translate("progress", "%1 is not a progress database").arg(path));
         problem_ = StoreProblem::Damaged;
     } else if (version != kSchemaVersion) {
         ok = false;
         Fail(version > kSchemaVersion
-                 ? QStringLiteral("%1 was made by a newer release (version %2)").arg(path).arg(version)
-                 : QStringLiteral("%1 is of an older version (%2); starting wordstudy once upgrades it")
+                 ? QCoreApplication::translate("progress", "%1 was made by a newer release (version %2)").arg(path).arg(version)
+                 : QCoreApplication::translate("progress", "%1 is of an older version (%2); starting wordstudy once upgrades it")
                        .arg(path)
                        .arg(version));
         problem_ = version > kSchemaVersion ? StoreProblem::Newer : StoreProblem::Other;
@@ -186,7 +188,7 @@ bool ProgressConnection::OpenReadOnly() {
 // The server's branch: QPSQL, the schema version in a one-row table raised in the same
 // transaction as each step, identity columns and TIMESTAMPTZ in its own schema steps.
 bool ProgressConnection::OpenPostgres() {
-    Fail(QStringLiteral("no PostgreSQL store in this build"));
+    Fail(QCoreApplication::translate("progress", "no PostgreSQL store in this build"));
     problem_ = StoreProblem::Other;
     return false;
 }
@@ -197,33 +199,33 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     if (fresh) {
         // A new store: its folder must be there (and writable) before SQLite creates it.
         if (!QDir().mkpath(info.absolutePath())) {
-            Fail(QStringLiteral("cannot make %1").arg(info.absolutePath()));
+            Fail(QCoreApplication::translate("progress", "cannot make %1").arg(info.absolutePath()));
             problem_ = StoreProblem::ReadOnly;
             return false;
         }
     } else if (!info.isFile() || !info.isReadable()) {
-        return Fail(QStringLiteral("cannot read %1").arg(target_.path));
+        return Fail(QCoreApplication::translate("progress", "cannot read %1").arg(target_.path));
     }
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     d.setDatabaseName(target_.path);
     d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(target_.busyTimeoutMs));
     if (!d.open()) {
         const QSqlError e = d.lastError();
-        return Fail(QStringLiteral("cannot open"), &e);
+        return Fail(QCoreApplication::translate("progress", "cannot open"), &e);
     }
     // Reading the version comes first: on a file that is not a database it fails before
     // anything could be written.
     QSqlQuery q(d);
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
         const QSqlError e = q.lastError();
-        Fail(QStringLiteral("not a progress database"), &e);
+        Fail(QCoreApplication::translate("progress", "not a progress database"), &e);
         if (problem_ == StoreProblem::Other) problem_ = StoreProblem::Damaged;
         return false;
     }
     const int version = q.value(0).toInt();
     q.finish();
     if (version > kSchemaVersion) {
-        Fail(QStringLiteral("made by a newer release (version %1)").arg(version));
+        Fail(QCoreApplication::translate("progress", "made by a newer release (version %1)").arg(version));
         problem_ = StoreProblem::Newer;
         return false;
     }
@@ -231,13 +233,13 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     // The store must be writable: the first answer is no time to find out.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
         const QSqlError e = q.lastError();
-        return Fail(QStringLiteral("cannot write"), &e);
+        return Fail(QCoreApplication::translate("progress", "cannot write"), &e);
     }
     q.exec(QStringLiteral("ROLLBACK"));
     if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON")) ||
         !q.exec(QStringLiteral("PRAGMA foreign_keys")) || !q.next() || q.value(0).toInt() != 1) {
         const QSqlError e = q.lastError();
-        return Fail(QStringLiteral("no foreign keys"), &e);
+        return Fail(QCoreApplication::translate("progress", "no foreign keys"), &e);
     }
     q.finish();
     // One step per version, each in its own transaction with the version it reaches, so an
@@ -247,7 +249,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     for (int v = version; v < kSchemaVersion; ++v) {
         if (!d.transaction()) {
             const QSqlError e = d.lastError();
-            return Fail(QStringLiteral("cannot begin the upgrade"), &e);
+            return Fail(QCoreApplication::translate("progress", "cannot begin the upgrade"), &e);
         }
         QSqlQuery step(d);
         sqliteschema::Step upgrade{d, {}, {}};
@@ -256,7 +258,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
             const QString why = error_.isEmpty() ? step.lastError().text() : error_;
             const StoreProblem problem = problem_;
             d.rollback();
-            error_ = QStringLiteral("upgrade from version %1 failed: %2").arg(v).arg(why);
+            error_ = QCoreApplication::translate("progress", "upgrade from version %1 failed: %2").arg(v).arg(why);
             problem_ = problem == StoreProblem::None ? StoreProblem::Other : problem;
             return false;
         }
@@ -266,7 +268,7 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
     if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
         q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         const QSqlError e = q.lastError();
-        return Fail(QStringLiteral("no WAL journal"), &e);
+        return Fail(QCoreApplication::translate("progress", "no WAL journal"), &e);
     }
     q.finish();
     // A process killed after a commit keeps it in WAL mode with NORMAL; only a power cut
@@ -290,18 +292,18 @@ bool ProgressConnection::CheckSqlite(int version, bool fresh) {
             outcome = QuickCheck(db());
         }
         if (!outcome.checked) {
-            Fail(QStringLiteral("cannot check"), &outcome.error);
+            Fail(QCoreApplication::translate("progress", "cannot check"), &outcome.error);
             if (problem_ == StoreProblem::Other) problem_ = StoreProblem::Damaged;
             return false;
         }
         if (!outcome.damage.isEmpty()) {
-            Fail(QStringLiteral("damaged: %1").arg(outcome.damage));
+            Fail(QCoreApplication::translate("progress", "damaged: %1").arg(outcome.damage));
             problem_ = StoreProblem::Damaged;
             return false;
         }
     }
     if (!sqliteschema::TablesMatch(db(), version)) {
-        Fail(QStringLiteral("not a progress store (tables %1)")
+        Fail(QCoreApplication::translate("progress", "not a progress store (tables %1)")
                  .arg(db().tables().join(QLatin1String(", "))));
         problem_ = StoreProblem::Foreign;
         return false;

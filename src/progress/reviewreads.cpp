@@ -90,12 +90,7 @@ std::vector<WordAnswer> ReviewReads::LearnerHistory(qint64 learner, qint64 after
     });
 }
 
-qint64 ReviewReads::LearnerAnswerCount(qint64 learner) const {
-    QSqlQuery q = sql_.Select(QStringLiteral("SELECT COUNT(*) FROM answer a JOIN study_round r"
-                                             " ON r.id = a.round_id WHERE r.learner_id = ?"),
-                              {learners_.Id(learner)});
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
+qint64 ReviewReads::LearnerAnswerCount(qint64 learner) const { return learners_.AnswerCount(learner); }
 
 qint64 ReviewReads::LearnerLastAnswerId(qint64 learner) const {
     QSqlQuery q = sql_.Select(QStringLiteral("SELECT MAX(a.id) FROM answer a JOIN study_round r"

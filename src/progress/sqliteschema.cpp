@@ -4,6 +4,7 @@
 #include "progress/answer.h"
 #include "progress/answeruid.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -139,16 +140,16 @@ bool From1(Step& c, const QString& pack) {
         QSqlQuery q(c.db);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id")))
-            return c.Fail(QStringLiteral("answer ids"), q.lastError());
+            return c.Fail(QCoreApplication::translate("progress", "answer ids"), q.lastError());
         while (q.next()) answers.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
     QSqlQuery u(c.db);
     if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?")))
-        return c.Fail(QStringLiteral("answer ids"), u.lastError());
+        return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     for (const auto& [id, at] : answers) {
         u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
         u.addBindValue(id);
-        if (!u.exec()) return c.Fail(QStringLiteral("answer ids"), u.lastError());
+        if (!u.exec()) return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     }
     return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
 }
@@ -299,7 +300,7 @@ bool Upgrade(Step& step, int version, const QString& pack) {
     case 2:
         return ExecAll(step, std::begin(kVersion3), std::end(kVersion3));
     default:
-        return step.Fail(QStringLiteral("no upgrade from version %1").arg(version), {});
+        return step.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version), {});
     }
 }
 

@@ -42,7 +42,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
     setFont(DesignFont(QStringLiteral("宋体"), 11));
     auto* layout = new QVBoxLayout(this);
 
-    tblClass = MakeReportTable(this, "tblClass", UnitColumns(report_));
+    tblClass = MakeReportTable(this, "tblClass", QStringLiteral("全班成绩"), UnitColumns(report_));
     tblClass->setRowCount(static_cast<int>(report_.learners.size()));
     QStringList names;
     for (int r = 0; r < tblClass->rowCount(); ++r) {
@@ -58,7 +58,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
     auto* missedTitle = new QLabel(QStringLiteral("全班最常错的单词"), this);
     missedTitle->setObjectName("lblMissed");
     layout->addWidget(missedTitle);
-    tblMissed = MakeReportTable(this, "tblMissed",
+    tblMissed = MakeReportTable(this, "tblMissed", QStringLiteral("全班最常错的单词"),
                           {QStringLiteral("单词"), QStringLiteral("中文"), QStringLiteral("错的次数"),
                            QStringLiteral("错过的学生")});
     tblMissed->verticalHeader()->hide();
@@ -97,7 +97,7 @@ ClassReportWindow::ClassReportWindow(ClassReport report, QWidget* parent)
 
 void ClassReportWindow::OpenRow(int row) {
     if (row < 0 || row >= int(report_.learners.size()) || !openLearner) return;
-    openLearner(report_.learners[size_t(row)].learner);
+    openLearner(report_.learners[size_t(row)]);
 }
 
 QString ClassReportWindow::AskPath(const QString& name, const QString& filter) {

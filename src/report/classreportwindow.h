@@ -25,7 +25,7 @@ public:
     void OpenRow(int row);
 
     // Opens the learner's own report.
-    std::function<void(const QString& learner)> openLearner;
+    std::function<void(const ClassLearnerRow& learner)> openLearner;
     std::function<QString(const QString& suggested, const QString& filter)> chooseSavePath;
     std::function<void(const QString& text)> tell;
 

@@ -3,6 +3,7 @@
 
 #include "controls/colours.h"
 #include "controls/designfont.h"
+#include "controls/dialogs.h"
 #include "controls/twips.h"
 #include "progress/learnerlist.h"
 #include "progress/learnername.h"
@@ -27,6 +28,7 @@ LearnerManager::LearnerManager(LearnerList& learners, Session& session, QWidget*
     auto* layout = new QHBoxLayout(this);
     lstLearners = new QListWidget(this);
     lstLearners->setObjectName("lstLearners");
+    lstLearners->setAccessibleName(QStringLiteral("孩子"));
     layout->addWidget(lstLearners, 1);
     auto* column = new QVBoxLayout;
     cmdAdd = new QPushButton(QStringLiteral("添加…"), this);
@@ -60,7 +62,8 @@ LearnerManager::LearnerManager(LearnerList& learners, Session& session, QWidget*
         return name;
     };
     confirm = [this](const QString& text) {
-        return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+        return ShowMessageBox(text, windowTitle(), PromptButtons::YesNoKeep, PromptIcon::Question) ==
+               PromptAnswer::Yes;
     };
     tell = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     askWhoLearns = [this](const std::vector<Learner>& learners) {
@@ -138,7 +141,10 @@ void LearnerManager::cmdRemove_Click() {
     const qint64 id = Selected();
     if (id == 0) return;
     const QString name = SelectedName();
-    if (!confirm(QStringLiteral("删除“%1”和他的全部成绩记录吗？这不能撤销。").arg(name))) return;
+    const qint64 answers = learners_.AnswerCount(id);
+    const QString what = answers > 0 ? QStringLiteral("他的 %1 条答题记录都会删除。").arg(answers)
+                                     : QStringLiteral("他还没有答题记录。");
+    if (!confirm(QStringLiteral("删除孩子“%1”吗？\n\n%2这不能撤销。").arg(name, what))) return;
     const bool learning = id == Learning();
     if (!Told(learners_.Remove(id), name)) return;
     if (!learning) {

@@ -3,7 +3,7 @@
 
 #include "report/reportfigures.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QHash>
 #include <QSet>

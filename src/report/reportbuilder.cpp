@@ -3,6 +3,8 @@
 
 #include "progress/learnerlist.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
+#include "report/practisewords.h"
 #include "review/reviewplan.h"
 
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the score report holds for one learner: the unit table's figures, the chosen unit's
-// rounds and words to practise (the likeliest forgotten first), today's review figures. The
+// rounds and words to practise (with the review's: the likeliest forgotten spelling first)
+// and those recognised but not yet spelt, today's review figures. The
 // window shows it and the printer prints it; this reads the store and the review's plan.
 
 #include "report/reportexport.h"

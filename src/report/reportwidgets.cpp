@@ -9,9 +9,12 @@
 
 namespace ws {
 
-QTableWidget* MakeReportTable(QWidget* parent, const char* name, const QStringList& columns) {
+QTableWidget* MakeReportTable(QWidget* parent, const char* name, const QString& title,
+                              const QStringList& columns) {
     auto* t = new QTableWidget(0, static_cast<int>(columns.size()), parent);
     t->setObjectName(name);
+    t->setAccessibleName(title);
+    t->setTabKeyNavigation(false);
     t->setHorizontalHeaderLabels(columns);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -11,8 +11,10 @@ class QWidget;
 
 namespace ws {
 
-// One row selected at a time, never edited.
-QTableWidget* MakeReportTable(QWidget* parent, const char* name, const QStringList& columns);
+// One row selected at a time, never edited; `title` names it for a screen reader. Tab leaves
+// it for the next control, the arrows move in it.
+QTableWidget* MakeReportTable(QWidget* parent, const char* name, const QString& title,
+                              const QStringList& columns);
 
 // The save dialog, starting in the user's documents (the home folder where there are none)
 // with `name`; empty when cancelled.

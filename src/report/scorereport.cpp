@@ -6,6 +6,7 @@
 #include "controls/twips.h"
 #include "platform/services.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "report/duechart.h"
 #include "report/learnermanager.h"
 #include "report/practisewords.h"
@@ -37,8 +38,9 @@ namespace ws {
 namespace {
 
 // The report's tables fill their width and need no row numbers.
-QTableWidget* MakeTable(QWidget* parent, const char* name, const QStringList& columns) {
-    QTableWidget* t = MakeReportTable(parent, name, columns);
+QTableWidget* MakeTable(QWidget* parent, const char* name, const QString& title,
+                        const QStringList& columns) {
+    QTableWidget* t = MakeReportTable(parent, name, title, columns);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return t;
@@ -67,7 +69,7 @@ ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
     lblEmpty->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblEmpty);
 
-    tblUnits = MakeTable(this, "tblUnits", UnitColumns());
+    tblUnits = MakeTable(this, "tblUnits", QStringLiteral("各单元的成绩"), UnitColumns());
     layout->addWidget(tblUnits, 3);
 
     auto* reviewRow = new QHBoxLayout;
@@ -92,7 +94,7 @@ ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
     layout->addWidget(lblChartTitle);
     chtScores = new ScoreChart(this);
     layout->addWidget(chtScores, 4);
-    tblPractise = MakeTable(this, "tblPractise",
+    tblPractise = MakeTable(this, "tblPractise", QStringLiteral("需要多练习的单词"),
                             {QStringLiteral("需要多练习的单词"), QStringLiteral("中文"),
                              QStringLiteral("最近一次")});
     layout->addWidget(tblPractise, 2);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/learnerwords.h"
 
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

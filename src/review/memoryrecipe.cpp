@@ -2,8 +2,8 @@
 #include "review/memoryrecipe.h"
 
 #include "review/fsrs.h"
-#include "review/wordkey.h"
 #include "review/wordmemory.h"
+#include "text/wordkey.h"
 
 #include <QCryptographicHash>
 

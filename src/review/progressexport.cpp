@@ -6,6 +6,8 @@
 #include "progress/reviewreads.h"
 #include "progress/timetext.h"
 
+#include <QCoreApplication>
+
 namespace ws {
 
 namespace {
@@ -46,12 +48,12 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     WordBook book(false);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!store.review().EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days, now); }))
-        return QStringLiteral("cannot read %1").arg(store.Where());
+        return QCoreApplication::translate("review", "cannot read %1").arg(store.Where());
     const QByteArray bytes = ProgressCsv(book.Sorted());
     try {
         files::WriteReplace(csvPath, bytes);
     } catch (const StoreError& e) {
-        return QStringLiteral("cannot write %1 (%2)").arg(csvPath, e.message());
+        return QCoreApplication::translate("review", "cannot write %1 (%2)").arg(csvPath, e.message());
     }
     return {};
 }

@@ -31,6 +31,7 @@ bool AfterFirstPaint::eventFilter(QObject* watched, QEvent* event) {
 void AfterFirstPaint::RunNext() {
     if (next_ >= steps_.size()) return;
     if (busy_ && busy_()) {
+        ++putOff_;
         QTimer::singleShot(kBusyRetryMs, this, [this] { RunNext(); });
         return;
     }

@@ -18,6 +18,8 @@ class AfterFirstPaint : public QObject {
 public:
     AfterFirstPaint(QWidget* watched, std::vector<std::function<void()>> steps,
                     std::function<bool()> busy = {});
+    // How often a step was put off for `busy`, for a test to wait on.
+    int putOff() const { return putOff_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +30,7 @@ private:
     std::vector<std::function<void()>> steps_;
     std::function<bool()> busy_;
     size_t next_ = 0;
+    int putOff_ = 0;
 };
 
 }  // namespace ws

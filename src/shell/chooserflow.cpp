@@ -128,7 +128,7 @@ bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
             if (request->request == PackRequest::Rename)
                 RenamePack(name, parentWindow);
             else
-                RemovePack(name);
+                RemovePack(name, chooser.Packs()[static_cast<size_t>(request->pack)]);
             continue;  // the chooser again, over the packs as they are now
         }
         if (!chooser.Chosen()) return false;
@@ -167,11 +167,22 @@ void ChooserFlow::RenamePack(const QString& name, QWidget* parentWindow) {
              true);
 }
 
-void ChooserFlow::RemovePack(const QString& name) {
+void ChooserFlow::RemovePack(const QString& name, const ChooserPack& listed) {
+    int units = 0, words = 0;
+    for (const ChooserBook& book : listed.Books)
+        for (const ChooserUnit& unit : book.Units) {
+            ++units;
+            for (int n : unit.Sections) words += n;
+        }
+    // What goes, counted, so a parent sees it is a whole pack and not one unit.
+    const QString what = listed.Books.empty()
+                             ? QStringLiteral("它的全部文件都会删除。")
+                             : QStringLiteral("它的 %1 个单元、%2 个单词和它们的图片、声音都会删除。")
+                                   .arg(units)
+                                   .arg(words);
     const PromptAnswer sure = services_.prompter->Ask(
-        QStringLiteral("确定要删除词库“%1”吗？\n\n它的全部单词、图片和声音都会删除，不能恢复。")
-            .arg(name),
-        QStringLiteral("蓝桔英语"), PromptButtons::YesNo, PromptIcon::Question);
+        QStringLiteral("删除词库“%1”吗？\n\n%2这不能撤销。").arg(name, what),
+        QStringLiteral("蓝桔英语"), PromptButtons::YesNoKeep, PromptIcon::Question);
     if (sure != PromptAnswer::Yes) return;
     try {
         catalog_->Remove(name);

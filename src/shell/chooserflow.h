@@ -18,6 +18,7 @@ class QWidget;
 namespace ws {
 
 class BookChooser;
+struct ChooserPack;
 struct UnitPlace;
 
 class ModuleDB2;
@@ -44,7 +45,7 @@ private:
     bool StoreInOpenPack(int16_t book, int16_t unit);
     bool StoreInOtherPack(const QString& name, int16_t book, int16_t unit);
     void RenamePack(const QString& name, QWidget* parentWindow);
-    void RemovePack(const QString& name);
+    void RemovePack(const QString& name, const ChooserPack& listed);
     // "打印…": the selected unit's sheets, from the open pack's store or the other pack's.
     void PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place, QWidget* parent);
 

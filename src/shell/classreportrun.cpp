@@ -5,6 +5,7 @@
 #include "classserver/serverconfig.h"
 #include "classserver/servertexts.h"
 #include "controls/dialogs.h"
+#include "platform/programtranslations.h"
 #include "progress/progressstore.h"
 #include "report/classreportwindow.h"
 #include "report/scorereport.h"
@@ -25,9 +26,10 @@ int Fail(const QString& text) {
     return 1;
 }
 
-void ShowLearner(ClassReportReader& reader, const QString& learner, QWidget* parent) {
+void ShowLearner(ClassReportReader& reader, const ClassLearnerRow& row, QWidget* parent) {
+    const QString& learner = row.learner;
     QString error;
-    const auto answers = reader.LearnerAnswers(learner, &error);
+    const auto answers = reader.LearnerAnswers(row.uid, &error);
     if (!answers) {
         ShowMessageBox(error, kTitle, PromptButtons::Ok, PromptIcon::Warning);
         return;
@@ -52,6 +54,8 @@ void ShowLearner(ClassReportReader& reader, const QString& learner, QWidget* par
 
 int RunClassReport(int argc, char** argv) {
     WordStudyApplication app(argc, argv);
+    const ProgramTranslations translations({QString::fromLatin1(ProgramTranslations::kCatalog)},
+                                           ProgramTranslations::When::Always);
     InstallFontSubstitutions();
     QString error;
     const std::optional<ServerConfig> config = ServerConfig::LoadDefault(&error);
@@ -69,7 +73,7 @@ int RunClassReport(int argc, char** argv) {
                 status = Fail(error);
             } else {
                 ClassReportWindow window(*report);
-                window.openLearner = [&reader, &window](const QString& learner) {
+                window.openLearner = [&reader, &window](const ClassLearnerRow& learner) {
                     ShowLearner(reader, learner, &window);
                 };
                 window.tell = [](const QString& text) {

@@ -3,6 +3,8 @@
 
 #include "platform/version.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ws {
@@ -71,8 +73,8 @@ CommandLine::Invocation CommandLine::Parse(const QStringList& args) const {
                 ++i;
                 continue;
             }
-            return fail(arg.startsWith('-') ? QStringLiteral("unknown option \"%1\"").arg(arg)
-                                            : QStringLiteral("unexpected \"%1\"").arg(arg));
+            return fail(arg.startsWith('-') ? QCoreApplication::translate("shell", "unknown option \"%1\"").arg(arg)
+                                            : QCoreApplication::translate("shell", "unexpected \"%1\"").arg(arg));
         }
         QString name = arg.mid(2);
         QString value;
@@ -89,25 +91,27 @@ CommandLine::Invocation CommandLine::Parse(const QStringList& args) const {
                 if (!hasValue) ++i;
                 continue;
             }
-            return fail(QStringLiteral("unknown option \"--%1\"").arg(name));
+            return fail(QCoreApplication::translate("shell", "unknown option \"--%1\"").arg(name));
         }
         if (option->valueName.isEmpty()) {
-            if (hasValue) return fail(QStringLiteral("--%1 takes no value").arg(name));
+            if (hasValue) return fail(QCoreApplication::translate("shell", "--%1 takes no value").arg(name));
+        } else if (!hasValue && option->optionalValue) {
+            if (i + 1 < args.size() && !args[i + 1].startsWith('-')) value = args[++i];
         } else if (!hasValue) {
             if (i + 1 >= args.size())
-                return fail(QStringLiteral("--%1 needs %2").arg(name, option->valueName));
+                return fail(QCoreApplication::translate("shell", "--%1 needs %2").arg(name, option->valueName));
             value = args[++i];
         }
-        if (!option->valueName.isEmpty() && value.isEmpty())
-            return fail(QStringLiteral("--%1 needs %2").arg(name, option->valueName));
+        if (!option->valueName.isEmpty() && value.isEmpty() && !(option->optionalValue && !hasValue))
+            return fail(QCoreApplication::translate("shell", "--%1 needs %2").arg(name, option->valueName));
         if (!option->run) {
             if (!in.switches.contains(name)) in.switches << name;
             continue;
         }
         if (in.command && in.command != option)
-            return fail(QStringLiteral("--%1 and --%2 cannot be given together")
+            return fail(QCoreApplication::translate("shell", "--%1 and --%2 cannot be given together")
                             .arg(in.command->name, name));
-        if (in.command) return fail(QStringLiteral("--%1 given twice").arg(name));
+        if (in.command) return fail(QCoreApplication::translate("shell", "--%1 given twice").arg(name));
         in.command = option;
         in.value = value;
     }
@@ -118,7 +122,7 @@ CommandLine::Invocation CommandLine::Parse(const QStringList& args) const {
 int CommandLine::Execute(const Invocation& in, QTextStream& out, QTextStream& err) const {
     if (!in.error.isEmpty()) {
         err << program_ << ": " << in.error << '\n'
-            << QStringLiteral("Try \"%1 --help\" for more information.\n").arg(program_);
+            << QCoreApplication::translate("shell", "Try \"%1 --help\" for more information.\n").arg(program_);
         err.flush();
         return kBadUsage;
     }
@@ -144,20 +148,22 @@ QString CommandLine::Help() const {
         QString left, description;
     };
     std::vector<Row> rows{
-        {QStringLiteral("-h, --help"), QStringLiteral("print this help and end")},
-        {QStringLiteral("-V, --version"), QStringLiteral("print the version and end")},
-        {QStringLiteral("-q, --quiet"), QStringLiteral("print nothing but errors (for scripts)")}};
+        {QStringLiteral("-h, --help"), QCoreApplication::translate("shell", "print this help and end")},
+        {QStringLiteral("-V, --version"), QCoreApplication::translate("shell", "print the version and end")},
+        {QStringLiteral("-q, --quiet"), QCoreApplication::translate("shell", "print nothing but errors (for scripts)")}};
     for (const CommandOption& o : options_)
         rows.push_back({QStringLiteral("    --") + o.name +
-                            (o.valueName.isEmpty() ? QString() : ' ' + o.valueName),
-                        o.description});
+                            (o.valueName.isEmpty() ? QString()
+                             : o.optionalValue    ? QStringLiteral(" [") + o.valueName + ']'
+                                                  : ' ' + o.valueName),
+                        QCoreApplication::translate("shell", o.description.toUtf8().constData())});
     qsizetype width = 0;
     for (const Row& r : rows) width = std::max(width, r.left.size());
-    QString text = QStringLiteral("Usage: %1 [OPTION]...\n").arg(program_) + about_ +
-                   QStringLiteral("\nOptions:\n");
+    QString text = QCoreApplication::translate("shell", "Usage: %1 [OPTION]...\n").arg(program_) +
+                   QCoreApplication::translate("shell", about_.toUtf8().constData()) + QCoreApplication::translate("shell", "\nOptions:\n");
     for (const Row& r : rows)
         text += QStringLiteral("  ") + r.left.leftJustified(width + 2) + r.description + '\n';
-    text += QStringLiteral(
+    text += QCoreApplication::translate("shell",
         "\nExit status:\n"
         "  0  done (also after --help and --version)\n"
         "  1  failed; the reason is on standard error\n"

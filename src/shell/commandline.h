@@ -25,17 +25,20 @@ struct CommandIo {
 struct CommandOption {
     QString name;         // without the dashes: "export-progress"
     QString valueName;    // "FILE.csv"; empty for an option without a value
-    QString description;  // one line of --help
+    QString description;  // one line of --help, in English: translated when printed (mark it
+                          // with QT_TRANSLATE_NOOP("shell", …))
     // Runs in place of the window and returns the exit status. Empty for a switch that only
     // changes how the window or another command runs (`Invocation::switches`).
     std::function<int(const QString& value, CommandIo& io)> run;
+    bool optionalValue = false;  // the value may be left out (then empty)
 };
 
 class CommandLine {
 public:
     static constexpr int kBadUsage = 2;
 
-    // `program`: the name in the messages; `about`: the lines --help starts with.
+    // `program`: the name in the messages; `about`: the lines --help starts with (English,
+    // translated as the descriptions are).
     CommandLine(QString program, QString about);
 
     void Add(CommandOption option);

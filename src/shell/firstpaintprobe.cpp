@@ -2,6 +2,7 @@
 #include "shell/firstpaintprobe.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #if __has_include(<xcb/xcb.h>)
 #include <xcb/xcb.h>
@@ -30,6 +32,28 @@ long FirstPaintProbe::ResidentKiB() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+FirstPaintProbe::ThreadTimes FirstPaintProbe::CpuOfThreads() {
+    // The process's time counts the threads that have ended too.
+    const auto us = [](const rusage& r) {
+        return static_cast<long>((r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000L + r.ru_utime.tv_usec +
+                                 r.ru_stime.tv_usec);
+    };
+    rusage process{}, window{};
+    getrusage(RUSAGE_SELF, &process);
+    getrusage(RUSAGE_THREAD, &window);
+    ThreadTimes times{us(window), us(process) - us(window), {}};
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile schedstat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (tid == self || !schedstat.open(QIODevice::ReadOnly) || !comm.open(QIODevice::ReadOnly)) continue;
+        times.others << QStringLiteral("%1 %2 us").arg(QString::fromUtf8(comm.readAll().trimmed()))
+                            .arg(schedstat.readAll().split(' ').value(0).toLongLong() / 1000);
+    }
+    return times;
 }
 
 void FirstPaintProbe::WaitForTheDisplay() {
@@ -60,8 +84,10 @@ bool FirstPaintProbe::eventFilter(QObject* watched, QEvent* event) {
 
 void FirstPaintProbe::customEvent(QEvent*) {
     WaitForTheDisplay();
-    std::printf("first-paint %ld\n", ResidentKiB());
+    const ThreadTimes cpu = CpuOfThreads();
+    std::printf("first-paint %ld %ld %ld\n", ResidentKiB(), cpu.mainUs, cpu.otherUs);
     std::fflush(stdout);
+    for (const QString& thread : cpu.others) std::fprintf(stderr, "thread %s\n", qPrintable(thread));
     QCoreApplication::exit(0);
 }
 

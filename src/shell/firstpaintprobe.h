@@ -2,11 +2,13 @@
 #pragma once
 // A measuring aid for the start-up benchmark (WORDSTUDY_BENCH_FIRST_PAINT set): when the
 // widget named `target` has been painted for the first time and that frame has reached the
-// X server, prints "first-paint" and the resident memory in KiB to stdout and ends the
-// program. Users never set it. Needs Qt alone, so the bare window yardstick builds it too.
+// X server, prints "first-paint", the resident memory in KiB and the CPU time in µs of the
+// window's thread and of all others to stdout (each other thread's name and time to stderr)
+// and ends the program. Users never set it. Needs Qt alone, so the bare window yardstick builds it too.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace ws {
 
@@ -16,6 +18,12 @@ public:
     static bool Requested();
     explicit FirstPaintProbe(QString target, QObject* parent = nullptr);
     static long ResidentKiB();
+    struct ThreadTimes {
+        long mainUs = 0;
+        long otherUs = 0;
+        QStringList others;
+    };
+    static ThreadTimes CpuOfThreads();
     // Returns once the X server has carried out everything sent before (at once elsewhere).
     static void WaitForTheDisplay();
 

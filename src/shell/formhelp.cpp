@@ -30,6 +30,7 @@ FormHelp::FormHelp(const AppFolder& folder, QWidget* parent) : QDialog(parent), 
 
     txtHelp = new QTextBrowser(this);
     txtHelp->setObjectName("txtHelp");
+    txtHelp->setAccessibleName(QStringLiteral("帮助"));
     txtHelp->setGeometry(TwipsRect(0, 0, 8175, 6495));
     txtHelp->setReadOnly(true);
     // The help text is shown, never navigated.

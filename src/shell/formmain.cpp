@@ -84,6 +84,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
                                     kNavy);
     lblMyWebName->SetMarkedClickable(true);
     lblMyWeb->SetMarkedClickable(true);
+    lblMyWeb->setAccessibleName(QStringLiteral("青禾教育软件的网站"));
     connect(lblMyWebName, &ClickableLabel::clicked, this, &FormMain::lblMyWebName_Click);
     connect(lblMyWeb, &ClickableLabel::clicked, this, &FormMain::lblMyWeb_Click);
     connect(lblAD, &ClickableLabel::pointerMoved, this, &FormMain::lblAD_MouseMove);

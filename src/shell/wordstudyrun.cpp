@@ -4,6 +4,7 @@
 #include "controls/designedlook.h"
 #include "controls/dialogs.h"
 #include "controls/subsetfaces.h"
+#include "platform/programtranslations.h"
 #include "platform/qtservices.h"
 #include "shell/afterfirstpaint.h"
 #include "packs/packcatalog.h"
@@ -40,7 +41,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/sdlaudiooutput.h"
 #include "store/storeerror.h"
 #include "study/effects/modtranseffects.h"
@@ -199,13 +200,14 @@ int RunWordStudy(int argc, char** argv) {
     if (args.value(0) == QLatin1String("--class-report") &&
         (args.size() == 1 || args[1].startsWith(QLatin1Char('-'))))
         return RunClassReport(argc, argv);
-    const CommandLine::Invocation invocation = commands.Parse(args);
-    if (!invocation.startWindow) {
+    if (!commands.Parse(args).startWindow) {
+        // A command speaks the terminal's language: parsed again once its catalog is in.
+        const QCoreApplication core(argc, argv);
+        const ProgramTranslations translations({QString::fromLatin1(ProgramTranslations::kCatalog)},
+                                               ProgramTranslations::When::ChineseLocale);
         QTextStream out(stdout);
         QTextStream err(stderr);
-        if (!invocation.command) return commands.Execute(invocation, out, err);
-        const QCoreApplication core(argc, argv);
-        return commands.Execute(invocation, out, err);
+        return commands.Execute(commands.Parse(args), out, err);
     }
     FontWarmup fontWarmup(SubsetFaces::DefaultFolder());
     WordStudyApplication app(argc, argv);
@@ -214,6 +216,8 @@ int RunWordStudy(int argc, char** argv) {
     InstallFontSubstitutions();
     PreloadStylePixmaps();
     const QtTranslations qtTranslations;
+    const ProgramTranslations programTranslations({QString::fromLatin1(ProgramTranslations::kCatalog)},
+                                                  ProgramTranslations::When::Always);
     const FontDatabaseWarmup fontDatabaseWarmup;
     const QString installed = ShippedSamplePack(QCoreApplication::applicationDirPath());
     const PackLocations packs(PackLocations::DefaultUserDataHome(),

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -19,7 +20,7 @@ namespace ws {
 AppSettings AppSettings::Load(const AppFolder& folder) {
     const QString path = folder.Path(QLatin1String(kFileName));
     const auto fail = [&](const QString& reason) {
-        return StoreError(QStringLiteral("Cannot read the settings file \"%1\": %2")
+        return StoreError(QCoreApplication::translate("store", "Cannot read the settings file \"%1\": %2")
                               .arg(QDir::toNativeSeparators(path), reason));
     };
     // The file itself, never a link's target: a link in its place is a missing file.
@@ -48,7 +49,7 @@ AppSettings AppSettings::Load(const AppFolder& folder) {
     auto take = [&](const char* key) {
         const auto it = values.constFind(QLatin1String(key));
         if (it == values.constEnd())
-            throw StoreError(QStringLiteral("The settings file \"%1\" has no setting \"%2\".")
+            throw StoreError(QCoreApplication::translate("store", "The settings file \"%1\" has no setting \"%2\".")
                                  .arg(QDir::toNativeSeparators(path), QLatin1String(key)));
         return *it;
     };
@@ -59,7 +60,7 @@ AppSettings AppSettings::Load(const AppFolder& folder) {
     s.MakerWebHost = take("MakerWebHost");
     if (!AppFolder::IsSafeName(s.WordDatabaseName))
         throw StoreError(
-            QStringLiteral("The settings file \"%1\" names no valid word database (\"%2\").")
+            QCoreApplication::translate("store", "The settings file \"%1\" names no valid word database (\"%2\").")
                 .arg(QDir::toNativeSeparators(path), s.WordDatabaseName));
     return s;
 }

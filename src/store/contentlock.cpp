@@ -4,6 +4,8 @@
 #include "files/fileerror.h"
 #include "files/folderlock.h"
 
+#include <QCoreApplication>
+
 namespace ws {
 
 ContentLock::ContentLock(const QString& folder)
@@ -13,11 +15,11 @@ ContentLock::ContentLock(const QString& folder)
     const QString native = files::Native(folder);
     if (lock_->state() == State::Busy)
         throw AlreadyRunning(
-            QStringLiteral("蓝桔英语已经在运行，请不要同时打开两次。\n"
-                           "The program is already running on the content folder \"%1\".")
+            QStringLiteral("蓝桔英语已经在运行，请不要同时打开两次。\n") +
+            QCoreApplication::translate("store", "The program is already running on the content folder \"%1\".")
                 .arg(native));
     if (lock_->state() == State::Failed)
-        throw StoreError(QStringLiteral("Cannot lock the content folder \"%1\": %2")
+        throw StoreError(QCoreApplication::translate("store", "Cannot lock the content folder \"%1\": %2")
                              .arg(native, files::Reason(lock_->error())));
 }
 

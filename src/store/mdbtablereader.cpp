@@ -5,6 +5,7 @@
 #include <mdbtools.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ private:
 void CheckDataPages(const QString& path, MdbTableDef* table, qint64 pages) {
     MdbHandle* mdb = table->entry->mdb;
     if (!table->usage_map)
-        Fail(path, QStringLiteral("The database is damaged: table '%1' has no page map.")
+        Fail(path, QCoreApplication::translate("store", "The database is damaged: table '%1' has no page map.")
                        .arg(QString::fromUtf8(table->name)));
     guint32 page = 0;
     for (qint64 seen = 0; seen <= pages; ++seen) {
@@ -162,7 +163,7 @@ void CheckDataPages(const QString& path, MdbTableDef* table, qint64 pages) {
             mdb_map_find_next(mdb, table->usage_map, static_cast<unsigned>(table->map_sz), page);
         if (next <= 0) return;
         if (next >= pages || static_cast<guint32>(next) <= page)
-            Fail(path, QStringLiteral("The database is damaged: table '%1' lies beyond the end "
+            Fail(path, QCoreApplication::translate("store", "The database is damaged: table '%1' lies beyond the end "
                                       "of the file.")
                            .arg(QString::fromUtf8(table->name)));
         page = static_cast<guint32>(next);
@@ -192,7 +193,7 @@ QString ColumnName(MdbTableDef* table, int i) {
 }
 
 QString MissingTable(const QString& name) {
-    return QStringLiteral(
+    return QCoreApplication::translate("store", 
                "The Microsoft Jet database engine cannot find the input table or "
                "query '%1'.")
         .arg(name);
@@ -205,7 +206,7 @@ std::vector<DbRow> ReadTable(const QString& path, MdbHandle* mdb, const QString&
     Table table(mdb_read_table_by_name(mdb, utf8.data(), MDB_TABLE));
     if (!table) Fail(path, MissingTable(name));
     if (!mdb_read_columns(table.get()))
-        Fail(path, QStringLiteral("cannot read the columns of '%1'.").arg(name));
+        Fail(path, QCoreApplication::translate("store", "cannot read the columns of '%1'.").arg(name));
     CheckDataPages(path, table.get(), pages);
     QStringList columns;
     std::vector<int> wanted;
@@ -227,12 +228,12 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
     if (!queried.isEmpty() && !HasTable(mdb, queried)) Fail(path, MissingTable(queried));
 
     Sql sql(mdb_sql_init());
-    if (!sql) Fail(path, QStringLiteral("cannot start a query."));
+    if (!sql) Fail(path, QCoreApplication::translate("store", "cannot start a query."));
     sql->mdb = mdb;
     const QByteArray text = query.toUtf8();
     if (!mdb_sql_run_query(sql.get(), text.constData()) || !sql->cur_table) {
         const QString reason = QString::fromUtf8(sql->error_msg).trimmed();
-        Fail(path, reason.isEmpty() ? QStringLiteral("the query failed.") : reason);
+        Fail(path, reason.isEmpty() ? QCoreApplication::translate("store", "the query failed.") : reason);
     }
     MdbTableDef* table = sql->cur_table;
     // libmdbsql drops a condition on a column the table lacks, which would select every row.
@@ -240,7 +241,7 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
         QString unknown;
         mdb_sql_walk_tree(table->sarg_tree, FindUnknownColumn, &unknown);
         if (!unknown.isEmpty())
-            Fail(path, QStringLiteral("No value given for one or more required parameters "
+            Fail(path, QCoreApplication::translate("store", "No value given for one or more required parameters "
                                       "(no column \"%1\").")
                            .arg(unknown));
     }
@@ -251,7 +252,7 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
         auto* c = static_cast<MdbSQLColumn*>(g_ptr_array_index(sql->columns, i));
         const int index = ColumnIndex(table, c->name);
         if (index < 0)
-            Fail(path, QStringLiteral("no column \"%1\".").arg(QString::fromUtf8(c->name)));
+            Fail(path, QCoreApplication::translate("store", "no column \"%1\".").arg(QString::fromUtf8(c->name)));
         columns << ColumnName(table, index);
         wanted.push_back(index);
     }
@@ -265,7 +266,7 @@ std::vector<DbRow> ReadQuery(const QString& path, MdbHandle* mdb, const QString&
 // likeliest damage) is then an error before mdbtools reads past its end.
 void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef, qint64 pages) {
     const auto damaged = [&] {
-        Fail(path, QStringLiteral("The database is damaged: the catalog lies beyond the end of "
+        Fail(path, QCoreApplication::translate("store", "The database is damaged: the catalog lies beyond the end of "
                                   "the file."));
     };
     const quint32 ref = U32(tdef, kTdefUsageMap);
@@ -297,7 +298,7 @@ void CheckCatalogPages(const QString& path, QFile& file, const QByteArray& tdef,
 int OpenDatabase(const QString& plainPath) {
     const int fd = nofollow::OpenFile(plainPath);
     if (fd < 0 && (errno == ENOENT || errno == ELOOP))
-        Fail(plainPath, QStringLiteral("Could not find file."));
+        Fail(plainPath, QCoreApplication::translate("store", "Could not find file."));
     if (fd < 0) Fail(plainPath, files::Reason(errno));
     return fd;
 }
@@ -310,11 +311,11 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
     const QByteArray page0 = file.read(jet4::kPageSize);
     if (page0.size() < jet4::kMagicLength ||
         std::memcmp(page0.constData(), jet4::kMagic, jet4::kMagicLength) != 0)
-        Fail(plainPath, QStringLiteral("Unrecognized database format (no Jet database header)."));
+        Fail(plainPath, QCoreApplication::translate("store", "Unrecognized database format (no Jet database header)."));
     if (static_cast<unsigned char>(page0[jet4::kVersionOffset]) != 1)
-        Fail(plainPath, QStringLiteral("Unrecognized database format (not a Jet 4 database)."));
+        Fail(plainPath, QCoreApplication::translate("store", "Unrecognized database format (not a Jet 4 database)."));
     if (size % jet4::kPageSize != 0 || size < 3 * jet4::kPageSize)
-        Fail(plainPath, QStringLiteral("The database is damaged: its length of %1 bytes is not a "
+        Fail(plainPath, QCoreApplication::translate("store", "The database is damaged: its length of %1 bytes is not a "
                                        "whole number of 4096-byte pages.")
                             .arg(size));
     const qint64 pages = size / jet4::kPageSize;
@@ -324,13 +325,13 @@ qint64 CheckOpenFile(const QString& plainPath, int fd, const QString& password) 
         static_cast<unsigned char>(tdef[kTdefTableType]) != kSystemTable ||
         U16(tdef, kTdefColumnCount) == 0 || U16(tdef, kTdefColumnCount) > 255 ||
         U32(tdef, kTdefNextPage) >= static_cast<quint32>(pages))
-        Fail(plainPath, QStringLiteral("The database is damaged: page 2 is not the catalog's "
+        Fail(plainPath, QCoreApplication::translate("store", "The database is damaged: page 2 is not the catalog's "
                                        "table definition."));
     CheckCatalogPages(plainPath, file, tdef, pages);
     const QString stored = jet4::ReadPassword(page0);
     // A database without a password opens with any; one with a password needs it exactly.
     if (!stored.isEmpty() && stored != password)
-        Fail(plainPath, QStringLiteral("Not a valid password."));
+        Fail(plainPath, QCoreApplication::translate("store", "Not a valid password."));
     return pages;
 }
 
@@ -386,9 +387,9 @@ std::vector<DbRow> MdbTableReader::Read(const QString& plainPath, const QString&
     const QByteArray name =
         ::access(opened.constData(), R_OK) == 0 ? opened : QFile::encodeName(plainPath);
     Handle mdb(mdb_open(name.constData(), MDB_NOFLAGS));
-    if (!mdb) Fail(plainPath, QStringLiteral("mdbtools cannot open the database."));
+    if (!mdb) Fail(plainPath, QCoreApplication::translate("store", "mdbtools cannot open the database."));
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        Fail(plainPath, QStringLiteral("The database is damaged: its catalog cannot be read."));
+        Fail(plainPath, QCoreApplication::translate("store", "The database is damaged: its catalog cannot be read."));
     const QString trimmed = source.trimmed();
     if (trimmed.startsWith(QLatin1String("select"), Qt::CaseInsensitive) &&
         (trimmed.size() == 6 || trimmed[6].isSpace()))

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ void ReplaceWithFreshCopy(const Folder& dir, const QByteArray& name, int in,
     FreshCopy copy{in, prefix, length};
     if (const int error = files::ReplaceEntry(dir.fd(), name.constData(), st.st_mode & 07777,
                                               &FillFreshCopy, &copy))
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write \"%1\": %2").arg(Native(path), Reason(error)));
 }
 
 // Transforms the prefix of the folder's entry `name` (see ScrambleFile).
@@ -125,11 +126,11 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
     Fd fd(dir.OpenEntry(name, Folder::Access::ReadWrite));
     if (fd.get() < 0) {
         if (errno == ENOENT) return;
-        throw StoreError(QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
+        throw StoreError(QCoreApplication::translate("store", "Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw StoreError(QStringLiteral("Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
+        throw StoreError(QCoreApplication::translate("store", "Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
     if (!S_ISREG(st.st_mode)) return;
     unsigned char buf[mdu_MyCrypto::kPrefixLength];
     ssize_t n;
@@ -137,7 +138,7 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
         n = ::pread(fd.get(), buf, sizeof buf, 0);
     } while (n < 0 && errno == EINTR);
     if (n < 0)
-        throw StoreError(QStringLiteral("Cannot read \"%1\": %2").arg(Native(path), Reason(errno)));
+        throw StoreError(QCoreApplication::translate("store", "Cannot read \"%1\": %2").arg(Native(path), Reason(errno)));
     for (ssize_t i = 0; i < n; ++i) buf[i] = kReverse[buf[i]];
     if (st.st_nlink > 1) {
         ReplaceWithFreshCopy(dir, name, fd.get(), st, buf, static_cast<size_t>(n));
@@ -149,16 +150,16 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
         written = ::pwrite(fd.get(), buf, static_cast<size_t>(n), 0);
     } while (written < 0 && errno == EINTR);
     if (written != n)
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+        throw StoreError(QCoreApplication::translate("store", "Cannot write \"%1\": %2")
                              .arg(Native(path), Reason(written < 0 ? errno : EIO)));
     if (::close(fd.release()) != 0)
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
+        throw StoreError(QCoreApplication::translate("store", "Cannot write \"%1\": %2").arg(Native(path), Reason(errno)));
 }
 
 void Rename(const Folder& dir, const QByteArray& source, const QByteArray& target) {
     BeforeChange("rename", dir.PathOf(source));
     if (const int error = dir.RenameEntry(source, target))
-        throw StoreError(QStringLiteral("Cannot rename \"%1\" to \"%2\": %3")
+        throw StoreError(QCoreApplication::translate("store", "Cannot rename \"%1\" to \"%2\": %3")
                              .arg(Native(dir.PathOf(source)), Native(dir.PathOf(target)),
                                   Reason(error)));
 }
@@ -244,7 +245,7 @@ void mdu_MyCrypto::ScrambleFile(const QString& fullPath) {
     const Folder dir = Folder::Open(info.path());
     if (!dir.valid() && errno != ENOENT && errno != ENOTDIR)
         throw StoreError(
-            QStringLiteral("Cannot open \"%1\": %2").arg(Native(fullPath), Reason(errno)));
+            QCoreApplication::translate("store", "Cannot open \"%1\": %2").arg(Native(fullPath), Reason(errno)));
     if (dir.valid()) ScrambleEntry(dir, QFile::encodeName(info.fileName()));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/moduledb2.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cmath>
 #include <limits>
@@ -27,11 +28,11 @@ int16_t ToInt16(const DbRow& row, const QString& column, const QString& file) {
     const std::optional<QString>& v = row.value(column);
     if (!v)
         throw StoreError(
-            QStringLiteral("%1: Invalid use of Null (column \"%2\").").arg(file, column));
+            QCoreApplication::translate("store", "%1: Invalid use of Null (column \"%2\").").arg(file, column));
     bool ok = false;
     const double d = v->trimmed().toDouble(&ok);
     if (!ok)
-        throw StoreError(QStringLiteral("%1: Type mismatch (column \"%2\" holds \"%3\").")
+        throw StoreError(QCoreApplication::translate("store", "%1: Type mismatch (column \"%2\" holds \"%3\").")
                              .arg(file, column, *v));
     const double r = RoundHalfEvenValue(d);
     if (!(r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max()))
@@ -44,7 +45,7 @@ QString ToText(const DbRow& row, const QString& column, const QString& file) {
     const std::optional<QString>& v = row.value(column);
     if (!v)
         throw StoreError(
-            QStringLiteral("%1: Invalid use of Null (column \"%2\").").arg(file, column));
+            QCoreApplication::translate("store", "%1: Invalid use of Null (column \"%2\").").arg(file, column));
     return *v;
 }
 
@@ -93,7 +94,7 @@ void ModuleDB2::LoadLastBookUnit() {
         reader_.Read(db.path(), settings_.DatabasePassword, QStringLiteral("FeatureTable"));
     if (rows.empty())
         throw StoreError(
-            QStringLiteral("%1: Either BOF or EOF is True (table \"FeatureTable\" has no row).")
+            QCoreApplication::translate("store", "%1: Either BOF or EOF is True (table \"FeatureTable\" has no row).")
                 .arg(file));
     const int16_t book = ToInt16(rows.front(), QStringLiteral("LastBook"), file);
     const int16_t unit = ToInt16(rows.front(), QStringLiteral("LastUnit"), file);
@@ -118,7 +119,7 @@ bool ModuleDB2::LoadUnitWords(int16_t book, int16_t unit) {
         return false;
     }
     if (rows.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
-        throw StoreError(QStringLiteral("%1: Overflow (%2 words in book %3, unit %4).")
+        throw StoreError(QCoreApplication::translate("store", "%1: Overflow (%2 words in book %3, unit %4).")
                              .arg(file)
                              .arg(rows.size())
                              .arg(book)

@@ -3,6 +3,7 @@
 
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <limits>
@@ -77,7 +78,7 @@ bool SdlAudioOutput::PlayFileSync(const QString& path) {
         QString why;
         sdl_ = SdlLibrary::Load(library_, &why);
         if (!sdl_)
-            throw StoreError(QStringLiteral("Cannot load the sound library %1: %2")
+            throw StoreError(QCoreApplication::translate("store", "Cannot load the sound library %1: %2")
                                  .arg(QString::fromLatin1(library_), why));
     }
     playing_ = true;

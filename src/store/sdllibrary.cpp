@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <QCoreApplication>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -56,7 +58,7 @@ const SdlLibrary* SdlLibrary::Load(const char* name, QString* error) {
                          Resolve(handle, "SDL_GetQueuedAudioSize", s.GetQueuedAudioSize, &missing) &
                          Resolve(handle, "SDL_GetTicks64", s.GetTicks64, &missing) &
                          Resolve(handle, "SDL_Delay", s.Delay, &missing);
-        if (!all) why = QStringLiteral("%1 has no %2").arg(QString::fromLatin1(name), missing);
+        if (!all) why = QCoreApplication::translate("store", "%1 has no %2").arg(QString::fromLatin1(name), missing);
     }
     if (!why.isEmpty()) {
         // A library without the functions is left loaded: it may have started threads.

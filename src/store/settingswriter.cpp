@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <stdexcept>
 #include <utility>
@@ -44,7 +45,7 @@ void SettingsWriter::Write(const QString& scrambledPath, const QString& password
     try {
         image = Image(lastBook, lastUnit, password);
     } catch (const std::invalid_argument& e) {
-        throw StoreError(QStringLiteral("Cannot write \"%1\": %2")
+        throw StoreError(QCoreApplication::translate("store", "Cannot write \"%1\": %2")
                              .arg(files::Native(scrambledPath), QString::fromLocal8Bit(e.what())));
     }
     // Scrambled in memory: the file is never plain on disk, not even for a moment.

@@ -7,6 +7,7 @@
 #include "store/storeerror.h"
 #include "store/tablereader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <limits>
@@ -55,7 +56,7 @@ std::vector<BookUnits> UnitCatalog::ReadBooks() {
         const int unit = ColumnIndex(rows.front(), "Unit");
         const int section = ColumnIndex(rows.front(), "Section");
         if (book < 0 || unit < 0 || section < 0)
-            throw StoreError(QStringLiteral("%1: the table LJYWORD lacks the column Book, Unit "
+            throw StoreError(QCoreApplication::translate("store", "%1: the table LJYWORD lacks the column Book, Unit "
                                             "or Section.")
                                  .arg(QFileInfo(scrambled).fileName()));
         for (const DbRow& row : rows) {

@@ -63,8 +63,11 @@ FormBook::FormBook(BookChooser& chooser, QWidget* parent) : QDialog(parent), cho
     lstUnits->setHeaderLabels({QStringLiteral("单元"), QString::fromLatin1(kSectionNames[0]),
                                QString::fromLatin1(kSectionNames[1]),
                                QString::fromLatin1(kSectionNames[2])});
-    for (int c = 1; c < 4; ++c)
+    lstUnits->setAccessibleName(QStringLiteral("单元"));
+    for (int c = 1; c < 4; ++c) {
         lstUnits->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        lstUnits->headerItem()->setData(c, Qt::AccessibleTextRole, QString::fromUtf8(kSectionSpoken[c - 1]));
+    }
     lstUnits->header()->setFont(SongTi12());
     lstUnits->header()->setSectionsMovable(false);
     // The counts keep their width; the titles take what is left, with or without a scroll bar.

@@ -100,6 +100,10 @@ private:
     void SpeakPending();
     bool HandleKey(QKeyEvent* event, bool fromPicture);
     void FocusReader();
+    // After a control was used: a click gives the reader its keys back; a key press on the
+    // focused control (`keyed`) leaves the focus there, or on the next stop where the
+    // control was switched off (the section shown).
+    void KeepKeyboardFocus(bool keyed);
 
     ModuleDB2& db_;
     ModulePlaySound& sound_;

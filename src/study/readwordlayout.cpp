@@ -120,6 +120,8 @@ void ReadWord::BuildControls() {
                                              TwipsRect(1080, 5520, 570, 300), QColor(), topCentre);
     lblIndexPrev->setToolTip(QStringLiteral("Previous Word"));
     lblIndexPrev->setAccessibleName(QStringLiteral("上一个"));
+    // A screen reader reads the description, which is the tooltip unless set.
+    lblIndexPrev->setAccessibleDescription(QStringLiteral("上一个单词"));
     SetBackColor(lblIndexPrev, kPink);
     for (int i = 0; i < IndexStrip::kSlots; ++i) {
         const QByteArray name = QStringLiteral("lblIndex_%1").arg(i).toUtf8();
@@ -132,6 +134,7 @@ void ReadWord::BuildControls() {
                                              TwipsRect(7440, 5520, 570, 300), QColor(), topCentre);
     lblIndexNext->setToolTip(QStringLiteral("Next Word"));
     lblIndexNext->setAccessibleName(QStringLiteral("下一个"));
+    lblIndexNext->setAccessibleDescription(QStringLiteral("下一个单词"));
     SetBackColor(lblIndexNext, kPink);
 
     const QFont boxFont = DesignFont(QStringLiteral("Arial"), 8.25);
@@ -145,6 +148,10 @@ void ReadWord::BuildControls() {
     // Over the frame, in line with its two boxes, but not inside it.
     chkEnglish = box(this, "chkEnglish", "英文", TwipsRect(360, 6240, 735, 285), true);
     chkEnglish->raise();
+    // Tab as the eye reads the row: 英文 stands left of the frame's two boxes.
+    setTabOrder(lblIndexNext, chkEnglish);
+    setTabOrder(chkEnglish, chkChinese);
+    setTabOrder(chkChinese, chkRead);
     Frame2 = MakeFrame(this, "Frame2", TwipsRect(3000, 6000, 3015, 615));
     chkAutoplay = box(Frame2, "chkAutoplay", "自动播放", TwipsRect(240, 240, 1095, 255), false);
     chkRnd = box(Frame2, "chkRnd", "乱序", TwipsRect(1440, 240, 735, 255), false);
@@ -162,6 +169,7 @@ void ReadWord::BuildControls() {
             this, name.constData(), QString::fromUtf8(tabs[i].caption),
             DesignFont(QStringLiteral("Arial"), 12),
             TwipsRect(tabs[i].left, 6240, tabs[i].width, 270), kOrange, topLeft);
+        lblSection[i]->setAccessibleName(QString::fromUtf8(kSectionSpoken[i]));
     }
     lblSection[0]->setEnabled(false);
     Label1 = MakeLabel<QLabel>(this, "Label1", QStringLiteral("|"),
@@ -172,9 +180,10 @@ void ReadWord::BuildControls() {
                                TwipsRect(8145, 6240, 135, 240), kBlue, topLeft);
 
     auto onClick = [this](ClickableLabel* l, std::function<void()> handler) {
-        connect(l, &ClickableLabel::clicked, this, [this, handler = std::move(handler)] {
+        connect(l, &ClickableLabel::clicked, this, [this, l, handler = std::move(handler)] {
+            const bool keyed = l->hasFocus();
             handler();
-            FocusReader();
+            KeepKeyboardFocus(keyed);
         });
     };
     auto onMove = [this](ClickableLabel* l, std::function<void()> handler) {
@@ -191,14 +200,21 @@ void ReadWord::BuildControls() {
         onMove(lblIndex[i], [this, i] { lblIndex_MouseMove(i); });
     }
     for (int i = 0; i < 3; ++i) {
-        onClick(lblSection[i], [this, i] { lblSection_Click(i); });
+        // The section shown is switched off; a key keeps the focus on the tabs, at the next one.
+        onClick(lblSection[i], [this, i] {
+            const bool keyed = lblSection[i]->hasFocus();
+            lblSection_Click(i);
+            if (keyed && !lblSection[i]->isEnabled())
+                lblSection[(i + 1) % 3]->setFocus(Qt::TabFocusReason);
+        });
         onMove(lblSection[i], [this, i] { lblSection_MouseMove(i); });
     }
 
     auto onToggle = [this](QCheckBox* box, void (ReadWord::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] {
+        connect(box, &QCheckBox::toggled, this, [this, box, handler] {
+            const bool keyed = box->hasFocus();
             (this->*handler)();
-            FocusReader();
+            KeepKeyboardFocus(keyed);
         });
     };
     onToggle(chkEnglish, &ReadWord::chkEnglish_Click);

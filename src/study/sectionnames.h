@@ -5,5 +5,7 @@
 namespace ws {
 
 inline constexpr const char* kSectionNames[3] = {" Words ", " Practice ", " Read "};
+// What a screen reader says for them: the captions stay as designed, the names are Chinese.
+inline constexpr const char* kSectionSpoken[3] = {"单词", "练习", "阅读"};
 
 }  // namespace ws

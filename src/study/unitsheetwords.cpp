@@ -43,10 +43,9 @@ std::vector<SheetWord> UnitSheetWords(ModuleDB2& db, int16_t book, int16_t unit)
 
     const AppFolder& folder = db.folder();
     const nofollow::Folder pics = nofollow::Folder::OpenBelow(folder.root(), folder.root() + QStringLiteral("/Pics"));
-    const QImage fallback = QImage::fromData(ReadEntry(pics, QStringLiteral("ljy.jpg")));
     std::vector<SheetWord> words;
     for (const WordRecord& w : records) {
-        SheetWord s{w.English.trimmed(), w.Chinese.trimmed(), fallback};
+        SheetWord s{w.English.trimmed(), w.Chinese.trimmed(), QImage()};
         // Read and turned plain in memory: nothing plain is left on disk.
         if (AppFolder::IsSafeName(s.english)) {
             QByteArray bytes = ReadEntry(pics, s.english + QStringLiteral(".pet"));

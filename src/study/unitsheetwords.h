@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words of one unit as the printed sheets need them, in the reader's order (section by
-// section), each with its picture: the word's own, turned plain in memory only, or the
-// default picture. The word store's loaded unit stays as it was.
+// section), each with its own picture, turned plain in memory only (none where the word has
+// none: the default picture would read as the word's). The word store's loaded unit stays as it was.
 
 #include "study/wordsheets.h"
 

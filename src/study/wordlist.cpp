@@ -29,6 +29,7 @@ WordList::WordList(ModuleDB2& db, QWidget* parent) : QWidget(parent), db_(db) {
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName("ListView1");
+    ListView1->setAccessibleName(QStringLiteral("单词列表"));
     ListView1->setGeometry(TwipsRect(0, 0, 9855, 6135));
     const QFont font = DesignFont(QStringLiteral("Times New Roman"), 15);
     ListView1->setFont(font);
@@ -51,6 +52,7 @@ WordList::WordList(ModuleDB2& db, QWidget* parent) : QWidget(parent), db_(db) {
 
     Command1 = new QPushButton(QStringLiteral("Command1"), this);
     Command1->setObjectName("Command1");
+    Command1->setAccessibleName(QStringLiteral("没有作用的按钮"));  // as designed: a caption, no action
     Command1->setGeometry(TwipsRect(1560, 6360, 2295, 375));
 
     UserControl_Initialize();
@@ -65,6 +67,9 @@ void WordList::UserControl_Initialize() {
     const float widths[kColumns] = {width / 9.0f, width / 3.0f, width / 3.0f, width / 6.0f};
     for (int c = 0; c < kColumns; ++c) ListView1->header()->resizeSection(c, TwipsToPixels(widths[c]));
     QTreeWidgetItem* header = ListView1->headerItem();
+    const char* const spoken[kColumns] = {"序号", "英文", "中文", "难度"};
+    for (int c = 0; c < kColumns; ++c)
+        header->setData(c, Qt::AccessibleTextRole, QString::fromUtf8(spoken[c]));
     header->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
     header->setTextAlignment(3, Qt::AlignHCenter | Qt::AlignVCenter);
 

@@ -4,7 +4,9 @@
 // or a PDF writer), always on A4: word cards, eight to a page (2 x 4) with the picture, the
 // English in the reader's English face and the Chinese, light cut lines and optionally the
 // Chinese on a mirrored back page; and a dictation sheet, numbered lines with the Chinese and
-// a blank, the answer key last. No widgets: the print dialog only chooses.
+// a blank, the answer key last. A long phrase or meaning wraps over the lines it needs and is
+// made smaller only down to a readable 9 pt, never clipped. No widgets: the print dialog only
+// chooses.
 
 #include <QImage>
 #include <QString>
@@ -19,7 +21,7 @@ class RandomSource;
 
 struct SheetWord {
     QString english, chinese;
-    QImage picture;  // the word's own, or the default picture
+    QImage picture;  // the word's own; null: an empty frame is printed
 };
 
 class WordSheets {

@@ -67,7 +67,7 @@ TEST_F(Sending, EveryAnswerArrivesOnceWithItsRoundAndLearner) {
                                           " WHERE uid ~ '^[0-9a-f]{8}-[0-9a-f]{4}-7'")),
               QStringLiteral("450"));
     // A child of the class who answered elsewhere is in this computer's learner list.
-    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner VALUES (1, '小红'), (2, '别班')"));
+    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner (class_id, uid, name) VALUES (1, 'u1', '小红'), (2, 'u2', '别班')"));
     QString error;
     ASSERT_TRUE(sender.RefreshLearners(&error)) << error.toStdString();
     EXPECT_EQ(queue_->Learners(), (QStringList{QStringLiteral("小红"), QStringLiteral("我")}));

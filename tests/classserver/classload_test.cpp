@@ -59,7 +59,7 @@ constexpr int kAnswers = 500;
 }
 
 TEST(ClassLoad, FortyComputersEachAnswerArrivesOnce) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     test::ServerRig rig(*server, QStringLiteral("ClassLoad"));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     QTemporaryDir folder;

@@ -19,7 +19,7 @@ void Round(ServerRig& rig, int classId, const QString& learner, const QString& u
            const QString& activity, int book, int unit, int day, const QStringList& outcomes,
            const QStringList& words = {}, const QString& pack = {}) {
     QString sql = QStringLiteral("INSERT INTO wordstudy.study_round VALUES ('%1', %2, '%3', '%4', 'pc',"
-                                 " '%5', %6, %7, 10, now() - interval '%8 days');")
+                                 " '%5', %6, %7, 10, now() - interval '%8 days', 'name:%3');")
                       .arg(uid)
                       .arg(classId)
                       .arg(learner, pack, activity)
@@ -102,7 +102,7 @@ TEST_F(ClassReportRead, TwoPacksWithTheSameBookAndUnitAreTwoColumns) {
 }
 
 TEST_F(ClassReportRead, EveryLearnerIsARowInATeachersOrder) {
-    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner VALUES (1, '学生10'), (1, '学生2')"));
+    rig_->Scalar(QStringLiteral("INSERT INTO wordstudy.learner (class_id, uid, name) VALUES (1, 'u10', '学生10'), (1, 'u2', '学生2')"));
     ClassReportReader reader(teacher_, QStringLiteral("三年二班"));
     QString error;
     const auto report = reader.Read(&error);
@@ -117,7 +117,7 @@ TEST_F(ClassReportRead, EveryLearnerIsARowInATeachersOrder) {
 TEST_F(ClassReportRead, ALearnersOwnReportShowsWhatTheServerHas) {
     ClassReportReader reader(teacher_, QStringLiteral("三年二班"));
     QString error;
-    const auto answers = reader.LearnerAnswers(QStringLiteral("小明"), &error);
+    const auto answers = reader.LearnerAnswers(QStringLiteral("name:小明"), &error);
     ASSERT_TRUE(answers) << error.toStdString();
     EXPECT_EQ(answers->size(), 9u);
     QTemporaryDir dir;

@@ -77,7 +77,7 @@ QString Conf(const ServerConfig& c, const QString& extra = {}) {
 }
 
 TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
@@ -96,7 +96,7 @@ TEST(SyncCommand, SendsTheQueueAndSaysHowMany) {
 
 // The user's own server.conf wins over the computer's (every user's) one.
 TEST(SyncCommand, TakesTheUsersServerConfBeforeTheComputers) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc{QString()};
@@ -122,12 +122,13 @@ struct Failing {
     const char* extraConf;  // null: no server.conf at all
     bool stopServer;
     const char* errHas;
+    const char* serverSql = nullptr;  // run on the server before the sync
 };
 
 class SyncCommandFails : public ::testing::TestWithParam<Failing> {};
 
 TEST_P(SyncCommandFails, ExitsOneWithAClearMessage) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(GetParam().extraConf ? Conf(rig.Config(), QString::fromUtf8(GetParam().extraConf))
@@ -139,6 +140,7 @@ TEST_P(SyncCommandFails, ExitsOneWithAClearMessage) {
         " RAISE EXCEPTION 'answer refused'; END $$;"
         "CREATE TRIGGER refuse BEFORE INSERT ON wordstudy.answer FOR EACH ROW"
         " EXECUTE FUNCTION wordstudy.refuse();"));
+    if (GetParam().serverSql) rig.Scalar(QString::fromUtf8(GetParam().serverSql));
     if (GetParam().stopServer) server->Stop(true);
     const ProgramRun r = pc.Start({QStringLiteral("--sync")});
     if (GetParam().stopServer) server->Start();
@@ -152,11 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failing{"no_server_conf", nullptr, false, "server.conf"},
                       Failing{"password_in_conf", "password=rig-pw\n", false, ".pgpass"},
                       Failing{"server_stopped", "", true, "连不上学校服务器"},
-                      Failing{"answer_refused", "", false, "answer refused"}),
+                      Failing{"answer_refused", "", false, "answer refused"},
+                      // The server's own words after a Chinese sentence.
+                      Failing{"learner_list_unreadable", "", false, "学校服务器没有完成这一步：",
+                              "REVOKE SELECT ON wordstudy.learner FROM ws_c2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer pc(Conf(rig.Config()));
@@ -180,7 +185,7 @@ TEST(ClassReportCommand, WritesTheClassAsCsvWithTheTeachersRole) {
 }
 
 TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     Computer admin(Conf(rig.Config(QStringLiteral("ws_c4"), QStringLiteral("四年一班")),

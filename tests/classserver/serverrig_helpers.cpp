@@ -80,7 +80,7 @@ QString CurrentTestName() {
 
 void ServerTest::SetUp() {
     server_ = PgServer::Shared(&why_);
-    if (!server_) GTEST_SKIP() << why_.toStdString();
+    if (!server_) return MissingReference(why_.toStdString());
     rig_ = std::make_unique<ServerRig>(*server_, CurrentTestName());
     ASSERT_TRUE(rig_->ok()) << rig_->error().toStdString();
 }

@@ -21,7 +21,7 @@ using test::ServerRig;
 void SeedAnswer(ServerRig& rig, const QString& uid, int classId) {
     ASSERT_FALSE(rig.Scalar(QStringLiteral(
                      "INSERT INTO wordstudy.study_round VALUES ('r%1', %2, '小明', 'sample', 'pc',"
-                     " 'dictation', 1, 1, 10, now());"
+                     " 'dictation', 1, 1, 10, now(), 'name:小明');"
                      "INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at, section,"
                      " english, chinese, outcome, familiar) VALUES ('%1', 'r%1', %2, now(), 1,"
                      " 'apple', '苹果', 'right_first', false);")
@@ -39,7 +39,7 @@ class ComputersRole : public ::testing::TestWithParam<Forbidden> {};
 
 // What a class's computer must not do, each refused by the server itself.
 TEST_P(ComputersRole, IsRefused) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName() + QString::fromLatin1(GetParam().name));
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a2"), 1);
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         Forbidden{"read_other_class", "SELECT name FROM wordstudy.school_class WHERE id = 2"},
         Forbidden{"insert_into_other_class",
                   "INSERT INTO wordstudy.study_round VALUES ('rx', 2, '小红', 'sample', 'pc',"
-                  " 'dictation', 1, 1, 10, now())"},
-        Forbidden{"add_learner", "INSERT INTO wordstudy.learner VALUES (1, '小刚')"},
+                  " 'dictation', 1, 1, 10, now(), 'name:小红')"},
+        Forbidden{"add_learner", "INSERT INTO wordstudy.learner (class_id, uid, name) VALUES (1, 'u', '小刚')"},
         Forbidden{"drop_table", "DROP TABLE wordstudy.answer CASCADE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     SeedAnswer(rig, QStringLiteral("a3"), 2);
@@ -97,7 +97,7 @@ TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO wordstudy.study_round VALUES ('r2', 1, '小明', 'sample', 'pc',"
-            " 'unit_test', 1, 1, 10, now()) ON CONFLICT DO NOTHING")))
+            " 'unit_test', 1, 1, 10, '2026-01-05 10:00+00', 'name:小明') ON CONFLICT DO NOTHING")))
             << q.lastError().text().toStdString();
         ASSERT_TRUE(q.exec(QStringLiteral(
             "INSERT INTO wordstudy.answer (uid, round_uid, class_id, answered_at, section,"
@@ -118,7 +118,7 @@ TEST(ServerRoles, ComputersWriteAndReadTheirClassTeacherReadsAll) {
 }
 
 TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     const QString db = QStringLiteral("t_upgrade_once");
     ASSERT_TRUE(server->CreateDatabase(db));
     server->WritePassFile({QString::fromLatin1(test::PgServer::kOwner)}, QStringLiteral("rig-pw"));
@@ -150,13 +150,13 @@ TEST(ServerSchema, ComputersStartingAtOnceUpgradeOnce) {
     ASSERT_TRUE(server->Psql(QStringLiteral("SELECT string_agg(version::text, ',')"
                                             " FROM wordstudy.schema_version"),
                              db, &out));
-    EXPECT_EQ(out, QStringLiteral("1"));
+    EXPECT_EQ(out, QString::number(ServerSchema::kVersion));
 }
 
 // Class and role names come from the administrator's command line: each must arrive as the
 // very name, never as SQL.
 TEST(InitServer, TakesHostileNamesAsNames) {
-    PG_SERVER_OR_SKIP(server);
+    PG_SERVER_OR_FAIL(server);
     ServerRig rig(*server, CurrentTestName());
     ASSERT_TRUE(rig.ok()) << rig.error().toStdString();
     QSqlDatabase owner = rig.Connect(QString::fromLatin1(test::PgServer::kOwner));

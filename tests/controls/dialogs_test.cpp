@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,37 @@ TEST_F(DialogsTest, BoxOverAnOpenModalWindowBelongsToIt) {
     EXPECT_EQ(parent, &dialog);
     EXPECT_EQ(answer, PromptAnswer::Yes);
     EXPECT_LE((dialogCentre - main.frameGeometry().center()).manhattanLength(), 4);
+}
+
+// Enter takes the default button and Escape the escape one: for a question about a step that
+// cannot be undone both keep what it would remove.
+TEST_F(DialogsTest, EnterAndEscapeOnAQuestion) {
+    struct Case {
+        const char* name;
+        PromptButtons buttons;
+        Qt::Key key;
+        PromptAnswer answer;
+        const char* defaultCaption;
+    };
+    const Case cases[] = {
+        {"yes/no, Enter", PromptButtons::YesNo, Qt::Key_Return, PromptAnswer::Yes, "是"},
+        {"cannot be undone, Enter", PromptButtons::YesNoKeep, Qt::Key_Return, PromptAnswer::No, "否"},
+        {"cannot be undone, Escape", PromptButtons::YesNoKeep, Qt::Key_Escape, PromptAnswer::No, "否"},
+        {"ok/cancel, Escape", PromptButtons::OkCancel, Qt::Key_Escape, PromptAnswer::Cancel, "确定"},
+    };
+    for (const Case& c : cases) {
+        QString defaultCaption;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+            QTest::keyClick(box, c.key);
+            // A box a key did not close would hang the test: close it with its last button.
+            if (box->isVisible()) box->buttons().back()->click();
+        });
+        EXPECT_EQ(ShowMessageBox("sure?", "title", c.buttons, PromptIcon::Question), c.answer) << c.name;
+        EXPECT_EQ(defaultCaption, QString::fromUtf8(c.defaultCaption)) << c.name;
+    }
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 its accessibility tree read over AT-SPI. Every control a child can press (buttons, check and
 radio boxes, the clickable captions, arrows, numbers and the picture) must be named and have
 an action that presses it; the panels are reached by those actions, as a screen reader's user
-reaches them. The dump of each screen lands beside the screenshots.
+reaches them. Over every window, no object that takes the focus is unnamed and no control is
+named in English (the unit's own words aside). First a walk by keys alone (atspi_keys.py): no
+Tab trap, the whole unit test and the whole dictation. The dump of each screen lands beside
+the screenshots.
 
-Run as: xvfb-run -a dbus-run-session -- python3 atspi.py --program DIR/wordstudy --out DIR
+Run as: python3 xdisplay.py -- dbus-run-session -- python3 atspi.py --program DIR/wordstudy --words TSV --out DIR
 """
 import argparse
+import csv
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -17,11 +22,21 @@ import time
 
 import pyatspi
 
+import atspi_keys
+
 PRESSABLE_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
     pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_LINK,
 }
 PRESS_ACTIONS = {"press", "toggle", "click", "activate"}
+# Controls whose name is chosen by the program (labels are read as they show).
+NAMED_ROLES = PRESSABLE_ROLES | {
+    pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE,
+    pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST, pyatspi.ROLE_COLUMN_HEADER, pyatspi.ROLE_TABLE_COLUMN_HEADER,
+    pyatspi.ROLE_PAGE_TAB_LIST, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_SLIDER, pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_COMBO_BOX,
+}
+CJK = re.compile("[\u3400-\u9fff\uff00-\uffef\u3000-\u303f]")
 
 
 def find_app(name, timeout=30):
@@ -88,6 +103,24 @@ def check_screen(rows, screen):
     return faults
 
 
+def name_faults(rows, screen, words):
+    """The unnamed focusable objects and the controls named in English: (fault, key) pairs,
+    the key telling one object from another across the screens it is met on."""
+    found = []
+    for role, name, _, node, _ in rows:
+        states = node.getState()
+        if role in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW):
+            continue
+        key = (pyatspi.Role(role), name, node.getIndexInParent(), node.parent.getRoleName() if node.parent else "")
+        text = (name or "").strip()
+        if states.contains(pyatspi.STATE_FOCUSABLE) and not text:
+            found.append(("%s: an unnamed focusable %s" % (screen, node.getRoleName()), key))
+        elif (role in NAMED_ROLES and re.search("[A-Za-z]", text) and not CJK.search(text)
+              and text.lower() not in words):
+            found.append(("%s: %s named in English, %r" % (screen, node.getRoleName(), text), key))
+    return found
+
+
 def press(rows, name):
     for role, n, acts, node, enabled in rows:
         if role == pyatspi.ROLE_PUSH_BUTTON and n == name and enabled:
@@ -115,11 +148,42 @@ def answer_by_toggle(app, rows, out):
     return [] if judged else ["unittest: a choice toggled by a screen reader was not judged"]
 
 
+def other_windows(app, rows, out, words):
+    """The windows over the panels, each opened by its button's action and left with Escape."""
+    found = []
+    press(dump(app, os.path.join(out, "atspi_panels.txt")), "单元测试")  # its 结果统计
+    time.sleep(1)
+    for opener, title, inner in [("结果统计", "结果统计", None), ("选择词库", "选择词库", None),
+                                 ("使用帮助", "帮助", None), ("成绩汇报", "成绩汇报", "孩子…")]:
+        rows = dump(app, os.path.join(out, "atspi_panels.txt"))
+        if not press(rows, opener):
+            found.append(("%s: could not press %r" % (title, opener), (opener,)))
+            continue
+        if not atspi_keys.wait_for(lambda: any(w.startswith(title) for w in atspi_keys.windows(app))):
+            found.append(("%s: the window did not open" % title, (title,)))
+            continue
+        time.sleep(1)
+        rows = dump(app, os.path.join(out, "atspi_window_%s.txt" % opener))
+        found += name_faults(rows, title, words)
+        if inner and press(rows, inner):
+            time.sleep(1.5)
+            found += name_faults(dump(app, os.path.join(out, "atspi_window_%s.txt" % inner)), inner, words)
+            atspi_keys.Keyboard(app).press("Escape", settle=1.0)
+        atspi_keys.Keyboard(app).press("Escape", settle=1.0)
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--words", required=True)
     args = parser.parse_args()
+    with open(args.words, encoding="utf-8") as f:
+        table = list(csv.DictReader(f, delimiter="\t"))
+    words = {r["English"].strip().lower() for r in table}
+    # The unit the program opens on: book 1, unit 1.
+    unit = {r["Chinese"]: r["English"] for r in table if r["Book"] == "1" and r["Unit"] == "1"}
     os.makedirs(args.out, exist_ok=True)
     work = tempfile.mkdtemp()
     try:
@@ -128,33 +192,47 @@ def main():
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", XDG_DATA_HOME=os.path.join(work, "share"),
                    XDG_CONFIG_HOME=os.path.join(work, "config"))
+        # A window manager, which gives the keyboard back to the window under a closed one.
+        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        time.sleep(1)
         proc = subprocess.Popen([os.path.join(app_dir, "wordstudy")], env=env)
         try:
-            return run(proc, args.out)
+            return run(proc, args.out, words, unit)
         finally:
             if proc.poll() is None:
                 proc.terminate()
                 proc.wait(20)
+            wm.terminate()
+            wm.wait(10)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
-def run(proc, out):
+def run(proc, out, words, unit):
     app = find_app("wordstudy")
     if app is None:
         print("the program did not appear on the accessibility bus")
         return 1
     time.sleep(3)  # the first word and the panels made after the first paint
     faults = []
+    naming = []
     rows = dump(app, os.path.join(out, "atspi_reader.txt"))
     faults += check_screen(rows, "reader")
+    naming += name_faults(rows, "reader", words)
+
+    walk_faults, figures = atspi_keys.walk(app, unit, os.path.join(out, "atspi_keys.txt"))
+    faults += walk_faults
+    for name, value in figures.items():
+        print("%s: %s" % (name, value))
+    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
     names = {(r[0], r[1]) for r in rows}
-    for wanted in ["上一个", "下一个", "Words", "Practice", "Read", "1", "选择词库", "使用帮助", "帮助"]:
+    for wanted in ["上一个", "下一个", "单词", "练习", "阅读", "1", "选择词库", "使用帮助", "帮助"]:
         if (pyatspi.ROLE_PUSH_BUTTON, wanted) not in names:
             faults.append("reader: no button %r" % wanted)
     texts = {r[1] for r in rows if r[0] in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC)}
     pictures = [r for r in rows if r[0] == pyatspi.ROLE_PUSH_BUTTON and r[1] in texts and r[1] and
-                r[1] not in ("Words", "Practice", "Read")]
+                r[1] not in ("单词", "练习", "阅读")]
     if not pictures:
         faults.append("reader: no picture named after the word shown")
 
@@ -167,10 +245,18 @@ def run(proc, out):
         time.sleep(2)
         rows = dump(app, os.path.join(out, "atspi_%s.txt" % screen))
         faults += check_screen(rows, screen)
+        naming += name_faults(rows, screen, words)
         if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:
             faults.append("%s: no button %r" % (screen, wanted))
         if screen == "unittest":
             faults += answer_by_toggle(app, rows, out)
+    naming += other_windows(app, rows, out, words)
+    # One fault an object, wherever it was met.
+    unique = {}
+    for fault, key in naming:
+        unique.setdefault(key, fault)
+    print("unnamed or English accessible objects: %d" % len(unique))
+    faults += sorted(unique.values())
     if proc.poll() is not None:
         faults.append("the program ended by itself with %s" % proc.returncode)
     for f in faults:

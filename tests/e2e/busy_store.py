@@ -5,9 +5,9 @@
 The program starts on a store of its own; once it has opened it, the `sqlite3` shell takes
 the write lock (BEGIN EXCLUSIVE) and holds it for a few seconds while three unit-test
 questions are answered with real clicks. No message box comes, and after the lock is gone
-the store holds the three answers, each once, in one round. Then the same with the window
-closed a second after the answers while the lock is still held: the program ends (exit 0)
-without them written, and the next start writes them, each once.
+the store holds the three answers, each once, in one round. Then three more with the window
+closed right after them while the lock is still held: the program ends (exit 0) without
+them written, keeps them beside the store, and the next start writes them, each once.
 """
 import os
 import sqlite3
@@ -18,16 +18,27 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, wait_for_store, walk_args  # noqa: E402
-from walk import close, find_window, shot  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_made_store, walk_args  # noqa: E402
+from walk import close, find_window, shot, until, window_settled  # noqa: E402
 from hidden_panel import origin, three_test_answers  # noqa: E402
 
-HOLD_SECONDS = 6
+HOLD_SECONDS = 10
 
 
 def visible(name):
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                           capture_output=True, text=True).stdout.split()
+
+
+def answer_count(store):
+    try:
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True, timeout=5)
+        try:
+            return db.execute("SELECT COUNT(*) FROM answer").fetchone()[0]
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return 0
 
 
 def counts(store):
@@ -39,26 +50,26 @@ def counts(store):
     return answers, answered
 
 
-def release(holder):
-    holder.stdin.write("ROLLBACK;\n.quit\n")
-    holder.stdin.close()
-    holder.wait(timeout=10)
+def pending(store):
+    folder = os.path.dirname(store)
+    return [n for n in os.listdir(folder) if n.startswith("progress.sqlite.pending-")]
 
 
-def locked_answers(app, env, store, args, close_held):
-    """Three answers while the lock is held; the window closed after the lock is gone, or
-    (close_held) a second after the answers, the lock held until the program has ended."""
+def locked_answers(app, env, store, args, before, close_held):
+    """Three answers while the lock is held; the window closed once they are written after
+    the lock, or (close_held) right after them, the lock held until the program has ended."""
     proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
     holder = None
     try:
         win = find_window("^蓝桔英语单词听读$")
-        wait_for_store(store)
-        time.sleep(1)
-        holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE, text=True)
+        wait_for_made_store(store)
+        window_settled(win, "the main window with its first word")
+        holder = subprocess.Popen(["sqlite3", store], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True)
         holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'held';\n")
         holder.stdin.flush()
+        assert holder.stdout.readline().strip() == "held", "sqlite3 did not take the lock"
         held_at = time.time()
-        time.sleep(0.5)
 
         wx, wy = origin(win)
         three_test_answers(wx, wy)
@@ -67,17 +78,17 @@ def locked_answers(app, env, store, args, close_held):
             shot(os.path.join(args.shots, "busy_store.png"))
         assert not visible("^蓝桔英语$"), "a message box came while the store was busy"
         if close_held:
-            time.sleep(1)
             close(win)
             rc = proc.wait(timeout=30)
             assert rc == 0, f"program exited with {rc}"
         else:
+            # The other program keeps its lock for its own while, whatever the clicks took.
             time.sleep(max(0.0, HOLD_SECONDS - (time.time() - held_at)))
-        # Closed under the lock, the program ends while it is still held: longer than its
-        # last wait for the store.
-        release(holder)
+        holder.stdin.write("ROLLBACK;\n.quit\n")
+        holder.stdin.close()
+        holder.wait(timeout=10)
         if not close_held:
-            time.sleep(1.5)  # the next retry writes what waited
+            until(lambda: answer_count(store) == before + 3, "the three answers written after the lock")
             assert not visible("^蓝桔英语$"), "a message box came after the lock was gone"
             close(win)
             rc = proc.wait(timeout=30)
@@ -93,22 +104,20 @@ def locked_answers(app, env, store, args, close_held):
 def run(args):
     with tempfile.TemporaryDirectory() as tmp:
         app, env, store = private_copy(tmp, args.program)
-        locked_answers(app, env, store, args, close_held=False)
+        locked_answers(app, env, store, args, 0, close_held=False)
         answers, answered = counts(store)
         assert answers == (3, 3, 1), f"answers, distinct ids, rounds: {answers}"
         assert answered == 3, f"the round counts {answered} answers"
 
-        locked_answers(app, env, store, args, close_held=True)
-        assert counts(store)[0][0] == 3, "answers written under another program's lock"
-        folder = os.path.dirname(store)
-        assert any(n.startswith("progress.sqlite.pending-") for n in os.listdir(folder)), \
-            "the waiting answers were not kept"
+        # Closed under the lock: kept for the next start, not lost.
+        locked_answers(app, env, store, args, 3, close_held=True)
+        assert answer_count(store) == 3, "answers written under another program's lock"
+        assert pending(store), "the waiting answers were not kept"
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("^蓝桔英语单词听读$")
-            end = time.time() + 20
-            while counts(store)[0][0] < 6 and time.time() < end:
-                time.sleep(0.2)
+            until(lambda: answer_count(store) == 6, "the kept answers written by the next start")
+            until(lambda: not pending(store), "the kept answers' file removed once written")
             close(win)
             rc = proc.wait(timeout=30)
             assert rc == 0, f"program exited with {rc}"
@@ -119,8 +128,6 @@ def run(args):
         answers, answered = counts(store)
         assert answers == (6, 6, 2), f"answers, distinct ids, rounds after the next start: {answers}"
         assert answered == 6, f"the rounds count {answered} answers"
-        assert not any(n.startswith("progress.sqlite.pending-") for n in os.listdir(folder)), \
-            "the kept answers' file is still there"
     print("ok: three answers given while the store was locked, each stored once after; three"
           " more with the window closed under the lock, written once by the next start")
 

@@ -9,7 +9,7 @@ program_and_shots "$@"
 if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy
   "$WS_WORK/app/wordstudy" & pid=$!
-  answer_box $pid "$shots/error_box.png" 0.5
+  answer_box $pid "$shots/error_box.png"
   status=0
   timeout 20 tail --pid="$pid" -f /dev/null || { echo "still running after OK"; kill -9 $pid; exit 1; }
   wait $pid || status=$?

@@ -16,7 +16,7 @@ run() {
   pid=$!
   win=$(wait_window '蓝桔英语单词听读')
   [ -n "$win" ] || { echo "main window did not appear"; kill $pid; exit 1; }
-  sleep 1.5
+  wait_still "$win" || { kill $pid; exit 1; }
   import -window root "$shots/first_window.png"
   plugins=$(grep -o '/imageformats/[^ ]*' "/proc/$pid/maps" | sort -u | grep -v '/libqjpeg.so$' || true)
   [ -z "$plugins" ] || { echo "start-up loaded image-format plugins:" $plugins; kill $pid; exit 1; }

@@ -12,13 +12,13 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
-from walk import PANEL, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, find_window, key, move, \
-    sh, shot, window_gone  # noqa: E402
+from walk import PANEL, PANEL_W, PANEL_H, BUTTON_GAME, QUIZ_FIRST_CHOICE, click, close, \
+    find_window, grab, key, move, settled, sh, shot, window_gone, window_rect, \
+    window_settled  # noqa: E402
 
 BUTTON_TEST = (8 + 16 + 52, 144 + 150 + 16)
 TEST_FIRST_CHOICE = (56 + 16 + 8, 88 + 32 + 8)
@@ -33,24 +33,41 @@ def origin(win):
     return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
 
 
+def panel_area(wx, wy):
+    """Where the panels lie on screen, the window's client corner at (wx, wy)."""
+    return wx + PANEL[0], wy + PANEL[1], PANEL_W // 15, PANEL_H // 15
+
+
+def board_area(wx, wy):
+    """The game's board above its clock, which ticks."""
+    x, y, w, h = panel_area(wx, wy)
+    return x, y, w, h - 60
+
+
+def click_and_settle(x, y, area, what):
+    """A click, then until the panel has answered it on screen and stands still."""
+    before = grab(*area)
+    click(x, y)
+    settled(*area, what, before=before)
+
+
 def first_test_choice(wx, wy):
     """单元测试 with a real click, and its first meaning chosen."""
-    click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-    time.sleep(1)
-    click(wx + PANEL[0] + TEST_FIRST_CHOICE[0], wy + PANEL[1] + TEST_FIRST_CHOICE[1])
-    time.sleep(0.5)
+    area = panel_area(wx, wy)
+    click_and_settle(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1], area, "the unit test")
+    click_and_settle(area[0] + TEST_FIRST_CHOICE[0], area[1] + TEST_FIRST_CHOICE[1], area,
+                     "the tick or the cross")
 
 
 def three_test_answers(wx, wy):
     """单元测试 with real clicks: the first meaning of three questions, each then 下一个."""
-    px, py = wx + PANEL[0], wy + PANEL[1]
-    click(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1])
-    time.sleep(1)
-    for _ in range(3):
-        click(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1])
-        time.sleep(0.4)
-        click(px + TEST_NEXT[0], py + TEST_NEXT[1])
-        time.sleep(0.6)
+    area = panel_area(wx, wy)
+    px, py = area[0], area[1]
+    click_and_settle(wx + BUTTON_TEST[0], wy + BUTTON_TEST[1], area, "the unit test")
+    for n in range(3):
+        click_and_settle(px + TEST_FIRST_CHOICE[0], py + TEST_FIRST_CHOICE[1], area,
+                         f"the tick or the cross of question {n + 1}")
+        click_and_settle(px + TEST_NEXT[0], py + TEST_NEXT[1], area, f"question {n + 2}")
 
 
 def unit_test_answers(store):
@@ -67,35 +84,36 @@ def run(args):
         proc = subprocess.Popen([os.path.join(app, "wordstudy")], env=env)
         try:
             win = find_window("蓝桔英语单词听读")
-            time.sleep(3)
+            window_settled(win, "the main window with its first word")
             wx, wy = origin(win)
-            px, py = wx + PANEL[0], wy + PANEL[1]
+            area = panel_area(wx, wy)
+            px, py = area[0], area[1]
 
             first_test_choice(wx, wy)
             shot(os.path.join(args.shots, "unit_test_choice.png"))   # the tick or the cross
-            click(px + TEST_NEXT[0], py + TEST_NEXT[1])   # the next question stays on screen
-            time.sleep(1)
+            # the next question stays on screen
+            click_and_settle(px + TEST_NEXT[0], py + TEST_NEXT[1], area, "the next question")
             click(px + TEST_RESULTS[0], py + TEST_RESULTS[1])
             results = find_window("结果统计")
-            time.sleep(0.5)
+            window_settled(results, "the results window")
             close(results)
             window_gone(results)
-            time.sleep(0.5)
 
             click(wx + BUTTON_GAME[0], wy + BUTTON_GAME[1])
             quiz = find_window("认认看")
+            window_settled(quiz, "the quiz")
             qx, qy = origin(quiz)
-            time.sleep(0.5)
+            before = grab(*window_rect(quiz))
             click(qx + QUIZ_FIRST_CHOICE[0], qy + QUIZ_FIRST_CHOICE[1])
-            time.sleep(1)
+            settled(*window_rect(quiz), "the quiz's answer", before=before)
             close(quiz)
             window_gone(quiz)
-            time.sleep(1)
+            settled(*board_area(wx, wy), "the game board")
             move(px + 330, py + 300)   # keys go to the window under the pointer
-            for _ in range(3):
-                key("space")
-                time.sleep(0.3)
-            time.sleep(0.5)
+            key("space")
+            key("space")
+            key("space")
+            settled(*board_area(wx, wy), "the game after three Spaces")
             shot(os.path.join(args.shots, "hidden_panel.png"))
             close(win)
             rc = proc.wait(timeout=30)

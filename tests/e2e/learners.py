@@ -11,12 +11,11 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
-from walk import close, find_window, key, move, sh, shot  # noqa: E402
+from openbox_run import private_copy, under_openbox, wait_for_made_store, walk_args  # noqa: E402
+from walk import close, find_window, key, move, sh, shot, window_settled  # noqa: E402
 from hidden_panel import first_test_choice, origin  # noqa: E402
 
 
@@ -36,7 +35,9 @@ def run(args):
         proc = start(app, env)
         try:
             win = find_window("^蓝桔英语单词听读$")
-            time.sleep(2)
+            # The question would come on the store's opening, in the turn after it.
+            wait_for_made_store(store)
+            window_settled(win, "the main window with its first word")
             assert not subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                        "谁在学习"], capture_output=True).stdout, \
                 "one learner was asked who is learning"
@@ -45,14 +46,14 @@ def run(args):
 
             proc = start(app, env)
             chooser = find_window("谁在学习")
-            time.sleep(1)
+            window_settled(chooser, "the learner window")
             shot(os.path.join(args.shots, "walk_learners.png"))
             cx, cy = origin(chooser)
             move(cx + 20, cy + 20)  # keys go to the window under the pointer
             key("Right")
             key("Return")
             win = find_window("^蓝桔英语单词听读 - 小明$")
-            time.sleep(1)
+            window_settled(win, "the main window of 小明")
             wx, wy = origin(win)
             first_test_choice(wx, wy)
             end(proc, win)

@@ -35,7 +35,8 @@ for how in signal close; do
     sleep 0.1
   done
   [ -n "$playing" ] || { echo "$how: no word sound began"; kill $pid; exit 1; }
-  sleep 2
+  # The first word's transition over; its sound lasts 25 s.
+  wait_still "$win" || { kill $pid; exit 1; }
   import -window root "$shots/long_sound_$how.png"
   kill -0 $pid || { echo "$how: the program ended by itself"; exit 1; }
   sent=$(date +%s.%N)

@@ -4,6 +4,7 @@ openbox, and a private copy of the program."""
 import argparse
 import os
 import shutil
+import sqlite3
 import subprocess
 import time
 
@@ -22,12 +23,26 @@ def under_openbox(run, args):
     """run(args) with a window manager, which gives the focus to the window clicked."""
     wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL)
-    time.sleep(1)
+    wait_for_manager(wm)
     try:
         run(args)
     finally:
         wm.terminate()
         wm.wait(timeout=10)
+
+
+def wait_for_manager(wm, timeout=20.0):
+    """Until the window manager has announced itself on the root window (EWMH)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if wm.poll() is not None:
+            raise AssertionError(f"openbox ended at start ({wm.returncode})")
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                             capture_output=True, text=True).stdout
+        if "window id #" in out:
+            return
+        time.sleep(0.05)
+    raise AssertionError("openbox did not take the display")
 
 
 def private_copy(tmp, program, seed=20261219):
@@ -46,3 +61,31 @@ def wait_for_store(store, timeout=10.0):
     end = time.time() + timeout
     while not os.path.exists(store) and time.time() < end:
         time.sleep(0.1)
+
+
+def store_version(store):
+    """The store's schema version while no write is under way (no journal), else None."""
+    if not os.path.exists(store) or os.path.exists(store + "-journal"):
+        return None
+    try:
+        db = sqlite3.connect(f"file:{store}?mode=ro", uri=True, timeout=0)
+        try:
+            version = db.execute("PRAGMA user_version").fetchone()[0]
+        finally:
+            db.close()
+    except sqlite3.Error:
+        return None
+    return version if version > 0 and not os.path.exists(store + "-journal") else None
+
+
+def wait_for_made_store(store, timeout=20.0):
+    """Until the program has made or upgraded its store: a version, at rest in two looks."""
+    end = time.time() + timeout
+    seen = None
+    while time.time() < end:
+        now = store_version(store)
+        if now is not None and now == seen:
+            return
+        seen = now
+        time.sleep(0.1)
+    raise AssertionError("the progress store was not made")

@@ -43,7 +43,8 @@ start_program() {
   pid=$!
   win=$(wait_window '蓝桔英语单词听读')
   [ -n "$win" ] || { echo "$1: main window did not appear"; kill -9 "$pid"; exit 1; }
-  sleep 2  # the first word's transition and sound are over
+  # The first word's transition and sound are over.
+  wait_still "$win" && wait_sound_over "$work/app" || { kill -9 "$pid"; exit 1; }
 }
 
 # Waits for the program's end and checks its status and the content folder.
@@ -68,8 +69,9 @@ ended "display lost while idle" 1
 start_x
 start_program transition
 eval "$(xdotool getwindowgeometry --shell "$win")"
+shown=$(import -window "$win" rgb:- | sha1sum)
 xdotool mousemove $((X + 400)) $((Y + 300)) key Right
-sleep 0.3
+wait_changed "$win" "$shown" || { kill -9 "$pid"; exit 1; }   # the transition runs
 plain=$(cd "$work/app/Pics" && ls | grep -v '^ljy\.jpg$' | grep '\.jpg$' | head -1 || true)
 [ -z "$plain" ] || { echo "transition: \"$plain\" plain while the transition runs"; kill -9 "$pid"; exit 1; }
 stop_x
@@ -89,7 +91,7 @@ ended "start after the destroyed window" 0
 start_program prompt
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + 152 + 171 + 5 * 24)) $((Y + 80 + 378)) click 1
-sleep 3.5
+wait_still "$win" && wait_sound_over "$work/app" || { kill -9 "$pid"; exit 1; }
 xdotool mousemove $((X + 400)) $((Y + 300)) key Right
 prompt=$(wait_window '^单词听读$')
 [ -n "$prompt" ] || { echo "prompt: the end-of-section prompt did not appear"; kill -9 "$pid"; exit 1; }

@@ -33,13 +33,13 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 win=$(wait_window '蓝桔英语单词听读')
 [ -n "$win" ] || { echo "main window did not appear"; exit 1; }
-sleep 1
+wait_still "$win"
 held "$work/app" || { echo "the sample pack is not locked"; exit 1; }
 # cmdBook: twips (360, 1560), 1575 x 495.
 xdotool mousemove --window "$win" 76 120 click 1
 chooser=$(wait_window '选择词库')
 [ -n "$chooser" ] || { echo "the chooser did not appear"; exit 1; }
-sleep 0.5
+wait_still "$chooser"
 import -window root "$shots/chooser_packs.png"
 xdotool key End Return
 # The old window goes, a new one comes on the user's pack.
@@ -49,7 +49,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$now" ] && [ "$now" != "$win" ] || { echo "no new window after the switch"; exit 1; }
-sleep 1
+wait_still "$now"
 import -window root "$shots/switched_pack.png"
 held "$pack" || { echo "the user's pack is not open"; exit 1; }
 held "$work/app" && { echo "the sample pack is still locked"; exit 1; }

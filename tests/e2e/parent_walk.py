@@ -20,9 +20,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from openbox_run import private_copy, under_openbox, walk_args  # noqa: E402
-from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_DONT_KNOW, WRITE_ENTRY,  # noqa: E402
-                  SEED, click, close, dictation_order, find_window, key, sh, shot, snapshot,
-                  typed, unit_words, window_gone)
+from walk import (PANEL, BUTTON_BOOK, BUTTON_SCORE, BUTTON_WRITE, WRITE_COUNTER,  # noqa: E402
+                  WRITE_DONT_KNOW, WRITE_ENTRY, WRITE_TALLIES, SEED, click, close, dictation_order,
+                  find_window, grab, in_panel, key, settled, sh, shot, snapshot, typed, unit_words,
+                  window_gone, window_rect, window_settled)
 from hidden_panel import origin  # noqa: E402
 
 CHOOSER_PRINT = (335 + 44, 376 + 14)
@@ -45,7 +46,7 @@ def start(app, env):
 
 def main_window(title):
     win = find_window(title)
-    time.sleep(2)
+    window_settled(win, "the main window with its first word")
     wx, wy = origin(win)
     return win, wx, wy
 
@@ -59,21 +60,24 @@ def stop(proc, win):
 def dictate(wx, wy, word, right):
     """The dictation panel's first word: typed right, or not known."""
     px, py = wx + PANEL[0], wy + PANEL[1]
+    counter, tallies = in_panel(px, py, WRITE_COUNTER), in_panel(px, py, WRITE_TALLIES)
+    before = grab(*counter)
     click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
-    time.sleep(2.5)
+    settled(*counter, "dictation", before=before)
+    before = grab(*tallies)
     if right:
         click(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])
         typed(word)
         key("Return")
     else:
         click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
-    time.sleep(1.5)
+    settled(*tallies, "the answer counted", before=before)
 
 
 def open_report(wx, wy):
     click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
     report = find_window("成绩汇报")
-    time.sleep(1)
+    window_settled(report, "the report")
     return report
 
 
@@ -83,15 +87,15 @@ def add_child(report, shots):
     w, h = size(report)
     click(rx + w - 334, ry + h - 28)
     manager = find_window("^孩子$")
-    time.sleep(0.5)
+    listed = window_settled(manager, "孩子")
     mx, my = origin(manager)
     click(mx + size(manager)[0] - 30, my + 19)
     ask = find_window("添加孩子")
-    time.sleep(0.5)
+    window_settled(ask, "添加孩子")
     typed(CHILD)
     key("Return")
     window_gone(ask)
-    time.sleep(0.5)
+    settled(*window_rect(manager), "the child listed", before=listed)
     shot(os.path.join(shots, "walk_learner_manager.png"))
     close(manager)
     window_gone(manager)
@@ -105,7 +109,7 @@ def first_day(app, env, word, shots):
         report = open_report(wx, wy)
         add_child(report, shots)
         report = find_window("成绩汇报")   # still open, now naming the child learning
-        time.sleep(0.5)
+        window_settled(report, "the report shown again")
         close(report)
         window_gone(report)
         stop(proc, win)
@@ -119,34 +123,34 @@ def own_pack(wx, wy, packs, shots):
     """The chooser's 改名… and 删除… on the pack a teacher installed."""
     click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
     chooser = find_window("选择词库")
-    time.sleep(0.5)
+    shown = window_settled(chooser, "the chooser")
     cx, cy = origin(chooser)
     click(cx + OWN_PACK_FIRST_UNIT[0], cy + OWN_PACK_FIRST_UNIT[1])
-    time.sleep(0.3)
+    settled(*window_rect(chooser), "the own pack's unit selected", before=shown)
     click(cx + CHOOSER_RENAME[0], cy + CHOOSER_RENAME[1])
     ask = find_window("词库改名")
-    time.sleep(0.5)
+    window_settled(ask, "词库改名")
     key("ctrl+a")
     typed(RENAMED)
     key("Return")
     window_gone(ask)
     chooser = find_window("选择词库")   # shown again with the new name
-    time.sleep(0.5)
+    shown = window_settled(chooser, "the chooser after the rename")
     shot(os.path.join(shots, "walk_pack_renamed.png"))
     assert sorted(os.listdir(packs)) == [RENAMED], f"packs after the rename: {os.listdir(packs)}"
     cx, cy = origin(chooser)
     click(cx + OWN_PACK_FIRST_UNIT[0], cy + OWN_PACK_FIRST_UNIT[1])
-    time.sleep(0.3)
+    settled(*window_rect(chooser), "the renamed pack's unit selected", before=shown)
     click(cx + CHOOSER_REMOVE[0], cy + CHOOSER_REMOVE[1])
     sure = find_window("^蓝桔英语$")
-    time.sleep(0.5)
+    window_settled(sure, "the question before removing")
     shot(os.path.join(shots, "walk_pack_remove.png"))
     bx, by = origin(sure)
     w, h = size(sure)
     click(bx + w - 69, by + h - 22)     # 是, the first of the question's two buttons
     window_gone(sure)
     chooser = find_window("选择词库")
-    time.sleep(0.5)
+    window_settled(chooser, "the chooser after the removal")
     assert os.listdir(packs) == [], f"packs after the removal: {os.listdir(packs)}"
     close(chooser)
     window_gone(chooser)
@@ -178,6 +182,7 @@ def second_day(app, env, word, shots, packs):
     proc = start(app, env)
     try:
         who = find_window("谁在学习")
+        window_settled(who, "the learner window")
         shot(os.path.join(shots, "walk_learner_window.png"))
         choose_second(who)
         win, wx, wy = main_window(f"^蓝桔英语单词听读 - {CHILD}$")
@@ -199,27 +204,28 @@ def print_previews(wx, wy, shots):
     """选择词库, 打印…: the word cards' preview, then the dictation sheet's."""
     click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
     chooser = find_window("选择词库")
-    time.sleep(0.5)
+    window_settled(chooser, "the chooser")
     cx, cy = origin(chooser)
     click(cx + CHOOSER_PRINT[0], cy + CHOOSER_PRINT[1])
     dialog = find_window("^打印 ")
-    time.sleep(0.5)
+    window_settled(dialog, "the print dialog")
     shot(os.path.join(shots, "print_dialog.png"))
     pages = []
     for kind, name in (("cards", "walk_print_cards.png"), ("dictation", "walk_print_dictation.png")):
         if kind == "dictation":
             dx, dy = origin(dialog)
+            shown = grab(*window_rect(dialog))
             click(dx + 30, dy + DIALOG_DICTATION_Y)
-            time.sleep(0.3)
+            settled(*window_rect(dialog), "the dictation sheet chosen", before=shown)
         preview_button(dialog)
         preview = new_window("^打印 ", dialog)
-        time.sleep(2)
+        window_settled(preview, f"the {kind} preview")
         path = os.path.join(shots, name)
         shot(path)
         pages.append((path, origin(preview)))
         close(preview)
         window_gone(preview)
-        time.sleep(0.5)
+        window_settled(dialog, "the print dialog again")
     (cards, (x, y)), (sheet, _) = pages
     r = subprocess.run(["compare", "-metric", "RMSE", "(", cards, "-crop", f"400x500+{x + 100}+{y + 80}",
                         "+repage", ")", "(", sheet, "-crop", f"400x500+{x + 100}+{y + 80}", "+repage", ")",

@@ -9,8 +9,7 @@ program_and_shots "$@"
 if inside_xvfb; then
   export SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$WS_WORK/share
   "$WS_WORK/app/wordstudy" & pid=$!
-  answer_box $pid "$shots/progress_box.png" 2
-  sleep 1
+  answer_box $pid "$shots/progress_box.png"
   main=$(wait_window '^蓝桔英语单词听读$')
   [ -n "$main" ] || { echo "the program did not go on"; kill $pid; exit 1; }
   kill -0 $pid || { echo "the program ended"; exit 1; }

@@ -17,13 +17,14 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
-import time
 from datetime import datetime, timedelta, timezone
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from walk import (BUTTON_SCORE, BUTTON_WRITE, PANEL, WRITE_ENTRY, click, close,  # noqa: E402
-                  find_window, key, move, origin, shot, typed, unit_words, window_gone)
+from walk import (BUTTON_SCORE, BUTTON_WRITE, PANEL, WRITE_COUNTER, WRITE_ENTRY,  # noqa: E402
+                  WRITE_MARKS, click, close, find_window, grab, in_panel, key, move, next_word,
+                  origin, settled, shot, sound_over, typed, unit_words, window_gone, window_settled)
+from openbox_run import wait_for_made_store  # noqa: E402
 
 REVIEW_BUTTON = (508 + 50, 16 + 16)  # "今日复习 (N)" in the dictation panel
 
@@ -75,14 +76,15 @@ def start(app, env):
     return proc, find_window("^蓝桔英语单词听读")
 
 
-def choose(keys):
+def choose(keys, win, app):
     """With two learners the program asks who is learning: `keys` answer that window."""
     who = find_window("谁在学习")
+    window_settled(who, "the learner window")
     for k in keys:
         key(k)
-        time.sleep(0.3)
     window_gone(who)
-    time.sleep(2.5)  # the first word's transition
+    window_settled(win, "the first word")
+    sound_over(app, "the first word")
 
 
 def title(win):
@@ -101,11 +103,7 @@ def run(args):
                    XDG_CONFIG_HOME=os.path.join(tmp, "config"))
         # A first run makes the store; the earlier days' answers go in while it is closed.
         proc, win = start(app, env)
-        for _ in range(100):
-            if os.path.exists(store):
-                break
-            time.sleep(0.1)
-        time.sleep(1)
+        wait_for_made_store(store)
         close(win)
         proc.wait(timeout=20)
         first, second = seed(store, words, meanings(args.words))
@@ -113,38 +111,44 @@ def run(args):
         proc, win = start(app, env)
         try:
             # Two learners now: the program asks who is learning; Enter takes the first, 我.
-            choose(["Return"])
+            choose(["Return"], win, app)
             assert title(win) == "蓝桔英语单词听读 - 我", title(win)
             wx, wy = origin(win)
             px, py = wx + PANEL[0], wy + PANEL[1]
+            counter, marks = in_panel(px, py, WRITE_COUNTER), in_panel(px, py, WRITE_MARKS)
+            before = grab(*counter)
             click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
-            time.sleep(2.5)
+            settled(*counter, "dictation", before=before)
+            sound_over(app, "dictation's first word")
             path = os.path.join(args.shots, "review_button.png")
             shot(path)
+            before = grab(*counter)
             click(px + REVIEW_BUTTON[0], py + REVIEW_BUTTON[1])
-            time.sleep(2)
+            settled(*counter, "today's review", before=before)
+            sound_over(app, "the review's first word")
             shot(os.path.join(args.shots, "review_first.png"))
             move(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])  # keys go to the window under the pointer
-            typed(words[1])  # the missed word comes first
-            key("Return")
-            time.sleep(3.5)
-            typed("zz" + words[0])
-            key("Return")
-            time.sleep(1)
-            typed("zz" + words[0] + "q")
-            key("Return")
-            time.sleep(1.5)
+
+            def answer(text):
+                typed(text)
+                key("Return")
+            next_word(px, py, lambda: answer(words[1]), "the missed word")  # it comes first
+            before = grab(*marks)
+            answer("zz" + words[0])
+            before = settled(*marks, "the first miss marked", before=before)
+            answer("zz" + words[0] + "q")
+            settled(*marks, "the spelling after the second miss", before=before)
             shot(os.path.join(args.shots, "review_missed.png"))
             key("Return")  # on to the end: the results
             results = find_window("结果统计")
-            time.sleep(0.5)
+            window_settled(results, "the results window")
             shot(os.path.join(args.shots, "review_results.png"))
             close(results)
             window_gone(results)
 
             click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
             report = find_window("成绩汇报")
-            time.sleep(1)
+            window_settled(report, "the report")
             shot(os.path.join(args.shots, "review_report.png"))
             close(report)
             window_gone(report)
@@ -155,12 +159,12 @@ def run(args):
         # The second learner's own report: their three words due, none of the first's answers.
         proc, win = start(app, env)
         try:
-            choose(["Right", "Return"])
+            choose(["Right", "Return"], win, app)
             assert title(win) == "蓝桔英语单词听读 - 小红", title(win)
             wx, wy = origin(win)
             click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
             report = find_window("成绩汇报")
-            time.sleep(1)
+            window_settled(report, "the second learner's report")
             shot(os.path.join(args.shots, "review_report_second.png"))
             close(report)
             window_gone(report)

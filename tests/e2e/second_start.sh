@@ -10,7 +10,7 @@ if inside_xvfb; then
   "$WS_WORK/app/wordstudy" & first=$!
   [ -n "$(wait_window '^蓝桔英语单词听读$')" ] || { echo "no main window"; kill $first; exit 1; }
   "$WS_WORK/app/wordstudy" & second=$!
-  answer_box $second "$shots/second_start.png" 0.5
+  answer_box $second "$shots/second_start.png"
   status=0
   timeout 20 tail --pid="$second" -f /dev/null || { echo "still running after OK"; kill -9 $second $first; exit 1; }
   wait $second || status=$?

@@ -22,11 +22,11 @@ shots_of() {
   env "$@" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$dir/share" XDG_CONFIG_HOME="$dir/config" \
     "$WS_WORK/app/wordstudy" & pid=$!
   xdotool mousemove 0 0
-  answer_box $pid "$dir/box.png" 1.5
+  answer_box $pid "$dir/box.png"
   main=$(wait_window '^蓝桔英语单词听读$')
   [ -n "$main" ] || { echo "$name: no main window"; kill $pid; exit 1; }
-  sleep 1.5
   xdotool mousemove 0 0
+  wait_still "$main" || { kill $pid; exit 1; }
   import -window root "$dir/reader.png"
   eval "$(xdotool getwindowgeometry --shell "$main")"
   local wx=$X wy=$Y
@@ -35,13 +35,17 @@ shots_of() {
     xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove 0 0
     win=$(wait_window "^$3\$")
     [ -n "$win" ] || { echo "$name: no window $3"; kill $pid; exit 1; }
-    sleep 1.5
+    wait_still "$win" || { kill $pid; exit 1; }
     import -window root "$dir/$4.png"
     python3 "$here/wm_delete.py" "$win"
     for _ in $(seq 1 50); do xdotool search --onlyvisible --name "^$3\$" >/dev/null 2>&1 || break; sleep 0.1; done
   done
   kill -TERM $pid
   wait $pid || true
+  # The banner's advert line (lblAD) turns every 2 s, whenever a look is taken: left out.
+  for f in "$dir"/*.png; do
+    convert "$f" -fill gray -draw "rectangle $((wx + 200)),$((wy + 24)) $((wx + 456)),$((wy + 42))" "$f"
+  done
   for f in "$dir"/*.png; do mv "$f" "$shots/theme_${name}_$(basename "$f")"; done
 }
 

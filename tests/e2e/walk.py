@@ -52,6 +52,9 @@ BUTTON_SCORE = (8 + 16 + 52, 144 + 240 + 16)
 WRITE_ENTRY = (56 + 200, 104 + 16)      # the dictation panel's line edit
 WRITE_DONT_KNOW = (152 + 44, 360 + 16)
 WRITE_RESULTS = (344 + 44, 360 + 16)
+WRITE_COUNTER = (360, 24, 170, 28)      # "第 2 个，共 32 个", in the panel
+WRITE_MARKS = (50, 150, 610, 150)       # what was typed, its marks and the picture
+WRITE_TALLIES = (50, 314, 470, 30)      # "第一次写对: 1 ..."
 
 
 def sh(*args, **kw):
@@ -67,6 +70,92 @@ def find_window(name, timeout=15.0):
             return out[-1]
         time.sleep(0.1)
     raise AssertionError(f"window '{name}' did not appear")
+
+
+def until(check, what, timeout=15.0):
+    """What `check` returns once it is true, polled until the deadline; else fails naming `what`."""
+    end = time.time() + timeout
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.time() > end:
+            raise AssertionError(f"{what}: not within {timeout:.0f} s")
+        time.sleep(0.05)
+
+
+def grab(x, y, w, h):
+    """The pixels of a rectangle of the screen, to compare."""
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"],
+                          check=True, capture_output=True).stdout
+
+
+def settled(x, y, w, h, what, before=None, timeout=15.0, still=0.3):
+    """Waits until a rectangle of the screen has changed from `before` (when given) and then
+    stood still for `still` seconds (a transition or a window's painting over); its pixels."""
+    if before is not None:
+        until(lambda: grab(x, y, w, h) != before, f"{what} (no change on screen)", timeout)
+    end = time.time() + timeout
+    seen, since = grab(x, y, w, h), time.time()
+    while time.time() - since < still:
+        if time.time() > end:
+            raise AssertionError(f"{what}: the screen did not stand still within {timeout:.0f} s")
+        time.sleep(0.1)
+        now = grab(x, y, w, h)
+        if now != seen:
+            seen, since = now, time.time()
+    return seen
+
+
+def window_rect(win):
+    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def window_settled(win, what, before=None, timeout=15.0):
+    """A window placed (the same place and size in two looks) and its contents standing still."""
+    rect = None
+
+    def placed():
+        nonlocal rect
+        now = window_rect(win)
+        was, rect = rect, now
+        time.sleep(0.2)
+        return now == was
+    until(placed, f"{what} placed", timeout)
+    return settled(*rect, what, before=before, timeout=timeout)
+
+
+def in_panel(px, py, rect):
+    """A rectangle given in the panel's coordinates, on screen."""
+    x, y, w, h = rect
+    return px + x, py + y, w, h
+
+
+def sound_over(app, what, timeout=15.0):
+    """Until no word sound plays: a sound is plain in the content folder only while it does."""
+    voice = os.path.join(app, "voice")
+    until(lambda: not any(n.endswith(".wav") for n in os.listdir(voice)), f"{what}: the sound ends",
+          timeout)
+
+
+def reader_moved(px, py, app, act, what):
+    """`act()`, then until the reader's picture has changed, its transition is over and the
+    word's sound has ended."""
+    picture = in_panel(px, py, (*PICTURE1, 400, 260))
+    before = grab(*picture)
+    act()
+    settled(*picture, what, before=before)
+    sound_over(app, what)
+
+
+def gone(win):
+    """True once the window is no longer shown (a short look)."""
+    try:
+        window_gone(win, timeout=0.5)
+        return True
+    except AssertionError:
+        return False
 
 
 def window_gone(win, timeout=10.0):
@@ -169,38 +258,54 @@ def typed(text):
         time.sleep(0.15)
 
 
-def dictation(args, randoms, wx, wy, px, py, shots):
+def next_word(px, py, act, what):
+    """`act()` (an answer), then until dictation has counted it and shows its next word."""
+    tallies, counter = in_panel(px, py, WRITE_TALLIES), in_panel(px, py, WRITE_COUNTER)
+    counted, asked = grab(*tallies), grab(*counter)
+    act()
+    settled(*tallies, f"{what}: counted", before=counted)
+    settled(*counter, f"{what}: the next word", before=asked)
+
+
+def dictation(args, randoms, wx, wy, px, py, shots, app):
     """Three words with real typing: right at once, right at the second try, not known; then
     the results window and the score report."""
     words = dictation_order(randoms, unit_words(args.words))
+    counter = in_panel(px, py, WRITE_COUNTER)
+    before = grab(*counter)
     click(wx + BUTTON_WRITE[0], wy + BUTTON_WRITE[1])
-    time.sleep(2.5)
+    settled(*counter, "dictation", before=before)
+    sound_over(app, "dictation's first word")
     move(px + WRITE_ENTRY[0], py + WRITE_ENTRY[1])   # keys go to the window under the pointer
-    typed(words[0].upper())
-    key("Return")
-    time.sleep(3.5)                                   # the success sound, then the next word
-    typed("x" + words[1])
-    key("Return")
-    time.sleep(1)
+
+    def answer(text):
+        typed(text)
+        key("Return")
+    # The success sound, then the next word.
+    next_word(px, py, lambda: answer(words[0].upper()), "the first word")
+    marks = in_panel(px, py, WRITE_MARKS)
+    before = grab(*marks)
+    answer("x" + words[1])
+    settled(*marks, "the first miss marked", before=before)
     path = os.path.join(shots, "walk_dictation.png")
     shot(path)
     assert red_pixels(path, px, py + 150, 340, 75) > 20, "the differing letter is not marked"
     key("ctrl+a")
-    typed(words[1])
-    key("Return")
-    time.sleep(3.5)
+    next_word(px, py, lambda: answer(words[1]), "the second word at the second try")
+    tallies = in_panel(px, py, WRITE_TALLIES)
+    before = grab(*tallies)
     click(px + WRITE_DONT_KNOW[0], py + WRITE_DONT_KNOW[1])
-    time.sleep(2.5)
+    settled(*tallies, "不会写 counted", before=before)
     click(px + WRITE_RESULTS[0], py + WRITE_RESULTS[1])
     results = find_window("结果统计")
-    time.sleep(0.5)
+    window_settled(results, "the results window")
     shot(os.path.join(shots, "walk_dictation_results.png"))
     close(results)
     window_gone(results)
 
     click(wx + BUTTON_SCORE[0], wy + BUTTON_SCORE[1])
     report = find_window("成绩汇报")
-    time.sleep(1)
+    window_settled(report, "the report")
     path = os.path.join(shots, "walk_report.png")
     shot(path)
     rx, ry = origin(report)
@@ -256,30 +361,31 @@ def program_help(wx, wy, shots):
     """使用帮助 with a real click: the program's own help text, then closed."""
     click(wx + BUTTON_HELP[0], wy + BUTTON_HELP[1])
     help_win = find_window("^帮助$")
-    time.sleep(0.5)
+    window_settled(help_win, "the help")
     path = os.path.join(shots, "walk_help.png")
     shot(path)
     hx, hy = origin(help_win)
     assert spread(path, hx + 10, hy + 40, 400, 300) > 0.02, "no help text shown"
     close(help_win)
     window_gone(help_win)
-    time.sleep(0.5)
 
 
 def choose_unit(wx, wy, px, py, shots, words_tsv, tmp):
     """The chooser with real X input: two units down from book 1 unit 1, Enter."""
     click(wx + BUTTON_BOOK[0], wy + BUTTON_BOOK[1])
     chooser = find_window("选择词库")
-    time.sleep(0.5)
+    shown = window_settled(chooser, "the chooser")
     shot(os.path.join(shots, "walk_chooser.png"))
     cx, cy = origin(chooser)
     move(cx + 200, cy + 200)  # keys go to the window under the pointer
     key("Down")
     key("Down")
-    time.sleep(0.3)
-    key("Return")
-    window_gone(chooser)
-    time.sleep(3.5)           # the first word's transition
+    settled(*window_rect(chooser), "the third unit selected", before=shown)
+
+    def enter():
+        key("Return")
+        window_gone(chooser)
+    reader_moved(px, py, os.path.join(tmp, "app"), enter, "the chosen unit's first word")
     path = os.path.join(shots, "walk_chosen.png")
     shot(path)
     word = first_word(words_tsv, 1, 3)
@@ -315,6 +421,8 @@ def carry(ox, oy, start, target, steps=12):
     """Picks a tile up at its middle, carries it with small real moves, puts it down."""
     sx, sy = ox + start[0] + 22, oy + start[1] + 36
     tx, ty = ox + target[0] + 22, oy + target[1] + 36
+    # Paced as a hand moves: two clicks closer than the double-click time would be one
+    # double-click (another picture), and a carry needs motion events of its own.
     click(sx, sy)
     time.sleep(0.1)
     for k in range(1, steps + 1):
@@ -332,32 +440,37 @@ def walk(args, app, shots, data_home):
     try:
         win = find_window("蓝桔英语单词听读")
         assert sh("xdotool", "getwindowname", win).strip() == "蓝桔英语单词听读"
-        time.sleep(3)
         wx, wy = origin(win)
         px, py = wx + PANEL[0], wy + PANEL[1]
+        window_settled(win, "the first word")
+        sound_over(app, "the first word")
 
         # The reader: keys go to the window under the pointer (no window manager).
         move(px + PICTURE1[0] + 200, py + PICTURE1[1] + 130)
-        for _ in range(3):
-            key("Right")
-            time.sleep(3.5)
+        for n in range(3):
+            reader_moved(px, py, app, lambda: key("Right"), f"Right {n + 1}")
         path = os.path.join(shots, "walk_reader.png")
         shot(path)
         assert spread(path, px + PICTURE1[0], py + PICTURE1[1], 400, 260) > 0.02, "no picture"
-        click(px + SECTION_PRACTICE[0], py + SECTION_PRACTICE[1])
-        time.sleep(3.5)
-        click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # on: moves at once
-        time.sleep(6.5)                                      # and once more after 3 s
+        reader_moved(px, py, app, lambda: click(px + SECTION_PRACTICE[0], py + SECTION_PRACTICE[1]),
+                     "the Practice section")
+        # Auto-play on: it moves at once, and once more after 3 s.
+        reader_moved(px, py, app, lambda: click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1]),
+                     "auto-play's first word")
+        reader_moved(px, py, app, lambda: None, "auto-play's second word")
         click(px + AUTOPLAY_BOX[0], py + AUTOPLAY_BOX[1])   # off
-        time.sleep(3.5)
+        # The third word may be the one auto-play left on screen: no change to wait for.
         click(px + NUMBER_3[0], py + NUMBER_3[1])
-        time.sleep(3.5)
+        settled(*in_panel(px, py, (*PICTURE1, 400, 260)), "the third word")
+        sound_over(app, "the third word")
 
         # The list, sorted by a header click.
+        panel = in_panel(px, py, (0, 0, PANEL_W // 15, PANEL_H // 15))
+        before = grab(*panel)
         click(wx + BUTTON_LIST[0], wy + BUTTON_LIST[1])
-        time.sleep(1)
+        before = settled(*panel, "the list", before=before)
         click(px + LIST_HEADER_ENGLISH[0], py + LIST_HEADER_ENGLISH[1])
-        time.sleep(1)
+        settled(*panel, "the list sorted", before=before)
         shot(os.path.join(shots, "walk_list.png"))
 
         # The game: the quiz comes first.
@@ -366,14 +479,16 @@ def walk(args, app, shots, data_home):
         word = words[int(randoms[0] * len(words))]
         click(wx + BUTTON_GAME[0], wy + BUTTON_GAME[1])
         quiz = find_window("认认看")
+        shown = window_settled(quiz, "the quiz")
         qx, qy = origin(quiz)
-        time.sleep(0.5)
         click(qx + QUIZ_FIRST_CHOICE[0], qy + QUIZ_FIRST_CHOICE[1])
-        time.sleep(3.5)
+        settled(*window_rect(quiz), "the quiz's answer", before=shown)
+        sound_over(app, "the quiz's answer")
         shot(os.path.join(shots, "walk_quiz.png"))
         close(quiz)
         window_gone(quiz)
-        time.sleep(1)
+        board = (px, py, PANEL_W // 15, PANEL_H // 15 - 60)   # above the game's clock
+        settled(*board, "the game board")
 
         places = tile_places(randoms, len(word))
         path = os.path.join(shots, "walk_tiles.png")
@@ -383,18 +498,18 @@ def walk(args, app, shots, data_home):
             carry(px, py, place, (80 + 48 * i, 0))
         shot(os.path.join(shots, "walk_row.png"))
         tip = find_window("提示信息", timeout=20)
+        window_settled(tip, "the reward window")
         tx, ty = origin(tip)
-        time.sleep(0.5)
         path = os.path.join(shots, "walk_tip.png")
         shot(path)
-        time.sleep(2.2)  # the OK button waits 2 s
-        click(tx + TIP_OK[0], ty + TIP_OK[1])
-        window_gone(tip)
+        # OK takes a click once it is enabled, 2 s after the window came.
+        until(lambda: click(tx + TIP_OK[0], ty + TIP_OK[1]) or gone(tip), "OK closes the reward window")
         quiz = find_window("认认看")   # the next word begins with the quiz
+        window_settled(quiz, "the next word's quiz")
         close(quiz)
         window_gone(quiz)
-        time.sleep(1)
-        written = dictation(args, randoms, wx, wy, px, py, shots)
+        settled(*board, "the next word's board")
+        written = dictation(args, randoms, wx, wy, px, py, shots, app)
         program_help(wx, wy, shots)
         chosen = choose_unit(wx, wy, px, py, shots, args.words, os.path.dirname(app))
         close(win)

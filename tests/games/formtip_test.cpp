@@ -4,6 +4,7 @@
 #include "filebytes.h"
 #include "storerig.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,30 @@ TEST_F(FormTipTest, OkIsDisabledForTheFirstTwoSecondsOfEveryShowing) {
             EXPECT_FALSE(tip->isVisible());
             EXPECT_EQ(tip->result(), QDialog::Accepted);
         }
+    }
+}
+
+// The keys of OK: nothing while it waits (the word is not spoken again), then they close the
+// window as its click does.
+TEST_F(FormTipTest, EnterAndSpaceCloseItOnceOkIsEnabled) {
+    rig.AddWord({.english = "apple", .chinese = "苹果"}, true, true, kApple);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        rig.audio.played.clear();
+        auto tip = Open("apple", "苹果");
+        tip->show();
+        QApplication::setActiveWindow(tip.get());
+        rig.timeline.Advance(1000);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : tip.get(), key);
+        EXPECT_TRUE(tip->isVisible());
+        rig.timeline.Advance(1000);
+        QPushButton* ok = Ok(*tip);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_EQ(QApplication::focusWidget(), ok);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_FALSE(tip->isVisible());
+        EXPECT_EQ(tip->result(), QDialog::Accepted);
+        EXPECT_EQ(rig.audio.played, QStringList{VoicePath("apple")});  // only while loading
     }
 }
 

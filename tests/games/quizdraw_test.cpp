@@ -20,14 +20,17 @@ std::vector<WordRecord> Words(std::initializer_list<bool> familiar) {
     for (bool f : familiar) {
         WordRecord w;
         w.English = QStringLiteral("w%1").arg(words.size());
+        w.Chinese = QStringLiteral("义%1").arg(words.size());
         w.Familiar = f;
         words.push_back(w);
     }
     return words;
 }
 
+// Words with a meaning each, as the unit test offers them.
 std::vector<WordRecord> Words(int n) {
     std::vector<WordRecord> words(static_cast<size_t>(n));
+    for (size_t i = 0; i < words.size(); ++i) words[i].Chinese = QStringLiteral("义%1").arg(i);
     return words;
 }
 
@@ -149,6 +152,27 @@ TEST(QuizDrawChoices, ShortListsFillWhatTheyCanAndTerminate) {
             }
             for (int p = 0; p < n; ++p) EXPECT_GT(at[p], 300 / n / 2) << "n " << n << " place " << p;
         }
+    }
+}
+
+// A word without a meaning would be a blank choice, which reads as the answer: it is never
+// offered, also where the list then fills fewer places, and whatever the draws.
+TEST(QuizDrawChoices, AWordWithoutAMeaningIsNeverOffered) {
+    ClockRandom clock;
+    for (int blanks : {1, 3, 5}) {
+        auto words = Words(6);
+        for (int b = 1; b <= blanks; ++b) words[size_t(b)].Chinese = b % 2 ? QString() : QStringLiteral("  ");
+        const int filled = std::min(6 - blanks, QuizDraw::kPlaces);
+        for (double constant : {0.0, 0.5, 0.999}) {
+            FakeRandom stuck;
+            stuck.fallback = constant;
+            const auto places = QuizDraw(stuck).DrawChoices(words, 0);
+            ExpectWellFormed(places, 6, 0, filled);
+            for (int16_t p : places) EXPECT_TRUE(p <= 0 || p > blanks) << "blanks " << blanks << " offered " << p;
+        }
+        QuizDraw draw(clock);
+        for (int k = 0; k < 100; ++k)
+            for (int16_t p : draw.DrawChoices(words, 0)) EXPECT_TRUE(p <= 0 || p > blanks) << "offered " << p;
     }
 }
 

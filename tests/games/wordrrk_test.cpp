@@ -5,6 +5,7 @@
 #include "controls/clickablelabel.h"
 #include "games/unittestresults.h"
 #include "platform/qtservices.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
 #include "progress/reportreads.h"
 #include "store/mdu_mycrypto.h"
@@ -57,6 +58,30 @@ protected:
     std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
     std::unique_ptr<WordRRK> panel;
 };
+
+// By keyboard alone, two keys a word: the focus waits on the first choice, after an answer on
+// 下一个, and each key press acts where the focus is.
+TEST_F(WordRRKTest, AWholeTestTakesTwoKeysAWord) {
+    Load(5);
+    bool resultsShown = false;
+    rig.modal.handlers["ws::UnitTestResults"] = [&](QDialog*) { resultsShown = true; };
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+    int keys = 0;
+    for (int q = 0; q < 5; ++q) {
+        SCOPED_TRACE(q);
+        ASSERT_EQ(QApplication::focusWidget(), panel->optAns[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ++keys;
+        EXPECT_TRUE(panel->round().Answered());
+        ASSERT_EQ(QApplication::focusWidget(), panel->cmdNext);
+        QTest::keyClick(QApplication::focusWidget(), q % 2 ? Qt::Key_Space : Qt::Key_Return);
+        ++keys;
+    }
+    EXPECT_TRUE(resultsShown);
+    EXPECT_EQ(panel->round().Asked(), 5);
+    EXPECT_EQ(keys, 10);
+}
 
 TEST_F(WordRRKTest, AsksEveryWordOfTheUnitOnceAndCountsTheAnswers) {
     Load(7);

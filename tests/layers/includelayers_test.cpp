@@ -22,12 +22,15 @@ TEST(IncludeLayers, EveryIncludeOfTheTreeIsAllowedByTheReadmeTable) {
     const fs::path root = WS_SOURCE_DIR;
     const LayerTable table = ReadLayerTable(root / "README.md");
     // The libraries the tree has or is getting; a table that lost one would check nothing.
-    for (const char* name : {"platform", "jet", "files", "store", "packs", "controls", "progress", "review", "classserver", "report", "study",
+    for (const char* name : {"platform", "text", "jet", "files", "store", "packs", "controls", "progress", "review", "classserver", "report", "study",
                              "games", "shell", "app", "wordpack"})
         EXPECT_TRUE(table.pathOf.count(name)) << name << " is missing from the layer table";
     EXPECT_TRUE(table.Reachable("study").count("controls"));
     EXPECT_FALSE(table.Reachable("store").count("controls"));
     EXPECT_FALSE(table.Reachable("files").count("store"));
+    // One folding of English for the packer, dictation and the review.
+    for (const char* user : {"wordpack", "games", "review"})
+        EXPECT_TRUE(table.Reachable(user).count("text")) << user << " cannot include text/";
     const std::vector<std::string> problems = CheckLayers(root, table);
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }

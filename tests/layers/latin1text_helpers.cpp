@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "latin1text.h"
+#include "sourceliterals.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,17 +19,6 @@ bool HasNonAscii(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0x80) return true;
     return false;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-int LineOf(const std::string& text, size_t offset) {
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(offset), '\n'));
 }
 
 bool IsWordChar(char c) {
@@ -50,54 +40,6 @@ std::string NameBefore(const std::string& text, size_t end) {
     size_t i = end;
     while (i > 0 && IsWordChar(text[i - 1])) --i;
     return text.substr(i, end - i);
-}
-
-struct Literal {
-    size_t start, end;  // the opening quote (or prefix), one past the closing quote
-    std::string text;
-};
-
-// The string literals of a source text, comments and character literals passed over.
-std::vector<Literal> Literals(const std::string& s) {
-    std::vector<Literal> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        if (s.compare(i, 2, "//") == 0) {
-            i = s.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (s.compare(i, 2, "/*") == 0) {
-            i = s.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            i += 2;
-        } else if (s[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1])))) {
-            for (++i; i < s.size() && s[i] != '\''; ++i)
-                if (s[i] == '\\') ++i;
-            ++i;
-        } else if (s[i] == '"') {
-            const bool raw = i > 0 && s[i - 1] == 'R';
-            size_t start = i;
-            while (start > 0 && IsWordChar(s[start - 1])) --start;
-            std::string body;
-            if (raw) {
-                const size_t open = s.find('(', i);
-                const std::string close = ")" + s.substr(i + 1, open - i - 1) + "\"";
-                const size_t stop = s.find(close, open);
-                if (stop == std::string::npos) break;
-                body = s.substr(open + 1, stop - open - 1);
-                i = stop + close.size();
-            } else {
-                for (++i; i < s.size() && s[i] != '"' && s[i] != '\n'; ++i) {
-                    if (s[i] == '\\') body += s[i++];
-                    body += s[i];
-                }
-                ++i;
-            }
-            out.push_back({start, i, body});
-        } else {
-            ++i;
-        }
-    }
-    return out;
 }
 
 }  // namespace

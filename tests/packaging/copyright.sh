@@ -7,4 +7,4 @@ build=$1 source=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
-/usr/bin/python3 "$(dirname "$0")/copyright_check.py" "$source/packaging/copyright" "$root"
+/usr/bin/python3 "$(dirname "$0")/copyright_check.py" "$source/packaging/copyright" "$root" "$source"

@@ -5,9 +5,13 @@ paragraph: the subset faces (installed under /usr/share/wordstudy/fonts) under A
 licence with its full text, the script that makes them under GPL-3+, the pictures drawn from
 emoji artwork under Apache-2.0 with the artwork's notice.
 
-Run as: python3 copyright_check.py packaging/copyright INSTALL_PREFIX_ROOT
+A file is licensed by what it holds, not where it lies: the same bytes at two paths (of the
+source tree or the installed layout) must fall under one licence.
+
+Run as: python3 copyright_check.py packaging/copyright INSTALL_PREFIX_ROOT [SOURCE_DIR]
 (the root of a `cmake --install` into ROOT/usr, so the installed file names are the real ones).
 """
+import hashlib
 import os
 import sys
 
@@ -16,6 +20,7 @@ from debian import copyright as dep5
 
 def main():
     path, root = sys.argv[1], sys.argv[2]
+    source = sys.argv[3] if len(sys.argv) > 3 else None
     with open(path, encoding="utf-8") as f:
         c = dep5.Copyright(f, strict=True)
     faults = []
@@ -54,6 +59,8 @@ def main():
         if got != wanted:
             faults.append("%s falls under %s, not %s" % (file, got, wanted))
 
+    faults += same_bytes_two_licences(licence, root, installed, source)
+
     arphic = defined.get("Arphic-1999", "")
     for words in ("ARPHIC PUBLIC LICENSE", "Legal Terms", "8. DAMAGES WAIVER"):
         if words not in arphic:
@@ -67,6 +74,33 @@ def main():
     print("ok: %d paragraphs, %d installed files checked" % (len(list(c.all_paragraphs())), len(expect))
           if not faults else "%d fault(s)" % len(faults))
     return 1 if faults else 0
+
+
+def same_bytes_two_licences(licence, root, installed, source):
+    """The groups of identical files whose paths fall under more than one licence."""
+    files = {f: os.path.join(root, f) for f in installed}
+    if source:
+        for base, dirs, names in os.walk(source):
+            rel = os.path.relpath(base, source)
+            # Build trees, the checkout's own data and the test references are no part of it.
+            dirs[:] = [d for d in dirs if not (rel == "." and (d.startswith("build") or d.startswith(".")))
+                       and d != "node_modules"]
+            for n in names:
+                files[os.path.normpath(os.path.join(rel, n))] = os.path.join(base, n)
+    groups = {}
+    for rel, p in files.items():
+        if os.path.islink(p) or not os.path.isfile(p):
+            continue
+        with open(p, "rb") as f:
+            groups.setdefault(hashlib.sha256(f.read()).hexdigest(), []).append(rel)
+    faults = []
+    for rels in groups.values():
+        licences = {licence(r) for r in rels}
+        if len(licences) > 1:
+            faults.append("the same bytes under %s: %s" % (
+                " and ".join(sorted(str(x) for x in licences)),
+                ", ".join("%s (%s)" % (r, licence(r)) for r in sorted(rels))))
+    return faults
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ ClassReport TwoLearners() {
 TEST(ClassReportWindow, ShowsLearnersDownUnitsAcrossAndOpensARow) {
     ClassReportWindow window(TwoLearners());
     QStringList opened;
-    window.openLearner = [&](const QString& learner) { opened << learner; };
+    window.openLearner = [&](const ClassLearnerRow& learner) { opened << learner.learner; };
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(window.tblClass->rowCount(), 2);

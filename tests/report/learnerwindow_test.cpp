@@ -150,7 +150,8 @@ TEST_F(LearnerManagerTest, RemovingAsksAndTakesOnlyThatChildsRecords) {
 
     QTest::mouseClick(manager->cmdRemove, Qt::LeftButton);  // answered No
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains(QStringLiteral("小明")));
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("“小明”"))) << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("2 条答题记录"))) << questions[0].toStdString();
     EXPECT_EQ(recorder.store()->log().AnswerCount(), 3);
 
     yes = true;

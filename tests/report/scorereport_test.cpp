@@ -7,7 +7,7 @@
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
 #include "review/reviewplan.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,6 +148,27 @@ TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
     EXPECT_FALSE(report.tblPractise->isVisible());
     EXPECT_TRUE(report.lblNoPractise->isVisible());
     EXPECT_EQ(report.lblNoPractise->text(), QStringLiteral("没有需要多练习的单词"));
+}
+
+// Tab leaves the tables (the arrows move in them), so every button is reached; each table has
+// a name for a screen reader.
+TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
+    ScoreReport report{ReportBuilder(&store)};
+    report.show();
+    report.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    report.tblUnits->setFocus();
+    QStringList reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+        if (QApplication::focusWidget() == report.tblUnits) break;
+    }
+    for (const char* button : {"cmdPrint", "cmdExport", "cmdClose"})
+        EXPECT_TRUE(reached.contains(button)) << button << ": " << reached.join(' ').toStdString();
+    EXPECT_EQ(reached.last(), "tblUnits") << "round to the start: " << reached.join(' ').toStdString();
+    EXPECT_EQ(report.tblUnits->accessibleName(), QStringLiteral("各单元的成绩"));
+    EXPECT_EQ(report.tblPractise->accessibleName(), QStringLiteral("需要多练习的单词"));
 }
 
 QString Tool(const QString& name, const QStringList& args) {

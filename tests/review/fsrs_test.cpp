@@ -8,6 +8,8 @@
 #include "review/localdays.h"
 #include "review/wordmemory.h"
 
+#include "references.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,7 +102,8 @@ const QTimeZone& Zone() {
 }
 
 // The reference's states after every review of `logs`; `why` says what is missing when it
-// cannot run (node and ts-fsrs are installed by scripts/deps.sh: their absence fails).
+// cannot run (node and ts-fsrs are installed by scripts/deps.sh: their absence fails, see
+// references.h).
 QJsonObject RunReference(const QJsonArray& logs, std::string& why) {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
         why = "node is not installed (scripts/deps.sh installs it)";
@@ -154,7 +157,7 @@ double RelativeDifference(double a, double b) {
 }
 
 TEST_P(FsrsReference, EveryReviewGivesTheReferenceStateAndInterval) {
-    ASSERT_TRUE(why_.empty()) << why_;
+    if (!why_.empty()) return ws::test::MissingReference(why_);
     const Log& log = GetParam();
     const QJsonArray expected = reference_.value(QString::fromStdString(log.name)).toArray();
     ASSERT_EQ(expected.size(), static_cast<qsizetype>(log.reviews.size()));
@@ -223,7 +226,7 @@ TEST(FsrsReferencePerMemory, EachMemoryIsTheReferenceOverItsOwnAnswers) {
               [](const WordAnswer& a, const WordAnswer& b) { return a.msecs < b.msecs; });
     std::string why;
     const QJsonObject reference = RunReference(logs, why);
-    ASSERT_TRUE(why.empty()) << why;
+    if (!why.empty()) return ws::test::MissingReference(why);
     LocalDays days(Zone());
     const std::vector<LearnerWord> book = LearnerWords(answers, days);
     ASSERT_EQ(book.size(), words.size());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/localdays.h"
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 #include "review/wordmemory.h"
 
 #include <gtest/gtest.h>

@@ -28,6 +28,12 @@ Outcome RunCommand(const QStringList& args, QString* ranWith = nullptr, bool* ra
                   }});
     commands.Add({QStringLiteral("init"), {}, QStringLiteral("makes it"),
                   [](const QString&, CommandIo&) { return 0; }});
+    commands.Add({QStringLiteral("score"), QStringLiteral("FILE.csv"), QStringLiteral("maybe to a file"),
+                  [](const QString& value, CommandIo& io) {
+                      io.out << (value.isEmpty() ? QStringLiteral("printed\n") : "to " + value + '\n');
+                      return 0;
+                  },
+                  true});
     commands.Add({QStringLiteral("fullscreen"), {}, QStringLiteral("a switch"), {}});
     const CommandLine::Invocation in = commands.Parse(args);
     Outcome o{in.startWindow, 0, {}, {}};
@@ -85,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"ValueOnASwitch", {"--init=x"}, false, 2, {}, "--init takes no value"},
         Row{"TwoCommands", {"--init", "--export", "a.csv"}, false, 2, {}, "cannot be given together"},
         Row{"ACommandTwice", {"--init", "--init"}, false, 2, {}, "--init given twice"},
-        Row{"UsageErrorPointsToHelp", {"--nope"}, false, 2, {}, "Try \"wordstudy --help\""}),
+        Row{"UsageErrorPointsToHelp", {"--nope"}, false, 2, {}, "Try \"wordstudy --help\""},
+        Row{"OptionalValueGiven", {"--score", "a.csv"}, false, 0, "to a.csv", {}},
+        Row{"OptionalValueWithEquals", {"--score=a.csv"}, false, 0, "to a.csv", {}},
+        Row{"OptionalValueLeftOut", {"--score"}, false, 0, "printed", {}},
+        Row{"OptionalValueLeftOutBeforeAnOption", {"--score", "--quiet"}, false, 0, "printed", {}},
+        Row{"OptionalValueEmptyAfterEquals", {"--score="}, false, 2, {}, "--score needs FILE.csv"},
+        Row{"HelpShowsAnOptionalValue", {"--help"}, false, 0, "--score [FILE.csv]", {}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, ACommandGetsItsValueAndTheQuietSwitchWhereverGiven) {

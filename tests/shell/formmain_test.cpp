@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/formmain.h"
+#include "shell/afterfirstpaint.h"
 #include "controls/designfont.h"
 
 #include "controls/twips.h"
@@ -12,6 +13,7 @@
 #include "study/wordlist.h"
 
 #include "games/wordppk.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
 #include "review/todaysreview.h"
 
@@ -199,7 +201,10 @@ TEST_F(FormMainTest, HiddenPanelsAreMadeAfterTheFirstPaintOutsideTransitions) {
     EXPECT_EQ(made(), 0);
     effects->EffectRunning = true;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTest::qWait(200);
+    // Until the maker has looked twice and put its step off each time.
+    const auto* maker = window->findChild<AfterFirstPaint*>();
+    ASSERT_NE(maker, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maker->putOff() >= 2; }, 5000));
     EXPECT_EQ(made(), 0);
     effects->EffectRunning = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return made() == 4; }, 5000));

@@ -68,6 +68,10 @@ TEST_F(KeyboardWalk, TabGoesRoundEveryControlOnceAndShiftTabTheOtherWay) {
     EXPECT_TRUE(forward.join(' ').startsWith("cmdNextWord lblIndexPrev lblIndex_0 lblIndex_1"))
         << forward.join(' ').toStdString();  // the previous arrow is off at the first word
 
+    // The boxes as they stand on the screen, left to right.
+    EXPECT_TRUE(forward.join(' ').contains("lblIndexNext chkEnglish chkChinese chkRead chkAutoplay"))
+        << forward.join(' ').toStdString();
+
     QStringList backward = Round(Qt::Key_Backtab);
     std::reverse(backward.begin(), backward.end());
     EXPECT_EQ(backward, forward);
@@ -102,6 +106,35 @@ TEST_F(KeyboardWalk, KeysPressWhatTheFocusReachedAndThePictureKeepsTheReadersKey
     ASSERT_EQ(QApplication::focusWidget(), listButton);
     QTest::keyClick(listButton, Qt::Key_Return);
     EXPECT_TRUE(window->WordList1->isVisible());
+}
+
+// Space on a reader control reached by Tab does its job and leaves the focus in place, so the
+// next Space does it again; a click gives the reader its keys back, as it always did.
+TEST_F(KeyboardWalk, SpaceOnAControlKeepsTheFocusThereAClickGivesItToThePicture) {
+    struct Case {
+        const char* control;
+        const char* focusAfter;  // a section shown is switched off: the next stop takes the focus
+    };
+    const Case cases[] = {
+        {"chkChinese", "chkChinese"}, {"chkEnglish", "chkEnglish"}, {"lblIndex_1", "lblIndex_1"},
+        {"imgAudio", "imgAudio"},     {"lblSection_1", "lblSection_2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto* control = window->findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr);
+        for (int i = 0; i < 100 && QApplication::focusWidget() != control; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QTest::keyClick(control, Qt::Key_Space);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QWidget* after = QApplication::focusWidget();
+        EXPECT_EQ(after->objectName(), c.focusAfter);
+        // A click, on it or (a section shown is off) where the focus went.
+        picture->setFocus();
+        QTest::mouseClick(control->isEnabled() ? control : after, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), picture);
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "store/appsettings.h"
 #include "store/contentlock.h"
 #include "files/foldercopy.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "programrig.h"
 #include "storerig.h"
 #include "study/formbook.h"
@@ -266,9 +266,15 @@ TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
     // Its records are told to follow a renamed pack, and only then.
     const QStringList told = c.rename ? QStringList{QStringLiteral("班级"), c.newName} : QStringList{};
     EXPECT_EQ(renamed, told);
+    // The removal asks with 否 as the default and names the pack and what it holds.
     if (!c.rename) {
         ASSERT_FALSE(prompter.asked.empty());
-        EXPECT_EQ(prompter.asked.front().buttons, PromptButtons::YesNo);
+        const auto& asked = prompter.asked.front();
+        EXPECT_EQ(asked.buttons, PromptButtons::YesNoKeep);
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("“班级”"))) << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(QRegularExpression(QStringLiteral("\\d+ 个单元、\\d+ 个单词"))))
+            << asked.text.toStdString();
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("这不能撤销"))) << asked.text.toStdString();
     }
 }
 

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace ws::test {
 namespace {
 
@@ -154,6 +156,89 @@ TEST_F(Sheets, ADictationSheetNumbersTheMeaningsAndEndsWithTheKey) {
     LookAt(pdf, 1, "print_dictation");
 }
 
+// A word of a sheet as poppler places it: its text and box, in points.
+struct PlacedWord {
+    QString text;
+    QRectF box;
+};
+
+std::vector<PlacedWord> PlacedWords(const QString& pdf, int page) {
+    const QString html = Tool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    static const QRegularExpression kWord(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    std::vector<PlacedWord> words;
+    for (auto it = kWord.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                               QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+QString Collapsed(const QString& text) { return QString(text).replace(QRegularExpression("\\s+"), " ").trimmed(); }
+// Chinese wraps between any two characters, where poppler puts a blank.
+QString Unspaced(const QString& text) { return QString(text).remove(QRegularExpression("\\s+")); }
+
+// Each case is one word among seven plain ones, on the cards and on the dictation sheet.
+struct SheetCase {
+    const char* name;
+    SheetWord word;
+    int images;  // of the card page's eight
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class SheetCases : public Sheets, public ::testing::WithParamInterface<SheetCase> {};
+
+// The whole text is there as typed (no ligature, nothing clipped), no word stands on another,
+// and nothing is smaller than the readable floor (poppler boxes a 9 pt word 9.9 to 10.5 pt high
+// in these faces).
+TEST_P(SheetCases, PrintWholeReadableAndSearchable) {
+    const SheetCase& c = GetParam();
+    std::vector<SheetWord> words = Words(8);
+    words[2] = c.word;
+    const QString cards = Pdf("cards.pdf"), sheet = Pdf("sheet.pdf");
+    {
+        QPdfWriter writer(cards);
+        ASSERT_TRUE(WordSheets::DrawCards(writer, words, false));
+    }
+    {
+        QPdfWriter writer(sheet);
+        ASSERT_TRUE(WordSheets::DrawDictation(writer, words, "示例"));
+    }
+    EXPECT_EQ(Images(cards), c.images);
+    // The cards, the sheet (the meanings only) and its answer key.
+    for (const auto& [pdf, page] : {std::pair{cards, 1}, std::pair{sheet, 1}, std::pair{sheet, 2}}) {
+        SCOPED_TRACE((pdf + " page " + QString::number(page)).toStdString());
+        const QString text = Collapsed(Tool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"}));
+        EXPECT_EQ(text.contains(Collapsed(c.word.english)), pdf == cards || page == 2) << text.toStdString();
+        EXPECT_TRUE(Unspaced(text).contains(Unspaced(c.word.chinese))) << text.toStdString();
+        const std::vector<PlacedWord> placed = PlacedWords(pdf, page);
+        ASSERT_FALSE(placed.empty());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_GE(placed[i].box.height(), 9.5) << placed[i].text.toStdString();
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                const QRectF both = placed[i].box.intersected(placed[j].box);
+                EXPECT_TRUE(both.width() < 1 || both.height() < 1)
+                    << placed[i].text.toStdString() << " over " << placed[j].text.toStdString();
+            }
+        }
+    }
+    LookAt(cards, 1, QStringLiteral("print_case_") + c.name);
+}
+
+const QString kLongPhrase =
+    "When the fireworks began over the river, the whole family walked down to the bridge, found a quiet "
+    "place beside the old stone wall and watched the sky turn red, green and gold until midnight.";
+const QString kLongMeaning = "烟花在河上开始的时候，全家人走到桥边，在古老的石墙旁找了一个安静的地方，看着天空变成红色、绿色和金色，一直到半夜。";
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SheetCases,
+    ::testing::Values(SheetCase{"LongPhraseAndMeaning", {kLongPhrase, kLongMeaning, Picture(qRgb(200, 40, 40))}, 8},
+                      SheetCase{"LigaturesAsTyped", {"fireworks office", "烟花", Picture(qRgb(200, 40, 40))}, 8},
+                      SheetCase{"NoPictureAnEmptyFrame", {"owl", "猫头鹰", QImage()}, 7}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
 TEST(SheetOrder, ShuffledKeepsEveryWordOnce) {
     FakeRandom random;
     random.values = {0.9, 0.1, 0.5, 0.7, 0.3, 0.0, 0.8};
@@ -173,7 +258,7 @@ TEST(UnitPrinting, ReadsTheSelectedUnitWithItsPicturesAndLeavesTheStoreAsItWas) 
     StoreRig rig;
     rig.AddWord({1, 1, 1, 0, "cat", "猫"}, true);
     rig.AddWord({1, 2, 3, 1, "good morning", "早上好"}, true, false, 0xFFCC2222);
-    rig.AddWord({1, 2, 1, 0, "dog", "狗"});  // no picture: the default one
+    rig.AddWord({1, 2, 1, 0, "dog", "狗"});  // no picture: an empty frame, never the default one
     rig.AddWord({1, 2, 1, 0, "owl", "猫头鹰"});
     // A link in place of a picture could name any file: it reads as no picture.
     const QStringList outside = rig.PictureLinkTargets(0xFF22CC22);
@@ -187,10 +272,9 @@ TEST(UnitPrinting, ReadsTheSelectedUnitWithItsPicturesAndLeavesTheStoreAsItWas) 
     EXPECT_EQ(words[0].english, "dog");  // section 1 before section 3
     EXPECT_EQ(words[1].english, "owl");
     EXPECT_EQ(words[2].english, "good morning");
-    const QImage fallback(rig.Path("Pics/ljy.jpg"));
-    ASSERT_FALSE(fallback.isNull());
-    EXPECT_EQ(words[0].picture.pixel(5, 5), fallback.pixel(5, 5));
-    EXPECT_EQ(words[1].picture.pixel(5, 5), fallback.pixel(5, 5));
+    ASSERT_FALSE(QImage(rig.Path("Pics/ljy.jpg")).isNull());  // there, but it is no word's picture
+    EXPECT_TRUE(words[0].picture.isNull());
+    EXPECT_TRUE(words[1].picture.isNull());
     const QRgb own = words[2].picture.pixel(words[2].picture.width() / 2, words[2].picture.height() / 2);
     EXPECT_NEAR(qRed(own), 0xCC, 12);
     EXPECT_EQ(rig.db->UnitWords.size(), loaded.size());

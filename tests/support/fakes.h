@@ -104,7 +104,7 @@ public:
     int reseeds = 0;
 };
 
-// Answers prompts from a queue (default: the first button's answer) and records them.
+// Answers prompts from a queue (default: the default button's answer) and records them.
 class FakePrompter : public Prompter {
 public:
     struct Asked {
@@ -121,6 +121,8 @@ public:
             answers.pop_front();
             return a;
         }
+        // The default button's answer, as Enter gives it.
+        if (buttons == PromptButtons::YesNoKeep) return PromptAnswer::No;
         return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
     }
     std::vector<Asked> asked;

@@ -7,6 +7,8 @@
 // need a password, so tests reach it the way a school's computer does, through a password
 // file.
 
+#include "references.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -66,10 +68,11 @@ private:
     QString unavailable_;
 };
 
-// For GTest: `PG_SERVER_OR_SKIP(server)` declares `server` or skips the test.
-#define PG_SERVER_OR_SKIP(name)                                     \
+// For GTest: `PG_SERVER_OR_FAIL(server)` declares `server`, or ends the test failed (skipped
+// where the run allows missing references).
+#define PG_SERVER_OR_FAIL(name)                                     \
     QString name##_why;                                             \
     ::ws::test::PgServer* name = ::ws::test::PgServer::Shared(&name##_why); \
-    if (!name) GTEST_SKIP() << name##_why.toStdString()
+    if (!name) return ::ws::test::MissingReference(name##_why.toStdString())
 
 }  // namespace ws::test

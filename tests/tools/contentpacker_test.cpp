@@ -217,10 +217,16 @@ TEST_F(Packing, AKilledBuildsStagingFolderGoesWithTheNextBuild) {
     auto staging = [&] {
         return QDir(dir_.path()).entryList({".wordpack-*"}, QDir::Dirs | QDir::Hidden);
     };
+    // Killed once the build has written into its staging folder.
+    const auto written = [&] {
+        const QStringList folders = staging();
+        return !folders.isEmpty() &&
+               !QDir(dir_.filePath(folders.first())).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
     QElapsedTimer waited;
     waited.start();
-    while (staging().isEmpty() && waited.elapsed() < 20000) QThread::msleep(5);
-    QThread::msleep(100);
+    while (!written() && waited.elapsed() < 20000) QThread::msleep(5);
+    ASSERT_TRUE(written()) << "no staging folder with files in it";
     ASSERT_EQ(run.state(), QProcess::Running) << "finished before it could be killed";
     ::kill(static_cast<pid_t>(run.processId()), SIGKILL);
     run.waitForFinished();
@@ -306,11 +312,26 @@ TEST(WordpackCli, HelpAndBadUsage) {
                                            {{"build", "a", "b", "--voice"}, 2},
                                            {{"build", "a", "b", "--max-seconds", "0"}, 2},
                                            {{"build", "a", "b", "--max-seconds=31"}, 2},
-                                           {{"build", "a", "b", "--max-seconds", "2.5"}, 2}}) {
+                                           {{"build", "a", "b", "--max-seconds", "2.5"}, 2},
+                                           {{"build", "a", "b", "--book", "1"}, 2},
+                                           {{"list", "--replace"}, 2},
+                                           {{"-qx"}, 2},
+                                           {{"show", "a", "b"}, 2},
+                                           {{"build", "-h", "a"}, 0},
+                                           {{"help"}, 0}}) {
         QString o, e;
         QTextStream so(&o), se(&e);
         EXPECT_EQ(WordpackCli(so, se, QString()).Run(c.args), c.code) << c.args.join(' ').toStdString();
-        EXPECT_TRUE((o + e).contains("wordpack build SRC OUT [--password PW]"));
+        if (c.code == 0) {
+            EXPECT_TRUE(o.contains("wordpack build SRC OUT [--password PW]"));
+            continue;
+        }
+        // A usage error is two lines: what was wrong, and where the whole help is.
+        EXPECT_TRUE(o.isEmpty()) << o.toStdString();
+        const QStringList lines = e.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << e.toStdString();
+        EXPECT_TRUE(lines[0].startsWith("wordpack: ")) << e.toStdString();
+        EXPECT_EQ(lines[1], "Try \"wordpack --help\" for more information.");
     }
 }
 
@@ -383,7 +404,14 @@ INSTANTIATE_TEST_SUITE_P(
         CliRow{"QuietInstallSaysNothing", {"install", "OUT", "--quiet"}, 1, {}, "wordpack: error: "},
         CliRow{"ShowOfAMissingFolder", {"show", "OUT"}, 1, {}, "wordpack: error: "},
         CliRow{"SelectOfAMissingFolder", {"select", "OUT", "--book", "1", "--unit", "1"}, 1, {}, "wordpack: error: "},
-        CliRow{"BuildFailing", {"build", "SRC", "SRC", "--no-speak"}, 1, {}, "wordpack: error: "}),
+        CliRow{"BuildFailing", {"build", "SRC", "SRC", "--no-speak"}, 1, {}, "wordpack: error: "},
+        CliRow{"BundledShortOptions", {"-qV"}, 0, kWordpackVersion, {}},
+        CliRow{"ValuesAfterAnEqualsSign", {"build", "SRC", "OUT", "--no-speak", "--password=abc", "--fit=cover"}, 0,
+               "Packed 1 word(s)", {}},
+        CliRow{"TheLaterOfSpeakAndNoSpeakWins", {"build", "SRC", "OUT", "--speak-missing", "--no-speak", "-q"}, 0, {}, {}},
+        // After `--` an argument is a folder, also when it looks like an option.
+        CliRow{"DoubleDashEndsTheOptions", {"show", "--", "--quiet"}, 1, {}, "wordpack: error: "},
+        CliRow{"QuietBundledAfterTheCommand", {"build", "SRC", "OUT", "-q", "--no-speak"}, 0, {}, {}}),
     [](const ::testing::TestParamInfo<CliRow>& info) { return std::string(info.param.name); });
 
 }  // namespace

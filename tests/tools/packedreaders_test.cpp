@@ -76,7 +76,7 @@ TEST_F(PackedReaders, MdbtoolsReadEveryRowAndTheQuery) {
 TEST_F(PackedReaders, MdbReaderReadsTheRowsAndDecodesThePassword) {
     QString why;
     const QJsonObject seen = ReadWithMdbReader(path_, &why);
-    if (seen.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (seen.isEmpty()) return MissingReference(why.toStdString());
     EXPECT_EQ(seen["password"].toString(), kPassword);
     EXPECT_EQ(seen["systemTables"].toArray().size(), 4);
     const QJsonObject table = seen["tables"].toObject()["LJYWORD"].toObject();
@@ -166,7 +166,7 @@ TEST(PackedManyWords, EveryRowIsReachableThroughTheUsageMaps) {
     }
     QString why;
     const QJsonObject seen = ReadWithMdbReader(path, &why);
-    if (seen.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (seen.isEmpty()) return MissingReference(why.toStdString());
     EXPECT_EQ(seen["tables"].toObject()["LJYWORD"].toObject()["rows"].toArray().size(), 50000);
     MdbTableReader reader;
     EXPECT_EQ(reader.Read(path, kPassword, "select * from LJYWORD where Book = 6 and Unit = 30").size(),

@@ -35,12 +35,13 @@ QJsonObject ReadWithMdbReader(const QString& path, QString* why) {
         return {};
     }
     if (!QFile::exists(QStringLiteral(WS_SOURCE_DIR "/tests/js/node_modules/mdb-reader/package.json"))) {
-        *why = QStringLiteral("mdb-reader is not installed in tests/js (scripts/deps.sh runs npm install)");
+        *why = QStringLiteral("mdb-reader is not installed in tests/js (scripts/deps.sh runs npm ci)");
         return {};
     }
     const ToolRun run = RunTool(QStringLiteral("node"), {script, path});
     if (run.exitCode != 0) {
         *why = QStringLiteral("mdb-reader failed: ") + QString::fromUtf8(run.err);
+        ADD_FAILURE() << why->toStdString();
         return {};
     }
     return QJsonDocument::fromJson(run.out).object();

@@ -4,6 +4,7 @@
 // mdb-reader) on a packed file, and making small source folders for `wordpack build`.
 
 #include "packer/worddatabases.h"
+#include "references.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -29,7 +30,7 @@ ToolRun RunTool(const QString& program, const QStringList& args, const QByteArra
 bool HaveTool(const QString& program);
 
 // mdb-reader's view of a plain .mdb (tests/js/readmdb.mjs). Empty when node or the
-// package is missing; `why` then says which.
+// package is missing (`why` then says which) or when it failed (a test failure recorded).
 QJsonObject ReadWithMdbReader(const QString& path, QString* why);
 
 // The text of mdb-export on a table, as CSV with a header line.

@@ -72,7 +72,7 @@ TEST(SettingsWrite, TheFileIsReadByEveryReader) {
 
     QString why;
     const QJsonObject seen = ReadWithMdbReader(path, &why);
-    if (seen.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (seen.isEmpty()) return MissingReference(why.toStdString());
     EXPECT_EQ(seen["password"].toString(), kPassword);
     const QJsonArray mdbRows = seen["tables"].toObject()["FeatureTable"].toObject()["rows"].toArray();
     ASSERT_EQ(mdbRows.size(), 1);

@@ -206,5 +206,96 @@ TEST_F(TeacherFolder, DamagedFilesAreNamedWithoutTheDecodersOwnMessages) {
     EXPECT_TRUE(lines.filter("cap.svg").isEmpty());
 }
 
+// An SVG is drawn from itself alone: a picture it names outside itself, by an absolute path or
+// one relative to the packer's working folder, never reaches the pack.
+TEST_F(TeacherFolder, AnSvgNeverPacksAFileOutsideItself) {
+    const QString outside = dir_.path() + "/outside.png";
+    PutFile(outside, Png(Plain(400, 260, kRed)));
+    const QString relative = QDir::current().relativeFilePath(outside);
+    for (const QString& href : {outside, relative, "file://" + outside}) {
+        SCOPED_TRACE(href.toStdString());
+        QDir(out_).removeRecursively();
+        PutFile(src_ + "/hat.svg", QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                  "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"400\" height=\"260\">"
+                                                  "<rect width=\"400\" height=\"260\" fill=\"#1e1edc\"/>"
+                                                  "<image xlink:href=\"%1\" width=\"400\" height=\"260\"/></svg>")
+                                       .arg(href)
+                                       .toUtf8());
+        const PackResult r = Pack({{1, 1, 1, 0, "hat", "帽子"}});
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r.warnings.filter("hat.svg names files outside itself (" + href + ")").size(), 1)
+            << r.warnings.join('\n').toStdString();
+        const QImage shown = Shown("hat");
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(Near(shown.pixelColor(200, 130), kBlue)) << shown.pixelColor(200, 130).name().toStdString();
+    }
+}
+
+// The second made-up folder (tests/tools/data/secondfolder), packed by the program itself as a
+// teacher runs it: a drawing with text needs the font database a plain console application
+// lacks (it aborted the packer), and each case is packed or named.
+struct SecondFolderCase {
+    const char* name;
+    QString word;
+    QString warning;  // one line of the console holds it; empty: none names the word's files
+    bool picture, sound;
+};
+
+void PrintTo(const SecondFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondFolder : public ::testing::TestWithParam<SecondFolderCase> {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        const QString src = dir_->path() + "/src";
+        QDir().mkpath(src);
+        const QDir data(WS_SOURCE_DIR "/tests/tools/data/secondfolder");
+        for (const QString& f : data.entryList(QDir::Files)) QFile::copy(data.filePath(f), src + "/" + f);
+        MakeTeacherSource(src);
+        QProcess wordpack;
+        wordpack.setProcessEnvironment([] {
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "xcb");  // no display: the packer must not need one
+            env.remove("DISPLAY");
+            return env;
+        }());
+        wordpack.start(QStringLiteral(WS_BINARY_DIR "/bin/wordpack"), {"build", src, dir_->path() + "/out", "--no-speak", "-q"});
+        wordpack.waitForFinished(120000);
+        code_ = wordpack.exitStatus() == QProcess::NormalExit ? wordpack.exitCode() : -1;
+        err_ = new QString(QString::fromUtf8(wordpack.readAllStandardError()));
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete err_;
+    }
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline QString* err_ = nullptr;
+    static inline int code_ = -1;
+};
+
+TEST_P(SecondFolder, IsPackedOrNamed) {
+    const SecondFolderCase& c = GetParam();
+    ASSERT_EQ(code_, 0) << err_->toStdString();
+    const QString out = dir_->path() + "/out";
+    if (!c.warning.isEmpty())
+        EXPECT_EQ(err_->split('\n').filter(c.warning).size(), 1) << err_->toStdString();
+    EXPECT_EQ(!ShownPicture(out, c.word).isNull(), c.picture);
+    EXPECT_EQ(QFileInfo::exists(out + "/voice/" + c.word + ".abw"), c.sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecondFolder,
+    ::testing::Values(
+        SecondFolderCase{"SvgWithText", "sun", "", true, false},
+        SecondFolderCase{"FullWidthDigitsAndLetters", "ｂｕｓ", "", false, false},
+        SecondFolderCase{"CompressedDrawingOverTheCap", "bomb", "bomb.svgz: cannot be read here: it unpacks to more than 16 MB", false, false},
+        SecondFolderCase{"PhoneAmr", "voice memo", "", false, true},
+        SecondFolderCase{"PhoneM4a", "phone", "", false, true},
+        SecondFolderCase{"DamagedAmrNamed", "broken", "warning: broken.amr ", false, false},
+        SecondFolderCase{"MisspeltFileNamedWithTheWord", "watermelon", "warning: watermellon.svg: no word; did you mean watermelon?", false, false},
+        SecondFolderCase{"CameraFileNamed", "noisy", "warning: IMG_20240915_101512.jpg: no word", false, true},
+        SecondFolderCase{"WordWithoutChinese", "kite", "words.csv:10: \"kite\" has no Chinese", false, false}),
+    [](const ::testing::TestParamInfo<SecondFolderCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ws::test

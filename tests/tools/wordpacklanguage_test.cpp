@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace ws::test {
 namespace {
 
@@ -28,8 +30,19 @@ QSet<QString> Placeholders(const QString& text) {
     return found;
 }
 
-TEST(WordpackTranslation, IsWholeAndKeepsEveryPlaceholder) {
-    QFile ts(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/translations/wordpack_zh_CN.ts"));
+// A catalog and the source folders whose messages it translates.
+struct Catalog {
+    const char* name;
+    const char* ts;
+    std::vector<const char*> folders;
+};
+
+void PrintTo(const Catalog& c, std::ostream* os) { *os << c.name; }
+
+class Translation : public ::testing::TestWithParam<Catalog> {};
+
+TEST_P(Translation, IsWholeAndKeepsEveryPlaceholder) {
+    QFile ts(QStringLiteral(WS_SOURCE_DIR "/") + QLatin1String(GetParam().ts));
     ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&ts);
     int messages = 0;
@@ -52,14 +65,16 @@ TEST(WordpackTranslation, IsWholeAndKeepsEveryPlaceholder) {
 }
 
 // Every message the code gives Qt's translate is in the translation file: lupdate over the
-// packer's sources finds nothing new.
-TEST(WordpackTranslation, CoversEveryMessageOfTheCode) {
+// catalog's sources finds nothing new.
+TEST_P(Translation, CoversEveryMessageOfTheCode) {
     QTemporaryDir dir;
-    const QString ts = dir.filePath("wordpack_zh_CN.ts");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/translations/wordpack_zh_CN.ts"), ts));
+    const QString ts = dir.filePath("catalog_zh_CN.ts");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/") + QLatin1String(GetParam().ts), ts));
     QStringList args{"-locations", "none", "-no-obsolete"};
-    for (const QString& name : QDir(QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/packer")).entryList({"*.cpp"}))
-        args << QStringLiteral(WS_SOURCE_DIR "/tools/wordpack/packer/") + name;
+    for (const char* folder : GetParam().folders) {
+        const QString path = QStringLiteral(WS_SOURCE_DIR "/") + QLatin1String(folder);
+        for (const QString& name : QDir(path).entryList({"*.cpp"})) args << path + '/' + name;
+    }
     args << "-ts" << ts;
     QProcess lupdate;
     lupdate.setProcessChannelMode(QProcess::MergedChannels);
@@ -68,6 +83,14 @@ TEST(WordpackTranslation, CoversEveryMessageOfTheCode) {
     const QString said = QString::fromUtf8(lupdate.readAll());
     EXPECT_TRUE(said.contains("(0 new and")) << said.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogs, Translation,
+    ::testing::Values(Catalog{"Wordpack", "tools/wordpack/translations/wordpack_zh_CN.ts", {"tools/wordpack/packer"}},
+                      Catalog{"Program", "translations/wordstudy_zh_CN.ts",
+                              {"src/files", "src/store", "src/packs", "src/progress", "src/review",
+                               "src/classserver", "src/shell"}}),
+    [](const ::testing::TestParamInfo<Catalog>& info) { return std::string(info.param.name); });
 
 struct LanguageCase {
     const char* name;

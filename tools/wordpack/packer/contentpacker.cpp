@@ -144,7 +144,8 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
     const MediaFinder finder(sourceFolder.root());
     std::vector<MediaWord> media;
     QSet<QString> seen;
-    QStringList noPicture;
+    QSet<QString> taken{lists.front()};
+    QStringList noPicture, spellings;
     // The list's own order, so the teacher finds them as in the spreadsheet.
     for (const WordEntry& w : list.words) {
         const QString name = w.English.trimmed();
@@ -152,10 +153,14 @@ PackResult ContentPacker::Build(const QString& source, const QString& out, const
         seen.insert(name.toLower());
         const MediaFinder::Found picture = finder.Picture(name), sound = finder.Sound(name);
         result.warnings << picture.warnings << sound.warnings;
+        for (const QStringList& named : {picture.named, sound.named})
+            for (const QString& file : named) taken.insert(file);
+        spellings << name;
         if (picture.path.isEmpty() && picture.unreadable.isEmpty()) noPicture << name;
         media.push_back({name, picture.path, sound.path});
     }
     result.lists.push_back({QCoreApplication::translate("wordpack", "word(s) without a picture"), noPicture});
+    result.warnings << finder.Unclaimed(taken, spellings);
 
     const QString parent = outInfo.absoluteDir().absolutePath();
     if (!QDir().mkpath(parent)) {

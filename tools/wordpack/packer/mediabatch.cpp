@@ -8,7 +8,9 @@
 #include "store/contentkind.h"
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
+#include "text/wordkey.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -68,10 +70,10 @@ JobResult SoundJob(const MediaWord& w, const QString& root, bool speak, int maxS
     }
     if (wav.isEmpty() && speak) {
         bool cut = false;
-        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(w.name), maxSeconds, &cut);
+        wav = SoundConverter::Finish(SpeechSynthesizer::Speak(TidyEnglish(w.name)), maxSeconds, &cut);
         if (!wav.isEmpty()) r.done = Done::Synthesised;
         if (cut)
-            r.warnings << QStringLiteral("\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
+            r.warnings << QCoreApplication::translate("wordpack", "\"%1\" takes longer than %2 s to say; only its first %2 s are packed")
                               .arg(w.name)
                               .arg(maxSeconds);
     }

@@ -30,7 +30,7 @@ PackCommands::PackCommands(QTextStream& out, QTextStream& err, PackLocations loc
     : out_(out), err_(err), locations_(std::move(locations)) {}
 
 QString PackCommands::Usage() {
-    return QStringLiteral(
+    return QCoreApplication::translate("wordpack",
         "  wordpack install OUT [--name NAME] [--replace]\n"
         "      Copies the content folder OUT into your packs folder\n"
         "      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder's own name unless\n"
@@ -45,9 +45,15 @@ QString PackCommands::Usage() {
 
 int PackCommands::Install(const QStringList& args, QString* why) {
     QString pack, name;
-    bool replace = false, system = false;
+    bool replace = false, system = false, options = true;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--replace")) {
+        if (options && args[i] == QLatin1String("--")) {
+            options = false;
+        } else if (!options && pack.isEmpty()) {
+            pack = args[i];
+        } else if (!options) {
+            return *why = QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]), 2;
+        } else if (args[i] == QLatin1String("--replace")) {
             replace = true;
         } else if (args[i] == QLatin1String("--system")) {
             system = true;
@@ -69,12 +75,13 @@ int PackCommands::Install(const QStringList& args, QString* why) {
         // The system packs folder is a user data home's packs/, one level up from it.
         const PackLocations target =
             system ? PackLocations(QFileInfo(PackPlaces::SystemInstallRoot()).path()) : locations_;
-        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace);
+        const PackInstaller::Result r = PackInstaller(target).Install(pack, name, replace, system);
         for (const QString& s : r.skipped)
-            err_ << "warning: " << s << " is no plain file and was not copied\n";
-        out_ << "Installed " << QDir::toNativeSeparators(r.path) << '\n';
+            err_ << QCoreApplication::translate("wordpack", "warning: %1 is no plain file and was not copied").arg(s)
+                 << '\n';
+        out_ << QCoreApplication::translate("wordpack", "Installed %1").arg(QDir::toNativeSeparators(r.path)) << '\n';
     } catch (const StoreError& e) {
-        err_ << "wordpack: error: " << e.message() << '\n';
+        err_ << "wordpack: " << QCoreApplication::translate("wordpack", "error: %1").arg(e.message()) << '\n';
         return 1;
     }
     return 0;
@@ -88,27 +95,32 @@ int PackCommands::List(const QStringList& args, QString* why) {
     QStringList names = own;
     names << system;
     if (names.isEmpty()) {
-        out_ << "No packs installed in " << QDir::toNativeSeparators(locations_.PacksRoot())
-             << ".\n";
+        out_ << QCoreApplication::translate("wordpack", "No packs installed in %1.")
+                    .arg(QDir::toNativeSeparators(locations_.PacksRoot()))
+             << '\n';
         return 0;
     }
     int code = 0;
     for (const QString& name : names) {
         const bool forEveryone = !own.contains(name);
-        out_ << name << (forEveryone ? " (for every account)" : "") << '\n';
+        out_ << (forEveryone ? QCoreApplication::translate("wordpack", "%1 (for every account)").arg(name) : name)
+             << '\n';
         try {
             for (const BookUnits& book : PackStore::ReadBooks(places.PathOf(name))) {
-                out_ << "  Book " << book.Book << ':';
-                for (size_t i = 0; i < book.Units.size(); ++i) {
-                    const UnitWordCount& u = book.Units[i];
-                    out_ << (i ? ", Unit " : " Unit ") << u.Unit << " (" << u.Words
-                         << (u.Words == 1 ? " word)" : " words)");
-                }
-                out_ << '\n';
+                QStringList units;
+                for (const UnitWordCount& u : book.Units)
+                    units << (u.Words == 1 ? QCoreApplication::translate("wordpack", "Unit %1 (1 word)").arg(u.Unit)
+                                           : QCoreApplication::translate("wordpack", "Unit %1 (%2 words)").arg(u.Unit).arg(u.Words));
+                out_ << "  "
+                     << QCoreApplication::translate("wordpack", "Book %1: %2")
+                            .arg(book.Book)
+                            .arg(units.join(QCoreApplication::translate("wordpack", ", ")))
+                     << '\n';
             }
         } catch (const StoreError& e) {
             out_.flush();
-            err_ << "wordpack: error: " << name << ": " << e.message() << '\n';
+            err_ << "wordpack: " << QCoreApplication::translate("wordpack", "error: %1").arg(name + QStringLiteral(": ") + e.message())
+                 << '\n';
             err_.flush();
             code = 1;
         }

@@ -3,6 +3,7 @@
 
 #include "packer/mediaprobe.h"
 #include "packer/qtmessagecapture.h"
+#include "packer/safesvg.h"
 
 #include <QCoreApplication>
 #include <QBuffer>
@@ -68,6 +69,16 @@ std::optional<QColor> PlainBorder(const QImage& picture) {
     // A few stray pixels (a signature, a line touching the edge) still leave a plain border.
     const auto enough = qsizetype(ring.size() * 0.97);
     if (clear >= enough) return QColor(Qt::transparent);
+    // A cut-out whose drawing touches the edges (a wing, a tail) is still see-through as a
+    // whole; a photo has no transparent pixel at all.
+    if (image.hasAlphaChannel()) {
+        qint64 seeThrough = 0;
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) seeThrough += qAlpha(line[x]) < 32;
+        }
+        if (seeThrough * 50 >= qint64(w) * h) return QColor(Qt::transparent);  // 2 % or more
+    }
     std::vector<int> r, g, b;
     for (QRgb p : ring) r.push_back(qRed(p)), g.push_back(qGreen(p)), b.push_back(qBlue(p));
     auto median = [](std::vector<int>& v) {
@@ -80,14 +91,40 @@ std::optional<QColor> PlainBorder(const QImage& picture) {
     return std::nullopt;
 }
 
-bool IsSvg(const QString& name) {
+// By its name, or by its content whatever its name: Qt's SVG image plugin would otherwise draw
+// a "hat.png" that is a drawing, uncleaned.
+bool IsSvg(const QString& name, const QByteArray& data) {
     const QString ext = name.section(QLatin1Char('.'), -1).toLower();
-    return ext == QLatin1String("svg") || ext == QLatin1String("svgz");
+    if (ext == QLatin1String("svg") || ext == QLatin1String("svgz")) return true;
+    if (data.size() >= 2 && uchar(data[0]) == 0x1F && uchar(data[1]) == 0x8B) return true;
+    QByteArray copy = data;
+    QBuffer probe(&copy);
+    probe.open(QIODevice::ReadOnly);
+    const QByteArray format = QImageReader::imageFormat(&probe);
+    return format == "svg" || format == "svgz";
+}
+
+// The most one picture may take in memory while it is decoded. Every core decodes one at a
+// time; a phone's photo takes 48 MB at full size, and JPEG decodes straight to the box's size.
+constexpr int kDecodeMegabytes = 128;
+
+QString TooBig(const QString& name, QSize size) {
+    return QCoreApplication::translate("wordpack", "%1 is %2 x %3 pixels, more than the packer decodes (at most %4 MB "
+                                                   "in memory); save it smaller (the word gets the default picture)")
+        .arg(name)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kDecodeMegabytes);
 }
 
 }  // namespace
 
 PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit) {
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(kDecodeMegabytes);
+        return true;
+    }();
+    Q_UNUSED(limited);
     Outcome out;
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
@@ -103,14 +140,29 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
     QBuffer buffer(&data);
     QImageReader reader;
     std::optional<QSvgRenderer> svg;
-    if (IsSvg(name)) {
+    if (IsSvg(name, data)) {
+        const SafeSvg::Result safe = SafeSvg::Clean(data);
+        if (safe.svg.isEmpty()) {
+            out.warnings << QCoreApplication::translate("wordpack", "%1: cannot be read here: %2; save it again as plain SVG or PNG "
+                                                                    "(the word gets the default picture)")
+                                .arg(name, safe.why);
+            return out;
+        }
+        if (!safe.outside.isEmpty())
+            out.warnings << QCoreApplication::translate("wordpack", "%1 names files outside itself (%2); they are not read, "
+                                                                    "the drawing is packed without them")
+                                .arg(name, safe.outside.join(QStringLiteral(", ")));
         QStringList parser;
         {
             const QtMessageCapture capture("qt.svg");
-            svg.emplace(data);
+            svg.emplace(safe.svg);
             parser = capture.messages();
         }
-        const QSize size = svg->isValid() ? svg->defaultSize() : QSize();
+        QSize size = svg->isValid() ? svg->defaultSize() : QSize();
+        // The viewBox is drawn whole at its own shape inside width x height (SVG's default
+        // "xMidYMid meet"); Qt SVG would stretch it to the rectangle it is given.
+        if (const QRectF box = svg->isValid() ? svg->viewBoxF() : QRectF(); !size.isEmpty() && box.isValid() && !box.isEmpty())
+            size = QSizeF(box.size()).scaled(QSizeF(size), Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1));
         if (!svg->isValid() || size.isEmpty()) {
             const QString why = parser.isEmpty() ? QCoreApplication::translate("wordpack", "it is not a drawing Qt SVG understands")
                                                  : parser.front().trimmed();
@@ -152,6 +204,12 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
         if (!reader.canRead() || !raw.isValid() || raw.isEmpty()) {
             out.warnings << QCoreApplication::translate("wordpack", "%1 is not a picture this packer can read; the word gets the default picture")
                                 .arg(name);
+            return out;
+        }
+        // What a format cannot decode at a reduced size it decodes whole first.
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize) &&
+            qint64(raw.width()) * raw.height() * 4 > qint64(kDecodeMegabytes) * 1024 * 1024) {
+            out.warnings << TooBig(name, raw);
             return out;
         }
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;

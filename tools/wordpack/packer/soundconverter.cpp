@@ -2,6 +2,7 @@
 #include "packer/soundconverter.h"
 
 #include "packer/mediaprobe.h"
+#include "packer/phonedecoder.h"
 #include "packer/wavfile.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace ws {
@@ -44,16 +46,19 @@ struct Window {
     bool longer = false;
 };
 
-Window ReadWindow(SNDFILE* file, int channels, size_t keep, size_t lead) {
+// Reads up to the given number of frames (interleaved, `channels` each) into the buffer.
+using FrameReader = std::function<long(float*, long)>;
+
+Window ReadWindow(const FrameReader& read, int channels, size_t keep, size_t lead) {
     Window w;
     const float silence = SilenceLevel();
     std::deque<float> before;  // the resampler's run-up, so the onset sounds as it did
     bool started = false;
     size_t kept = 0;
     std::vector<float> frames(4096 * static_cast<size_t>(channels));
-    sf_count_t got;
-    while (!w.longer && (got = sf_readf_float(file, frames.data(), 4096)) > 0) {
-        for (sf_count_t f = 0; f < got; ++f) {
+    long got;
+    while (!w.longer && (got = read(frames.data(), 4096)) > 0) {
+        for (long f = 0; f < got; ++f) {
             float sum = 0;
             for (int c = 0; c < channels; ++c) sum += frames[static_cast<size_t>(f * channels + c)];
             const float v = sum / static_cast<float>(channels);
@@ -95,6 +100,31 @@ std::vector<float> Resample(const std::vector<float>& in, int from, int to) {
     return out;
 }
 
+// Where the speech of a noisy recording lies: short windows' loudness measured, the quietest
+// tenth taken as the room's noise floor, and speech where a window is 15 dB above it (or, in a
+// recording with little quiet, 20 dB under its loudest window). Empty (from == to) when the
+// floor is below the silence level, so a clean recording is cut sample by sample.
+std::pair<size_t, size_t> AboveNoise(const std::vector<float>& x, int rate) {
+    const size_t window = static_cast<size_t>(std::max(1, rate / 50));  // 20 ms
+    std::vector<float> rms;
+    for (size_t at = 0; at + window <= x.size(); at += window) {
+        double sum = 0;
+        for (size_t i = at; i < at + window; ++i) sum += double(x[i]) * x[i];
+        rms.push_back(float(std::sqrt(sum / double(window))));
+    }
+    if (rms.size() < 10) return {0, 0};
+    std::vector<float> sorted = rms;
+    std::sort(sorted.begin(), sorted.end());
+    const float floor = sorted[sorted.size() / 10];
+    if (floor < SilenceLevel()) return {0, 0};  // quieter than silence: cut sample by sample
+    const float gate = std::min(floor * 5.62f, sorted.back() * 0.1f);
+    size_t first = rms.size(), last = 0;
+    for (size_t i = 0; i < rms.size(); ++i)
+        if (rms[i] >= gate) first = std::min(first, i), last = i + 1;
+    if (first >= last) return {0, 0};
+    return {first * window, last * window};
+}
+
 }  // namespace
 
 QByteArray SoundConverter::Wav16(int rate, const std::vector<int16_t>& samples) {
@@ -112,9 +142,15 @@ QByteArray SoundConverter::Finish(Pcm pcm, int maxSeconds, bool* cut) {
     const std::vector<float> x = Resample(pcm.samples, pcm.rate, rate);
     const float silence = SilenceLevel();
     auto loud = [&](float v) { return std::fabs(v) >= silence; };
-    const auto first = std::find_if(x.begin(), x.end(), loud);
+    auto first = std::find_if(x.begin(), x.end(), loud);
     if (first == x.end()) return {};
     auto last = std::find_if(x.rbegin(), x.rend(), loud).base();
+    // Over room noise every sample is "loud": the speech is where the windows rise above it.
+    if (const auto [from, to] = AboveNoise(x, rate); from < to) {
+        const auto margin = static_cast<std::ptrdiff_t>(rate / 100);  // the onset and the fading end
+        first = x.begin() + std::max<std::ptrdiff_t>(0, std::ptrdiff_t(from) - margin);
+        last = x.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(x.size()), std::ptrdiff_t(to) + margin);
+    }
     const auto most = static_cast<std::ptrdiff_t>(maxSeconds) * rate;
     if (cut) *cut = last - first > most;
     if (last - first > most) last = first + most;
@@ -150,6 +186,24 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
             return out;
         }
     }
+    maxSeconds = std::clamp(maxSeconds, 1, kMaxSecondsLimit);
+    if (PhoneDecoder::Reads(name)) {
+        PhoneDecoder phone(path);
+        if (!phone.error().isEmpty()) {
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (%2)")
+                                .arg(name, phone.error());
+            return out;
+        }
+        if (phone.rate() > kMaxSourceRate) {
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (%2 Hz, %3 channels)")
+                                .arg(name).arg(phone.rate()).arg(1);
+            return out;
+        }
+        const Window window = ReadWindow([&](float* into, long most) { return long(phone.Read(into, int(most))); }, 1,
+                                         static_cast<size_t>(maxSeconds) * size_t(phone.rate()),
+                                         static_cast<size_t>(phone.rate() / 20));
+        return Finished(std::move(out), name, {phone.rate(), window.samples, false}, window.longer, maxSeconds);
+    }
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndCloser> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!file || info.channels < 1 || info.samplerate < 1) {
@@ -162,21 +216,23 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
                             .arg(name).arg(info.samplerate).arg(info.channels);
         return out;
     }
-    maxSeconds = std::clamp(maxSeconds, 1, kMaxSecondsLimit);
-    Window window = ReadWindow(file.get(), info.channels, static_cast<size_t>(maxSeconds) * size_t(info.samplerate),
+    SNDFILE* sf = file.get();
+    Window window = ReadWindow([sf](float* into, long most) { return long(sf_readf_float(sf, into, most)); },
+                               info.channels, static_cast<size_t>(maxSeconds) * size_t(info.samplerate),
                                static_cast<size_t>(info.samplerate / 20));
-    Pcm pcm;
-    pcm.rate = info.samplerate;
     // Above 48 kHz a 30 s sound would pass the program's 8 MiB: such files are resampled too.
-    pcm.keepRate = IsPlainPcm(info.format) && info.samplerate <= 48000;
-    pcm.samples = std::move(window.samples);
+    const bool keepRate = IsPlainPcm(info.format) && info.samplerate <= 48000;
+    return Finished(std::move(out), name, {info.samplerate, std::move(window.samples), keepRate}, window.longer, maxSeconds);
+}
+
+SoundConverter::Outcome SoundConverter::Finished(Outcome out, const QString& name, Pcm pcm, bool longer, int maxSeconds) {
     bool cut = false;
     out.wav = Finish(std::move(pcm), maxSeconds, &cut);
     if (out.wav.isEmpty()) {
         out.warnings << QCoreApplication::translate("wordpack", "%1 holds nothing but silence").arg(name);
         return out;
     }
-    if (window.longer || cut)
+    if (longer || cut)
         out.warnings << QCoreApplication::translate("wordpack", "%1 is longer than %2 s after its silence is cut; only its first %2 s are packed")
                             .arg(name).arg(maxSeconds);
     out.kind = Outcome::Converted;

@@ -28,7 +28,10 @@ struct Utf8Scan {
     std::vector<std::pair<int, QByteArray>> invalid;
     // UTF-8 with errors rather than another encoding: more than half of the sequences that
     // are not ASCII are valid UTF-8. In a GBK list about one in six is, by chance.
-    bool Utf8Like() const { return valid > static_cast<int>(invalid.size()); }
+    // A list whose last character was cut ends in the start of a valid sequence: that is
+    // UTF-8 damaged, not evidence of another encoding ("苹果" cut is one valid, one cut).
+    bool cutAtEnd = false;
+    bool Utf8Like() const { return valid > static_cast<int>(invalid.size()) - (cutAtEnd ? 1 : 0); }
 };
 
 Utf8Scan ScanUtf8(const QByteArray& body) {
@@ -60,10 +63,26 @@ Utf8Scan ScanUtf8(const QByteArray& body) {
             i += length;
             continue;
         }
+        scan.cutAtEnd = length > 0 && i + k == n;
         scan.invalid.emplace_back(line, body.mid(i, k));
         i += k;
     }
     return scan;
+}
+
+// Big5 (Taiwan, Hong Kong) and GBK share their lead bytes, but the characters a Chinese
+// spreadsheet saves in GBK come from GB2312, whose second bytes are all 0xA1 or above; about
+// two in five Big5 characters have a second byte from 0x40 to 0x7E.
+bool LooksLikeBig5(const QByteArray& body) {
+    int pairs = 0, lowTrail = 0;
+    for (qsizetype i = 0; i + 1 < body.size(); ++i) {
+        const auto lead = uchar(body[i]), trail = uchar(body[i + 1]);
+        if (lead < 0x81) continue;
+        ++pairs;
+        lowTrail += trail >= 0x40 && trail <= 0x7E;
+        ++i;
+    }
+    return lowTrail > 0 && lowTrail * 10 >= pairs;  // a tenth or more
 }
 
 Decoded Decode(const QByteArray& content, TextTableReader::Format format) {
@@ -86,6 +105,15 @@ Decoded Decode(const QByteArray& content, TextTableReader::Format format) {
     }
     d.badLine = scan.invalid.front().first;
     if (format == TextTableReader::Format::Tsv) return d;
+    if (LooksLikeBig5(body)) {
+        QStringDecoder big5("Big5");
+        if (big5.isValid()) {
+            d.text = big5(body);
+            d.encoding = QStringLiteral("Big5");
+            d.badLine = big5.hasError() ? std::optional<int>(1) : std::nullopt;
+            return d;
+        }
+    }
     QStringDecoder gb("GB18030");
     if (!gb.isValid()) return d;
     d.text = gb(body);

@@ -5,6 +5,7 @@
 #include "packer/texttable.h"
 
 #include "store/appfolder.h"
+#include "text/wordkey.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,7 +29,8 @@ bool HasControl(const QString& text);
 
 std::optional<int> Number(const QString& field, int low, int high) {
     bool ok = false;
-    const QString t = field.trimmed();
+    // Full-width digits from a Chinese input method are the digits a child would type.
+    const QString t = TidyEnglish(field);
     // toInt would stop at a NUL and take "1\0" for 1.
     if (HasControl(t)) return std::nullopt;
     const int v = t.toInt(&ok, 10);
@@ -150,6 +152,12 @@ ParsedWordList WordListReader::Parse(const QByteArray& content, const QString& d
             ok = false;
         }
         if (!ok) continue;
+        if (w.Chinese.trimmed().isEmpty())
+            list.warnings << QCoreApplication::translate("wordpack", "%1:%2: \"%3\" has no Chinese; dictation shows it "
+                                                                     "without a meaning and the unit test leaves it out")
+                                 .arg(displayName)
+                                 .arg(lineNo)
+                                 .arg(w.English.trimmed());
         // The program counts a unit's words in 16 bits and refuses a bigger unit.
         if (++unitSizes[{w.Book, w.Unit}] == kMaxUnitWords + 1)
             error(lineNo, QCoreApplication::translate("wordpack", "book %1 unit %2 has more than %3 words; the program cannot show it")

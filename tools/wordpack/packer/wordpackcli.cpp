@@ -6,6 +6,8 @@
 #include "packer/progressreporter.h"
 #include "packer/soundconverter.h"
 
+#include "packs/contentlocation.h"
+#include "packs/packstore.h"
 #include "platform/services.h"
 #include "platform/version.h"
 #include "store/appfolder.h"
@@ -17,13 +19,16 @@
 #include "store/settingswriter.h"
 #include "store/storeerror.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -137,7 +142,9 @@ QString WordpackCli::Usage() {
 }
 
 int WordpackCli::BadUsage(const QString& why) {
-    err_ << "wordpack: " << why << "\n\n" << Usage();
+    // One line of what was wrong and where the whole help is, as other tools answer.
+    err_ << "wordpack: " << why << '\n'
+         << QCoreApplication::translate("wordpack", "Try \"wordpack --help\" for more information.") << '\n';
     err_.flush();
     return 2;
 }
@@ -147,104 +154,159 @@ QTextStream& WordpackCli::Error() {
     return err_;
 }
 
-int WordpackCli::Run(const QStringList& given) {
-    QStringList args = given;
-    // A password or a folder may be called -q: only what precedes a command's values counts,
-    // so the switch is taken wherever it stands but never as an option's value.
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--password") || args[i] == QLatin1String("--voice") ||
-            args[i] == QLatin1String("--fit") || args[i] == QLatin1String("--name") ||
-            args[i] == QLatin1String("--book") || args[i] == QLatin1String("--unit")) {
-            ++i;
-        } else if (args[i] == QLatin1String("--quiet") || args[i] == QLatin1String("-q")) {
-            quiet_ = true;
-            args.removeAt(i--);
-        }
+namespace {
+
+// Every option of every command, so they may stand anywhere (also before the command, also
+// bundled as -qV) and `--` ends them; which command takes which is checked after parsing.
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("version")}};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}};
+    QCommandLineOption password{QStringLiteral("password"), {}, QStringLiteral("PW")};
+    QCommandLineOption fit{QStringLiteral("fit"), {}, QStringLiteral("FIT")};
+    QCommandLineOption voice{QStringLiteral("voice"), {}, QStringLiteral("NAME")};
+    QCommandLineOption maxSeconds{QStringLiteral("max-seconds"), {}, QStringLiteral("N")};
+    QCommandLineOption speakMissing{QStringLiteral("speak-missing")};
+    QCommandLineOption noSpeak{QStringLiteral("no-speak")};
+    QCommandLineOption book{QStringLiteral("book"), {}, QStringLiteral("B")};
+    QCommandLineOption unit{QStringLiteral("unit"), {}, QStringLiteral("U")};
+    QCommandLineOption name{QStringLiteral("name"), {}, QStringLiteral("NAME")};
+    QCommandLineOption replace{QStringLiteral("replace")};
+    QCommandLineOption system{QStringLiteral("system")};
+
+    QList<QCommandLineOption> All() const {
+        return {help, version, quiet, password, fit, voice, maxSeconds, speakMissing, noSpeak, book, unit, name, replace, system};
     }
-    if (args.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "no command given"));
-    const QString command = args.front();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    // The options a command takes besides --quiet.
+    QList<QCommandLineOption> Of(const QString& command) const {
+        if (command == QLatin1String("build")) return {password, fit, voice, maxSeconds, speakMissing, noSpeak};
+        if (command == QLatin1String("select")) return {book, unit};
+        if (command == QLatin1String("install")) return {name, replace, system};
+        return {};
+    }
+};
+
+// The option the parser stopped at for want of its value: the last argument, as given.
+QString MissingValue(const QStringList& given) {
+    const QString last = given.value(given.size() - 1);
+    if (last == QLatin1String("--password")) return QCoreApplication::translate("wordpack", "--password needs a value");
+    if (last == QLatin1String("--fit")) return QCoreApplication::translate("wordpack", "--fit needs cover, contain or auto");
+    if (last == QLatin1String("--voice")) return QCoreApplication::translate("wordpack", "--voice needs a name");
+    if (last == QLatin1String("--max-seconds"))
+        return QCoreApplication::translate("wordpack", "--max-seconds needs a whole number of seconds from 1 to %1")
+            .arg(SoundConverter::kMaxSecondsLimit);
+    return QCoreApplication::translate("wordpack", "%1 needs a value").arg(last);
+}
+
+QString Dashed(const QString& name) { return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name; }
+
+}  // namespace
+
+int WordpackCli::Run(const QStringList& given) {
+    const Options o;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser.addOptions(o.All());
+    if (!parser.parse(QStringList{QStringLiteral("wordpack")} + given)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return BadUsage(unknown.isEmpty()
+                            ? MissingValue(given)
+                            : QCoreApplication::translate("wordpack", "unknown option \"%1\"").arg(Dashed(unknown.front())));
+    }
+    quiet_ = parser.isSet(o.quiet);
+    const QStringList positional = parser.positionalArguments();
+    const QString command = positional.value(0);
+    if (parser.isSet(o.help) || command == QLatin1String("help")) {
         out_ << Usage();
         out_.flush();
         return 0;
     }
-    if (command == QLatin1String("--version") || command == QLatin1String("-V")) {
+    if (parser.isSet(o.version)) {
         out_ << "wordpack " << ProgramVersion() << '\n';
         out_.flush();
         return 0;
     }
-    const QStringList rest = args.mid(1);
+    if (positional.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "no command given"));
+    if (!QStringList{"build", "select", "show", "install", "list"}.contains(command))
+        return BadUsage(QCoreApplication::translate("wordpack", "unknown command \"%1\"").arg(command));
+    const QList<QCommandLineOption> taken = o.Of(command);
+    for (const QCommandLineOption& option : o.All()) {
+        const bool ok = option.names() == o.quiet.names() ||
+                        std::any_of(taken.begin(), taken.end(), [&](const auto& t) { return t.names() == option.names(); });
+        if (!ok && parser.isSet(option))
+            return BadUsage(QCoreApplication::translate("wordpack", "%1 takes no option %2")
+                                .arg(command, Dashed(option.names().constLast())));
+    }
+    const QStringList rest = positional.mid(1);
     int code = 0;
-    if (command == QLatin1String("build"))
-        code = Build(rest);
-    else if (command == QLatin1String("select"))
-        code = Select(rest);
-    else if (command == QLatin1String("show"))
+    if (command == QLatin1String("build")) {
+        PackOptions options;
+        if (const int bad = BuildOptions(parser, &options)) return bad;
+        code = Build(rest, options);
+    } else if (command == QLatin1String("select")) {
+        code = Select(rest, parser.isSet(o.book) ? parser.value(o.book) : QString(),
+                      parser.isSet(o.unit) ? parser.value(o.unit) : QString());
+    } else if (command == QLatin1String("show")) {
         code = Show(rest);
-    else if (command == QLatin1String("install") || command == QLatin1String("list")) {
+    } else {
+        // The pack commands take their own list, their folder after `--` so it is never an option.
+        QStringList args;
+        if (parser.isSet(o.name)) args << QStringLiteral("--name") << parser.value(o.name);
+        if (parser.isSet(o.replace)) args << QStringLiteral("--replace");
+        if (parser.isSet(o.system)) args << QStringLiteral("--system");
+        if (!rest.isEmpty()) args << QStringLiteral("--") << rest;
         QString discarded;
         QTextStream none(&discarded);
         // `list` prints its result also when quiet; `install` only says where the pack went.
         QTextStream& out = quiet_ && command == QLatin1String("install") ? none : out_;
         PackCommands packs(out, err_, PackLocations(PackLocations::DefaultUserDataHome()));
         QString why;
-        code = command == QLatin1String("install") ? packs.Install(rest, &why) : packs.List(rest, &why);
+        code = command == QLatin1String("install") ? packs.Install(args, &why) : packs.List(rest, &why);
         if (code == 2) return BadUsage(why);
     }
-    else
-        return BadUsage(QCoreApplication::translate("wordpack", "unknown command \"%1\"").arg(command));
     out_.flush();
     err_.flush();
     return code;
 }
 
-int WordpackCli::Build(const QStringList& args) {
-    QStringList positional;
-    PackOptions options;
-    auto value = [&](int& i, const QString& option, QString* into) {
-        if (args[i].startsWith(option + QLatin1Char('='))) {
-            *into = args[i].mid(option.size() + 1);
-            return true;
-        }
-        if (args[i] != option || i + 1 >= args.size()) return false;
-        *into = args[++i];
-        return true;
-    };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        QString v;
-        if (a == QLatin1String("--password") || a.startsWith(QLatin1String("--password="))) {
-            if (!value(i, QStringLiteral("--password"), &v)) return BadUsage(QCoreApplication::translate("wordpack", "--password needs a value"));
-            if (v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "the password must not be empty"));
-            options.password = v;
-        } else if (a == QLatin1String("--fit") || a.startsWith(QLatin1String("--fit="))) {
-            static const QHash<QString, PictureConverter::Fit> kFits = {
-                {QStringLiteral("cover"), PictureConverter::Fit::Cover},
-                {QStringLiteral("contain"), PictureConverter::Fit::Contain},
-                {QStringLiteral("auto"), PictureConverter::Fit::Auto}};
-            if (!value(i, QStringLiteral("--fit"), &v) || !kFits.contains(v))
-                return BadUsage(QCoreApplication::translate("wordpack", "--fit needs cover, contain or auto"));
-            options.fit = kFits.value(v);
-        } else if (a == QLatin1String("--voice") || a.startsWith(QLatin1String("--voice="))) {
-            if (!value(i, QStringLiteral("--voice"), &v) || v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "--voice needs a name"));
-            options.voice = v;
-        } else if (a == QLatin1String("--max-seconds") || a.startsWith(QLatin1String("--max-seconds="))) {
-            bool number = false;
-            const int n = value(i, QStringLiteral("--max-seconds"), &v) ? v.toInt(&number) : 0;
-            if (!number || n < 1 || n > SoundConverter::kMaxSecondsLimit)
-                return BadUsage(QCoreApplication::translate("wordpack", "--max-seconds needs a whole number of seconds from 1 to %1")
-                                    .arg(SoundConverter::kMaxSecondsLimit));
-            options.maxSeconds = n;
-        } else if (a == QLatin1String("--speak-missing")) {
-            options.speakMissing = true;
-        } else if (a == QLatin1String("--no-speak")) {
-            options.speakMissing = false;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return BadUsage(QCoreApplication::translate("wordpack", "unknown option \"%1\"").arg(a));
-        } else {
-            positional << a;
-        }
+int WordpackCli::BuildOptions(const QCommandLineParser& parser, PackOptions* options) {
+    const Options o;
+    if (parser.isSet(o.password)) {
+        const QString v = parser.value(o.password);
+        if (v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "the password must not be empty"));
+        options->password = v;
     }
+    if (parser.isSet(o.fit)) {
+        static const QHash<QString, PictureConverter::Fit> kFits = {
+            {QStringLiteral("cover"), PictureConverter::Fit::Cover},
+            {QStringLiteral("contain"), PictureConverter::Fit::Contain},
+            {QStringLiteral("auto"), PictureConverter::Fit::Auto}};
+        const QString v = parser.value(o.fit);
+        if (!kFits.contains(v)) return BadUsage(QCoreApplication::translate("wordpack", "--fit needs cover, contain or auto"));
+        options->fit = kFits.value(v);
+    }
+    if (parser.isSet(o.voice)) {
+        const QString v = parser.value(o.voice);
+        if (v.isEmpty()) return BadUsage(QCoreApplication::translate("wordpack", "--voice needs a name"));
+        options->voice = v;
+    }
+    if (parser.isSet(o.maxSeconds)) {
+        bool number = false;
+        const int n = parser.value(o.maxSeconds).toInt(&number);
+        if (!number || n < 1 || n > SoundConverter::kMaxSecondsLimit)
+            return BadUsage(QCoreApplication::translate("wordpack", "--max-seconds needs a whole number of seconds from 1 to %1")
+                                .arg(SoundConverter::kMaxSecondsLimit));
+        options->maxSeconds = n;
+    }
+    // The later of the two wins, as a repeated option does.
+    if (parser.isSet(o.speakMissing) || parser.isSet(o.noSpeak)) {
+        const QStringList given = parser.optionNames();
+        options->speakMissing = given.lastIndexOf(QStringLiteral("speak-missing")) > given.lastIndexOf(QStringLiteral("no-speak"));
+    }
+    return 0;
+}
+
+int WordpackCli::Build(const QStringList& positional, PackOptions options) {
     if (positional.size() != 2) return BadUsage(QCoreApplication::translate("wordpack", "build needs SRC and OUT"));
     QString discarded;
     QTextStream none(&discarded);
@@ -278,19 +340,9 @@ QString WordpackCli::Summary(const PackResult& r, const QString& out) {
            PackReport::MediaLines(r.media).join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-int WordpackCli::Select(const QStringList& args) {
-    QString folder, book, unit;
-    for (int i = 0; i < args.size(); ++i) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == QLatin1String("--book") && hasValue)
-            book = args[++i];
-        else if (args[i] == QLatin1String("--unit") && hasValue)
-            unit = args[++i];
-        else if (!args[i].startsWith(QLatin1String("--")) && folder.isEmpty())
-            folder = args[i];
-        else
-            return BadUsage(QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[i]));
-    }
+int WordpackCli::Select(const QStringList& args, const QString& book, const QString& unit) {
+    if (args.size() > 1) return BadUsage(QCoreApplication::translate("wordpack", "unexpected \"%1\"").arg(args[1]));
+    const QString folder = args.value(0);
     if (folder.isEmpty() || book.isEmpty() || unit.isEmpty())
         return BadUsage(QCoreApplication::translate("wordpack", "select needs OUT, --book and --unit"));
     const auto b = Number(book, 0, 6);
@@ -303,8 +355,11 @@ int WordpackCli::Select(const QStringList& args) {
         store.emplace(folder, nullptr);
         // A unit without words would stop the program at its start.
         if (!store->db.LoadUnitWords(static_cast<int16_t>(*b), static_cast<int16_t>(*u))) {
-            Error() << "error: book " << *b << " unit " << *u << " has no words in " << QDir::toNativeSeparators(folder)
-                 << "; nothing was changed.\n";
+            Error() << QCoreApplication::translate("wordpack", "error: book %1 unit %2 has no words in %3; nothing was changed.")
+                           .arg(*b)
+                           .arg(*u)
+                           .arg(QDir::toNativeSeparators(folder))
+                    << '\n';
             return 1;
         }
         // The program's own write: scrambled under a temporary name, renamed in one step.
@@ -312,32 +367,35 @@ int WordpackCli::Select(const QStringList& args) {
                               static_cast<int16_t>(*b), static_cast<int16_t>(*u));
     } catch (const StoreError& e) {
         if (store) store->crypto.ScrambleAllLeftPlain();
-        Error() << "error: " << e.message() << '\n';
+        Error() << QCoreApplication::translate("wordpack", "error: %1").arg(e.message()) << '\n';
         return 1;
     }
     return 0;
 }
 
 int WordpackCli::Show(const QStringList& args) {
-    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
+    if (args.size() != 1)
         return BadUsage(QCoreApplication::translate("wordpack", "show needs OUT"));
     std::optional<Store> store;
+    // Opening converts files in place: a pack that cannot be written (a CD, a read-only share,
+    // a pack for every account) is shown from a private copy of its databases.
+    const QTemporaryDir copy;
     try {
-        store.emplace(args[0], &err_);
+        store.emplace(ContentLocation::IsWritablePack(args[0]) ? args[0] : PackStore::CopyTopLevel(args[0], copy), &err_);
         ModuleDB2& db = store->db;
         db.LoadLastBookUnit();
-        out_ << "Book " << db.CurrentBook << ", Unit " << db.CurrentUnit << '\n';
+        out_ << QCoreApplication::translate("wordpack", "Book %1, Unit %2").arg(db.CurrentBook).arg(db.CurrentUnit) << '\n';
         if (!db.LoadUnitWords(db.CurrentBook, db.CurrentUnit)) return 1;
         for (int16_t section = 1; section <= 3; ++section) {
             db.SelectSection(section);
-            out_ << "Section " << section << '\n';
+            out_ << QCoreApplication::translate("wordpack", "Section %1").arg(section) << '\n';
             for (const WordRecord& w : db.SectionWords)
                 out_ << w.English << '\t' << w.Chinese << '\t' << w.Composition << '\n';
         }
     } catch (const StoreError& e) {
         if (store) store->crypto.ScrambleAllLeftPlain();
         out_.flush();
-        Error() << "error: " << e.message() << '\n';
+        Error() << QCoreApplication::translate("wordpack", "error: %1").arg(e.message()) << '\n';
         return 1;
     }
     return 0;

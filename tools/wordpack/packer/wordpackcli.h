@@ -4,6 +4,7 @@
 
 #include "packer/contentpacker.h"
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -26,8 +27,10 @@ public:
     static QString Summary(const PackResult& r, const QString& out);
 
 private:
-    int Build(const QStringList& args);
-    int Select(const QStringList& args);
+    // The build's options as the parser found them: 0, or the exit status of a bad value.
+    int BuildOptions(const QCommandLineParser& parser, PackOptions* options);
+    int Build(const QStringList& positional, PackOptions options);
+    int Select(const QStringList& args, const QString& book, const QString& unit);
     int Show(const QStringList& args);
     int BadUsage(const QString& why);
     // The error stream after the program's name, which every error line starts with.

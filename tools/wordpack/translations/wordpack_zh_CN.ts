@@ -488,5 +488,136 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
         <source>a quoted cell is not closed</source>
         <translation>带引号的单元格没有结束</translation>
     </message>
+    <message>
+        <source>%1: no word</source>
+        <translation>%1：没有对应的单词</translation>
+    </message>
+    <message>
+        <source>%1: no word; did you mean %2?</source>
+        <translation>%1：没有对应的单词；是不是 %2？</translation>
+    </message>
+    <message>
+        <source>it holds no sound FFmpeg can decode</source>
+        <translation>其中没有 FFmpeg 能解码的声音</translation>
+    </message>
+    <message>
+        <source>it has no sample rate or channels</source>
+        <translation>没有采样率或声道</translation>
+    </message>
+    <message>
+        <source>its samples cannot be converted</source>
+        <translation>其采样无法转换</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, more than the packer decodes (at most %4 MB in memory); save it smaller (the word gets the default picture)</source>
+        <translation>%1 有 %2 x %3 像素，超过打包程序能解码的大小（内存中最多 %4 MB）；请另存为较小的图片（该单词使用默认图片）</translation>
+    </message>
+    <message>
+        <source>%1 names files outside itself (%2); they are not read, the drawing is packed without them</source>
+        <translation>%1 引用了它以外的文件（%2）；这些文件不会被读取，图画不含它们打包</translation>
+    </message>
+    <message>
+        <source>it unpacks to more than %1 MB</source>
+        <translation>解压后超过 %1 MB</translation>
+    </message>
+    <message>
+        <source>its compressed data is damaged</source>
+        <translation>其压缩数据已损坏</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MB</source>
+        <translation>它大于 %1 MB</translation>
+    </message>
+    <message>
+        <source>it declares entities, which the packer does not read</source>
+        <translation>它声明了实体，打包程序不读取实体</translation>
+    </message>
+    <message>
+        <source>%1:%2: &quot;%3&quot; has no Chinese; dictation shows it without a meaning and the unit test leaves it out</source>
+        <translation>%1:%2：“%3”没有中文；听写时不显示词义，单元测试不考这个单词</translation>
+    </message>
+    <message>
+        <source>  wordpack install OUT [--name NAME] [--replace]
+      Copies the content folder OUT into your packs folder
+      ($XDG_DATA_HOME/wordstudy/packs/NAME, NAME the folder&apos;s own name unless
+      given), where the program offers it in &quot;选择词库&quot;. An installed pack of
+      that name is replaced only with --replace. With --system (as root) it goes
+      where the program finds it for every account instead
+      (the first folder of $XDG_DATA_DIRS, /usr/local/share, + /wordstudy/packs).
+  wordpack list
+      Lists the installed packs with their books, units and word counts, yours
+      first, then those installed for every account.
+</source>
+        <translation>  wordpack install OUT [--name NAME] [--replace]
+      把内容文件夹 OUT 复制到你的词库文件夹
+      （$XDG_DATA_HOME/wordstudy/packs/NAME；不给 NAME 时用文件夹自己的名字），
+      程序在“选择词库”里列出它。同名的已安装词库只有加上 --replace 才会被替换。
+      加上 --system（以 root 身份）时，它装到每个账户的程序都能找到的地方
+      （$XDG_DATA_DIRS 的第一个文件夹，默认 /usr/local/share，加上 /wordstudy/packs）。
+  wordpack list
+      列出已安装的词库及其各册、各单元和单词数，先列你自己的，
+      再列为每个账户安装的。
+</translation>
+    </message>
+    <message>
+        <source>warning: %1 is no plain file and was not copied</source>
+        <translation>警告：%1 不是普通文件，没有复制</translation>
+    </message>
+    <message>
+        <source>Installed %1</source>
+        <translation>已安装到 %1</translation>
+    </message>
+    <message>
+        <source>No packs installed in %1.</source>
+        <translation>%1 里没有安装词库。</translation>
+    </message>
+    <message>
+        <source>%1 (for every account)</source>
+        <translation>%1（为每个账户安装）</translation>
+    </message>
+    <message>
+        <source>Unit %1 (1 word)</source>
+        <translation>第%1单元（1 个单词）</translation>
+    </message>
+    <message>
+        <source>Unit %1 (%2 words)</source>
+        <translation>第%1单元（%2 个单词）</translation>
+    </message>
+    <message>
+        <source>Book %1: %2</source>
+        <translation>第%1册：%2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>Try &quot;wordpack --help&quot; for more information.</source>
+        <translation>运行“wordpack --help”查看更多说明。</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>%1 takes no option %2</source>
+        <translation>%1 不接受选项 %2</translation>
+    </message>
+    <message>
+        <source>error: book %1 unit %2 has no words in %3; nothing was changed.</source>
+        <translation>错误：%3 里的第%1册 第%2单元没有单词；什么也没有改变。</translation>
+    </message>
+    <message>
+        <source>Book %1, Unit %2</source>
+        <translation>第%1册，第%2单元</translation>
+    </message>
+    <message>
+        <source>Section %1</source>
+        <translation>第%1部分</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes longer than %2 s to say; only its first %2 s are packed</source>
+        <translation>“%1”读出来超过 %2 秒；只打包了前 %2 秒</translation>
+    </message>
 </context>
 </TS>

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/storeerror.h"
 
+#include <QCoreApplication>
 #include <QCollator>
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ QString PackLocations::PacksRoot() const { return home_ + '/' + QLatin1String(kP
 QString PackLocations::PackPath(const QString& name) const { return PacksRoot() + '/' + name; }
 
 QString PackLocations::NameProblem(const QString& name) {
-    const QString rule = QStringLiteral(
+    const QString rule = QCoreApplication::translate("store", 
         "a pack name is one folder name of at most %1 bytes in UTF-8, not starting with a dot, "
         "without line breaks or control characters")
                              .arg(kMaxNameBytes);
@@ -63,7 +64,7 @@ QString PackLocations::NameProblem(const QString& name) {
             return rule;
     if (!AppFolder::IsSafeName(name) || name.startsWith('.')) return rule;
     const qsizetype bytes = name.toUtf8().size();
-    if (bytes > kMaxNameBytes) return rule + QStringLiteral(" (this one has %1)").arg(bytes);
+    if (bytes > kMaxNameBytes) return rule + QCoreApplication::translate("store", " (this one has %1)").arg(bytes);
     return {};
 }
 

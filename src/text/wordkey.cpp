@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "review/wordkey.h"
+#include "text/wordkey.h"
 
 namespace ws {
 
-QString FoldForCheck(const QString& text) {
+QString TidyEnglish(const QString& text) {
     QString s = text.normalized(QString::NormalizationForm_KC);
     s.replace(QChar(0x2019), QLatin1Char('\''));  // ’
     s.replace(QChar(0x2018), QLatin1Char('\''));  // ‘, a slip of the same key
-    return s.simplified().toCaseFolded();
+    s.replace(QChar(0x201C), QLatin1Char('"'));   // “
+    s.replace(QChar(0x201D), QLatin1Char('"'));   // ”
+    return s.simplified();
 }
+
+QString FoldForCheck(const QString& text) { return TidyEnglish(text).toCaseFolded(); }
 
 QString WordKey(const QString& english) {
     QString key = FoldForCheck(english);
