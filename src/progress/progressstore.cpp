@@ -6,8 +6,7 @@
 #include "progress/reportreads.h"
 #include "progress/reviewreads.h"
 #include "progress/storesql.h"
-
-#include <QStandardPaths>
+#include "platform/dataplaces.h"
 
 namespace ws {
 
@@ -41,8 +40,7 @@ bool ProgressStore::RenamePack(const QString& from, const QString& to) {
 }
 
 QString ProgressStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/wordstudy/progress.sqlite");
+    return places::UserDataRoot() + QStringLiteral("/wordstudy/progress.sqlite");
 }
 
 bool ProgressStore::Open() {
