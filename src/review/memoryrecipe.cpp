@@ -12,7 +12,7 @@ namespace ws {
 namespace {
 
 // Bumped when the kept rows change their form.
-constexpr char kKeptForm[] = "two memories, places and recognition as JSON";
+constexpr char kKeptForm[] = "kept-form-2";  // two memories; places and recognition in JSON
 
 QString Fingerprint() {
     QString text = QString::fromLatin1(kKeptForm);
@@ -38,8 +38,8 @@ QString Fingerprint() {
                     .arg(MemoryCode(MemoryOf(Outcome(o))));
     // The word-key rules, by what they make of texts that exercise each of them.
     for (const char16_t* probe :
-         {u"Apple", u"  ice   cream ", u"it\u2019s", u"it's", u"\uFF21\uFF22\uFF23", u"How are you?",
-          u"Good morning!", u"o.k.", u"T-shirt", u"Mr. Li", u"\u00C9t\u00E9", u"", u"..."})
+         {u"Apple", u"  ice   cream ", u"it\u2019s", u"it's", u"\uFF21\uFF22\uFF23", u"How  are  you?",
+          u"Good  morning!", u"o.k.", u"T-shirt", u"Mr. Li", u"\u00C9t\u00E9", u"", u"..."})
         text += QLatin1Char(';') + WordKey(QString::fromUtf16(probe));
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
