@@ -200,6 +200,10 @@
         <translation>无法检查</translation>
     </message>
     <message>
+        <source>damaged: %1</source>
+        <translation>已损坏：%1</translation>
+    </message>
+    <message>
         <source>not a progress store (tables %1)</source>
         <translation>不是成绩记录（表 %1）</translation>
     </message>

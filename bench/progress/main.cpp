@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Progress store figures with 100,000 answers already stored: the cost of recording one more
-// answer (its own transaction, as the panels write), and reading what the score report shows
-// (open, the unit table, the first unit's chart and words to practise) beside a bare
-// SELECT count(*) on the same file.
+// Progress store figures with N answers (the first argument, 100,000 unless given) of 5
+// learners already stored, in rounds of 25 and in rounds of one, every round carrying its
+// learner: the cost of recording one more answer (its own transaction, as the panels write),
+// and reading what the score report shows for the first learner (open, the unit table, the
+// first unit's chart and words to practise) beside a bare SELECT count(*) on the same file.
 #include <QApplication>
+#include <QString>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,8 +25,8 @@ using namespace ws;
 
 namespace {
 
-constexpr int kAnswers = 100000;
-constexpr int kPerRound = 25;
+int kAnswers = 100000;
+constexpr int kLearners = 5;
 
 Answer MakeAnswer(int i, Outcome outcome, const QDateTime& at) {
     Answer a;
@@ -36,10 +38,21 @@ Answer MakeAnswer(int i, Outcome outcome, const QDateTime& at) {
     return a;
 }
 
-// 4,000 rounds over 7 books x 10 units and three activities, a round a day apart.
-void Fill(const QString& path) {
-    ProgressStore store(path);
-    if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
+// Rounds of `kPerRound` over 7 books x 10 units and three activities, a day apart for each
+// learner in turn.
+void Fill(const QString& path, int kPerRound) {
+    std::vector<qint64> learners;
+    {
+        ProgressStore store(path);
+        if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
+        learners.push_back(store.learners().First());
+        for (int i = 1; i < kLearners; ++i) {
+            qint64 id = 0;
+            if (store.learners().Add(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
+                qFatal("cannot add a learner");
+            learners.push_back(id);
+        }
+    }
     const Outcome kinds[3][3] = {{Outcome::Right, Outcome::Wrong, Outcome::NotKnown},
                                  {Outcome::RightFirst, Outcome::RightSecond, Outcome::Missed},
                                  {Outcome::Solved, Outcome::SolvedWithHint, Outcome::Solved}};
@@ -50,14 +63,14 @@ void Fill(const QString& path) {
     d.transaction();
     QSqlQuery round(d), answer(d);
     round.prepare("INSERT INTO study_round (id, activity, book, unit, word_count, started_at,"
-                  " last_at, answered, firsts) VALUES (?, ?, ?, ?, 40, ?, ?, ?, ?)");
+                  " last_at, answered, firsts, learner_id, pack) VALUES (?, ?, ?, ?, 40, ?, ?, ?, ?, ?, '')");
     answer.prepare("INSERT INTO answer (round_id, answered_at, section, english, chinese,"
                    " outcome, seconds_left, familiar) VALUES (?, ?, ?, ?, ?, ?, NULL, ?)");
     const QDateTime start(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC);
     const char* activities[3] = {"unit_test", "dictation", "game"};
     for (int r = 0; r < kAnswers / kPerRound; ++r) {
         const int act = r % 3;
-        const QString at = start.addDays(r / 3).toString(Qt::ISODateWithMs);
+        const QString at = start.addSecs(qint64(r / 3) * 86400 * kPerRound / 25).toString(Qt::ISODateWithMs);
         int firsts = 0;
         for (int i = 0; i < kPerRound; ++i) {
             const Outcome o = kinds[act][(r + i) % 3];
@@ -71,6 +84,7 @@ void Fill(const QString& path) {
         round.addBindValue(at);
         round.addBindValue(kPerRound);
         round.addBindValue(firsts);
+        round.addBindValue(learners[size_t(r % kLearners)]);
         if (!round.exec()) qFatal("round insert failed");
         for (int i = 0; i < kPerRound; ++i) {
             const Outcome o = kinds[act][(r + i) % 3];
@@ -99,18 +113,18 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+void Measure(int perRound) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/progress.sqlite";
-    Fill(path);
+    Fill(path, perRound);
+    std::printf("%d answers of %d learners in %d rounds of %d:\n", kAnswers, kLearners,
+                kAnswers / perRound, perRound);
 
     std::vector<double> record;
     {
         ProgressStore store(path);
         store.Open();
-        ProgressRound round{{Activity::Dictation, 1, 1, 40}, {}};
+        ProgressRound round{{Activity::Dictation, 1, 1, 40, {}, store.learners().First()}, {}};
         for (int i = 0; i < 2000; ++i) {
             QElapsedTimer t;
             t.start();
@@ -175,5 +189,13 @@ int main(int argc, char** argv) {
     }
     std::printf("report window built, shown and painted: median %.2f ms\n", Percentile(window, 0.5));
     std::printf("bare open and SELECT count(*): median %.2f ms\n", Percentile(count, 0.5));
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1) kAnswers = std::max(25, QString::fromLocal8Bit(argv[1]).toInt() / 25 * 25);
+    Measure(25);
+    Measure(1);
     return 0;
 }

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Review figures with 100,000 answers of 5 learners over 2,000 words already stored, in the two shapes a
-// store takes: answers in 4,000 rounds of 25 (whole-unit rounds), and 100,000 rounds of one
-// (a child who stops after every word). For each: the due list (read and planned), the score
-// report with its review figures to its first paint, --export-progress's work, and recording
-// one more answer (p95). Medians of 9 runs unless said.
+// Review figures with N answers (the first argument, 100,000 unless given) of 5 learners over
+// 2,000 words already stored, in the two shapes a store takes: rounds of 25 (whole-unit
+// rounds), and rounds of one (a child who stops after every word). For each: the store's
+// open, the due list (read and planned), the score report with its review figures to its
+// first paint, --export-progress (in the program, and the command's wall time and peak memory
+// against sqlite3 -csv over the same rows), recording one more answer (p95), and the median
+// interval of each memory. Medians of 9 runs unless said.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+
+#include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +38,7 @@ using namespace ws;
 
 namespace {
 
-constexpr int kAnswers = 100000;
+int kAnswers = 100000;
 constexpr int kWords = 2000;
 constexpr int kLearners = 5;
 
@@ -102,11 +110,63 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * (v.size() - 1))];
 }
 
+// A command's wall time in ms and its peak memory in MB (GNU time's maximum resident set).
+std::pair<double, double> RunChild(const QString& program, const QStringList& args,
+                                   const QString& dataHome, const QString& out = {}) {
+    QTemporaryDir dir;
+    const QString peak = dir.filePath("peak");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dataHome);
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(out.isEmpty() ? QProcess::nullDevice() : out);
+    QElapsedTimer t;
+    t.start();
+    p.start("/usr/bin/time", QStringList{"-f", "%M", "-o", peak, program} + args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+    const double ms = t.nsecsElapsed() / 1e6;
+    QFile f(peak);
+    f.open(QIODevice::ReadOnly);
+    return {ms, f.readAll().trimmed().toDouble() / 1024.0};
+}
+
+void MedianIntervals(const QString& path) {
+    ProgressStore store(path);
+    store.OpenReadOnly();
+    LocalDays days;
+    WordBook book(false);
+    store.review().EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days); });
+    std::vector<double> spelling, recognition;
+    QHash<QString, int> perLearner;
+    for (const LearnerWord& w : book.words()) {
+        ++perLearner[w.learner];
+        if (w.spelling.known()) spelling.push_back(w.spelling.scheduledDays());
+        if (w.recognition.known()) recognition.push_back(w.recognition.scheduledDays());
+    }
+    std::printf("  words per learner:");
+    for (auto it = perLearner.cbegin(); it != perLearner.cend(); ++it) std::printf(" %d", *it);
+    std::printf("\n  median interval: spelling %.0f days (%zu words), recognition %.0f days (%zu words)\n",
+                Median(spelling), spelling.size(), Median(recognition), recognition.size());
+}
+
 void Measure(const char* shape, int perRound) {
     QTemporaryDir tmp;
-    const QString path = tmp.path() + "/progress.sqlite";
+    const QString path = tmp.path() + "/wordstudy/progress.sqlite";
+    QDir().mkpath(tmp.path() + "/wordstudy");
     Fill(path, perRound);
-    std::printf("%s (%d learners):\n", shape, kLearners);
+    std::printf("%s: %d answers of %d learners over %d words, %d rounds of %d\n", shape,
+                kAnswers, kLearners, kWords, kAnswers / perRound, perRound);
+
+    std::vector<double> opened;
+    for (int i = 0; i < 9; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ProgressStore store(path);
+        if (!store.Open()) qFatal("cannot open: %s", qPrintable(store.LastError()));
+        opened.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("  the store's open (checks, upgrade steps, WAL): median %.1f ms\n", Median(opened));
 
     std::vector<double> readRows, built, cold;
     for (int i = 0; i < 5; ++i) {
@@ -135,6 +195,25 @@ void Measure(const char* shape, int perRound) {
                 "  the same with no memory kept yet (every answer folded, then kept): %.1f ms"
                 " (rows read %.1f ms, memories built %.1f ms)\n",
                 Median(cold), building, Median(readRows), Median(built));
+
+    {
+        // As a run starts: the reading thread after the first paint, then the dictation
+        // panel's first count on the window's thread once that thread is done.
+        std::vector<double> opening;
+        for (int i = 0; i < 3; ++i) {
+            ProgressRecorder fresh(std::make_unique<ProgressStore>(path));
+            fresh.Open();
+            TodaysReview first(fresh, fresh.session());
+            first.Preload(path);
+            QThread::sleep(3);
+            QElapsedTimer t;
+            t.start();
+            first.Refresh();
+            opening.push_back(t.nsecsElapsed() / 1e6);
+        }
+        std::printf("  the panel's first due list after the reading thread: median of 3 %.2f ms\n",
+                    Median(opening));
+    }
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();
@@ -193,6 +272,28 @@ void Measure(const char* shape, int perRound) {
         exported.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("  --export-progress of every learner's words: median of 5 %.1f ms\n", Median(exported));
+    {
+        const QString sql = QStringLiteral(
+            "SELECT a.answered_at, a.english, a.outcome, r.learner_id, l.name, a.id, a.chinese,"
+            " r.pack, r.book, r.unit, a.section FROM answer a JOIN study_round r ON r.id = a.round_id"
+            " JOIN learner l ON l.id = r.learner_id ORDER BY a.answered_at, a.id");
+        std::vector<double> command, sqlite;
+        double commandMb = 0, sqliteMb = 0;
+        for (int i = 0; i < 3; ++i) {
+            const auto [ms, mb] = RunChild(QStringLiteral(WS_WORDSTUDY), {"--export-progress", tmp.path() + "/cmd.csv"}, tmp.path());
+            command.push_back(ms);
+            commandMb = std::max(commandMb, mb);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const auto [ms, mb] = RunChild(QStringLiteral("sqlite3"), {"-csv", path, sql}, tmp.path(), tmp.path() + "/sqlite.csv");
+            sqlite.push_back(ms);
+            sqliteMb = std::max(sqliteMb, mb);
+        }
+        std::printf("  wordstudy --export-progress: median of 3 %.0f ms, peak %.1f MB; sqlite3 -csv over"
+                    " the same rows %.0f ms (ratio %.2f), peak %.1f MB\n",
+                    Median(command), commandMb, Median(sqlite), Median(command) / Median(sqlite), sqliteMb);
+    }
+    MedianIntervals(path);
 
     std::vector<double> csv;
     for (int i = 0; i < 5; ++i) {
@@ -224,7 +325,8 @@ void Measure(const char* shape, int perRound) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Measure("4,000 rounds of 25 answers", 25);
-    Measure("100,000 rounds of one answer", 1);
+    if (argc > 1) kAnswers = std::max(25, QString::fromLocal8Bit(argv[1]).toInt() / 25 * 25);
+    Measure("rounds of 25 answers", 25);
+    Measure("rounds of one answer", 1);
     return 0;
 }

@@ -23,10 +23,11 @@ struct StoredMemory {
 };
 
 // A learner's folded words and what they were folded from: the answers up to `lastAnswerId`,
-// `answers` of them, their days counted in `zone`.
+// `answers` of them, and the review's own text of what else made them (the zone their days
+// were counted in, the model, the rules), kept in the fold's `zone` column.
 struct StoredMemories {
     qint64 lastAnswerId = 0, answers = 0;
-    QString zone;
+    QString madeFrom;
     QString learner;  // the name as read; not written
     std::vector<StoredMemory> words;  // in the order they were first answered
 };
@@ -35,8 +36,15 @@ class KeptMemory : public LearnerRecords {
 public:
     // Empty when none is kept for the learner (0: the first).
     virtual std::optional<StoredMemories> Read(qint64 learner) const = 0;
+    // The last answer id of what is kept for the learner, without the words: 0 when nothing
+    // is. Whatever removes answers changes it in the same transaction, so a reader that kept
+    // it knows by one row whether what it folded is still all there.
+    virtual qint64 FoldedUpTo(qint64 learner) const = 0;
     // Replaces what was kept for the learner, in one transaction.
     virtual bool Write(qint64 learner, const StoredMemories& memories) = 0;
+    // Every learner's, inside the caller's transaction: what the kept words say of their
+    // packs changed (a pack renamed).
+    virtual bool ForgetAll() = 0;
 };
 
 }  // namespace ws

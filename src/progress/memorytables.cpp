@@ -17,7 +17,7 @@ std::optional<StoredMemories> MemoryTables::Read(qint64 learner) const {
         if (!q.next()) return std::nullopt;
         m.lastAnswerId = q.value(0).toLongLong();
         m.answers = q.value(1).toLongLong();
-        m.zone = q.value(2).toString();
+        m.madeFrom = q.value(2).toString();
         m.learner = q.value(3).toString();
     }
     QSqlQuery q = sql_.Select(QStringLiteral("SELECT word_key, english, places, stability, difficulty,"
@@ -41,6 +41,14 @@ std::optional<StoredMemories> MemoryTables::Read(qint64 learner) const {
     return m;
 }
 
+qint64 MemoryTables::FoldedUpTo(qint64 learner) const {
+    if (!sql_.IsOpen()) return 0;
+    QSqlQuery q = sql_.Select(QStringLiteral("SELECT last_answer_id FROM word_memory_fold"
+                                             " WHERE learner_id = ?"),
+                              {learners_.Id(learner)});
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 bool MemoryTables::Write(qint64 learner, const StoredMemories& m) {
     if (!sql_.IsOpen()) return false;
     const qint64 id = learners_.Id(learner);
@@ -49,7 +57,7 @@ bool MemoryTables::Write(qint64 learner, const StoredMemories& m) {
     bool ok = Forget(id) &&
               sql_.Run(QStringLiteral("INSERT INTO word_memory_fold (learner_id, last_answer_id, answers,"
                                  " zone) VALUES (?, ?, ?, ?)"),
-                  {id, m.lastAnswerId, m.answers, m.zone});
+                  {id, m.lastAnswerId, m.answers, m.madeFrom});
     QSqlQuery q(d);
     ok = ok && q.prepare(QStringLiteral(
                    "INSERT INTO word_memory (learner_id, word_key, position, english, stability,"
@@ -73,6 +81,11 @@ bool MemoryTables::Write(qint64 learner, const StoredMemories& m) {
 bool MemoryTables::Forget(qint64 learner) {
     return sql_.Run(QStringLiteral("DELETE FROM word_memory WHERE learner_id = ?"), {learner}) &&
            sql_.Run(QStringLiteral("DELETE FROM word_memory_fold WHERE learner_id = ?"), {learner});
+}
+
+bool MemoryTables::ForgetAll() {
+    return sql_.Run(QStringLiteral("DELETE FROM word_memory"), {}) &&
+           sql_.Run(QStringLiteral("DELETE FROM word_memory_fold"), {});
 }
 
 }  // namespace ws

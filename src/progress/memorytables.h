@@ -13,9 +13,11 @@ public:
     MemoryTables(StoreSql& sql, const LearnerList& learners) : sql_(sql), learners_(learners) {}
 
     std::optional<StoredMemories> Read(qint64 learner) const override;
+    qint64 FoldedUpTo(qint64 learner) const override;
     bool Write(qint64 learner, const StoredMemories& memories) override;
     bool Forget(qint64 learner) override;
     bool AnswersChanged(qint64 learner) override { return Forget(learner); }
+    bool ForgetAll() override;
 
 private:
     StoreSql& sql_;

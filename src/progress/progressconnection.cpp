@@ -10,8 +10,66 @@
 #include <QSqlQuery>
 
 #include <atomic>
+#include <future>
+#include <map>
+#include <mutex>
 
 namespace ws {
+
+namespace {
+
+// What a quick_check said: empty when the file is whole.
+struct CheckOutcome {
+    bool checked = false;  // false: the check could not run
+    QString damage;
+    QSqlError error;
+};
+
+CheckOutcome QuickCheck(const QSqlDatabase& db) {
+    CheckOutcome outcome;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
+        outcome.error = q.lastError();
+        return outcome;
+    }
+    outcome.checked = true;
+    if (q.value(0).toString() != QLatin1String("ok")) outcome.damage = q.value(0).toString();
+    return outcome;
+}
+
+std::mutex checksLock;
+std::map<QString, std::shared_future<CheckOutcome>> checks;  // by the file's absolute path
+
+std::optional<std::shared_future<CheckOutcome>> StartedCheck(const QString& path) {
+    const std::lock_guard<std::mutex> hold(checksLock);
+    const auto it = checks.find(QFileInfo(path).absoluteFilePath());
+    if (it == checks.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
+void ProgressConnection::StartCheck(const QString& path) {
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(file).isFile()) return;  // a new store has nothing to check
+    const std::lock_guard<std::mutex> hold(checksLock);
+    if (checks.count(file)) return;
+    checks[file] = std::async(std::launch::async, [file] {
+                       static std::atomic<int> serial{0};
+                       const QString name = QStringLiteral("ws_progress_check_%1").arg(serial++);
+                       CheckOutcome outcome;
+                       {
+                           QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                           d.setDatabaseName(file);
+                           d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+                           if (d.open()) outcome = QuickCheck(d);
+                           else outcome.error = d.lastError();
+                           d.close();
+                       }
+                       QSqlDatabase::removeDatabase(name);
+                       return outcome;
+                   }).share();
+}
 
 ProgressConnection::ProgressConnection(StoreTarget target) : target_(std::move(target)) {
     static std::atomic<int> serial{0};
@@ -27,7 +85,20 @@ QString ProgressConnection::Where() const {
                                                  : target_.service;
 }
 
+bool ProgressConnection::ChangedElsewhere() {
+    if (!open_) return false;
+    if (target_.driver != StoreDriver::SQLite) return true;
+    // SQLite's counter moves only for commits of other connections, read without I/O.
+    QSqlQuery q(db());
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next()) return true;
+    const qint64 version = q.value(0).toLongLong();
+    const bool changed = dataVersion_ >= 0 && version != dataVersion_;
+    dataVersion_ = version;
+    return changed;
+}
+
 void ProgressConnection::Close() {
+    dataVersion_ = -1;
     open_ = false;
     if (!QSqlDatabase::contains(connection_)) return;
     {
@@ -211,20 +282,25 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
 // Before anything is changed: the file is whole, and its tables are a progress store's of
 // its version (or, at version 0, the old answers log). Another program's file is left alone.
 bool ProgressConnection::CheckSqlite(int version, bool fresh) {
-    QSqlQuery q(db());
     if (!fresh) {
-        if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()) {
-            const QSqlError e = q.lastError();
-            Fail(QCoreApplication::translate("progress", "cannot check"), &e);
+        CheckOutcome outcome;
+        if (const auto started = StartedCheck(target_.path)) {
+            // Started with the program, it has mostly run by the time the window opens the
+            // store; what is left is waited for, never run again.
+            outcome = started->get();
+        } else {
+            outcome = QuickCheck(db());
+        }
+        if (!outcome.checked) {
+            Fail(QCoreApplication::translate("progress", "cannot check"), &outcome.error);
             if (problem_ == StoreProblem::Other) problem_ = StoreProblem::Damaged;
             return false;
         }
-        if (q.value(0).toString() != QLatin1String("ok")) {
-            Fail(QStringLiteral("damaged: %1").arg(q.value(0).toString()));
+        if (!outcome.damage.isEmpty()) {
+            Fail(QCoreApplication::translate("progress", "damaged: %1").arg(outcome.damage));
             problem_ = StoreProblem::Damaged;
             return false;
         }
-        q.finish();
     }
     if (!sqliteschema::TablesMatch(db(), version)) {
         Fail(QCoreApplication::translate("progress", "not a progress store (tables %1)")

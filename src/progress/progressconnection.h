@@ -33,6 +33,12 @@ struct StoreTarget {
 
 class ProgressConnection {
 public:
+    // The file's full check (SQLite's quick_check), once a start, on a thread of its own:
+    // started before the window is built, every open of `path` then takes its result (waiting
+    // for what is left of it) instead of checking again. Without a check started, each open
+    // checks for itself.
+    static void StartCheck(const QString& path);
+
     static constexpr int kSchemaVersion = 4;
 
     explicit ProgressConnection(StoreTarget target);
@@ -58,6 +64,10 @@ public:
     const QString& LastError() const { return error_; }
     // Records a failure of a later statement: its cause, and its text for the log.
     bool Fail(const QString& what, const QSqlError* error = nullptr);
+    // Whether another connection (another copy of the program, another program) committed
+    // a change since the last call; the first call only takes the mark and says false. A
+    // server, which cannot tell, always says true.
+    bool ChangedElsewhere();
 
 private:
     bool OpenSqlite(const QString& packAtUpgrade);
@@ -68,6 +78,7 @@ private:
     StoreTarget target_;
     QString connection_;
     bool open_ = false;
+    qint64 dataVersion_ = -1;
     StoreProblem problem_ = StoreProblem::None;
     QString error_;
 };

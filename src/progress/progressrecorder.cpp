@@ -4,9 +4,11 @@
 #include "platform/services.h"
 #include "progress/answeruid.h"
 #include "progress/learnerlist.h"
+#include "progress/pendinganswers.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 namespace ws {
@@ -31,7 +33,7 @@ ProgressRecorder::ProgressRecorder(std::unique_ptr<ProgressStore> store,
 
 ProgressRecorder::~ProgressRecorder() {
     // The window is gone: what still waits may wait a little longer for the store before
-    // the program ends. Past that, what is left is said in the log.
+    // the program ends. Past that, it is kept beside the store for the next start.
     QElapsedTimer waited;
     waited.start();
     while (!waiting_.empty() && !failed_) {
@@ -39,9 +41,35 @@ ProgressRecorder::~ProgressRecorder() {
         if (waiting_.empty() || waited.elapsed() > kLastWaitMs) break;
         QThread::msleep(50);
     }
-    if (!waiting_.empty())
-        qWarning().noquote() << "progress store" << store_->Where() << "busy at the end:"
-                             << waiting_.size() << "answers not kept";
+    if (waiting_.empty() || failed_) return;
+    std::vector<PendingAnswer> pending;
+    for (const WaitingAnswer& w : waiting_) {
+        RoundKey key = w.key;
+        if (key.learner == 0 && opened_) key.learner = store_->learners().First();
+        pending.push_back({key, 0, w.serial, w.answer});
+    }
+    const bool kept = store_->target().driver == StoreDriver::SQLite &&
+                      SavePendingAnswers(store_->path(), pending);
+    qWarning().noquote() << "progress store" << store_->Where() << "busy at the end:"
+                         << waiting_.size()
+                         << (kept ? "answers kept for the next start" : "answers not kept");
+}
+
+// Answers an earlier run could not write go first, each round of theirs a round again.
+void ProgressRecorder::TakePending() {
+    if (store_->target().driver != StoreDriver::SQLite) return;
+    std::deque<WaitingAnswer> earlier;
+    for (const PendingFile& file : LoadPendingAnswers(store_->path())) {
+        std::map<quint64, quint64> serials;
+        for (const PendingAnswer& p : file.answers) {
+            if (removed_.count(p.key.learner)) continue;
+            auto [it, added] = serials.try_emplace(p.serial, 0);
+            if (added) it->second = ++serial_;
+            earlier.push_back({p.key, it->second, p.answer});
+        }
+        taken_.push_back(file.path);
+    }
+    waiting_.insert(waiting_.begin(), earlier.begin(), earlier.end());
 }
 
 bool ProgressRecorder::TryOpen() {
@@ -61,6 +89,7 @@ bool ProgressRecorder::TryOpen() {
             });
         });
         if (session_->learner() == 0) session_->ChangeLearner(store_->learners().First());
+        TakePending();
         return true;
     }
     problem_ = store_->problem();
@@ -70,6 +99,7 @@ bool ProgressRecorder::TryOpen() {
 
 bool ProgressRecorder::Open() {
     const bool open = TryOpen();
+    if (open && !waiting_.empty()) Flush();  // an earlier run's answers, taken at the open
     if (!open && !failed_ && store_ && retry_) retry_->setEnabled(true);
     return open;
 }
@@ -103,6 +133,12 @@ void ProgressRecorder::Flush() {
             roundIds_[next.serial] = *round.id;
             waiting_.pop_front();
         }
+        // Every answer of an earlier run's file is in the store now (an answer already there
+        // was not written again).
+        if (waiting_.empty()) {
+            for (const QString& path : taken_) QFile::remove(path);
+            taken_.clear();
+        }
     }
     if (retry_) retry_->setEnabled(!failed_ && !waiting_.empty());
 }
@@ -110,7 +146,8 @@ void ProgressRecorder::Flush() {
 bool ProgressRecorder::RenamePack(const QString& from, const QString& to) {
     if (!store()) Open();
     ProgressStore* open = store();
-    if (!open || !open->log().RenamePack(from, to)) return false;
+    if (!open || !open->RenamePack(from, to)) return false;
+    ++packRenames_;
     for (WaitingAnswer& w : waiting_)
         if (w.key.pack == from) w.key.pack = to;
     if (session_->pack() == from) session_->ChangePack(to);

@@ -57,6 +57,9 @@ public:
     // The records of a pack the chooser renamed follow it, answers still waiting included,
     // and so does the session; false when the store could not take the change.
     bool RenamePack(const QString& from, const QString& to);
+    // How many packs were renamed through this recorder: a reader that keeps the packs'
+    // names of what it read reads again when this moves.
+    int packRenames() const { return packRenames_; }
 
     // The open store; null while it is not (yet) usable.
     ProgressStore* store() { return usable() && opened_ ? store_.get() : nullptr; }
@@ -76,6 +79,7 @@ private:
         Answer answer;
     };
     bool TryOpen();
+    void TakePending();
     void Flush();
     void Unavailable();
 
@@ -84,11 +88,13 @@ private:
     std::unique_ptr<Timer> retry_;
     std::unique_ptr<Session> ownSession_;
     Session* session_ = nullptr;
+    int packRenames_ = 0;
     quint64 serial_ = 0;
     bool opened_ = false;
     bool failed_ = false;
     StoreProblem problem_ = StoreProblem::None;
     std::deque<WaitingAnswer> waiting_;
+    std::vector<QString> taken_;  // files of an earlier run's answers, removed once written
     std::map<quint64, qint64> roundIds_;  // serial → the stored round's id
     std::set<qint64> removed_;            // learners removed this run
 };

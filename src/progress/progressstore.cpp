@@ -33,6 +33,13 @@ ProgressStore::ProgressStore(StoreTarget target, QString packAtUpgrade)
 // The prepared statements go before the connection they were made on.
 ProgressStore::~ProgressStore() { log_->Release(); }
 
+bool ProgressStore::RenamePack(const QString& from, const QString& to) {
+    if (!IsOpen() || !sql_->Begin()) return false;
+    if (log_->RenamePack(from, to) && memory_->ForgetAll() && sql_->Commit()) return true;
+    sql_->db().rollback();
+    return false;
+}
+
 QString ProgressStore::DefaultPath() {
     return places::UserDataRoot() + QStringLiteral("/wordstudy/progress.sqlite");
 }

@@ -49,6 +49,8 @@ public:
     const QString& path() const { return connection_.target().path; }
     const StoreTarget& target() const { return connection_.target(); }
     QString Where() const { return connection_.Where(); }
+    // Another connection committed since the last call (the first call: false).
+    bool ChangedElsewhere() { return connection_.ChangedElsewhere(); }
 
     AnswerLog& log() { return *log_; }
     const AnswerLog& log() const { return *log_; }
@@ -58,6 +60,10 @@ public:
     const LearnerList& learners() const { return *learners_; }
     KeptMemory& memory() { return *memory_; }
     const KeptMemory& memory() const { return *memory_; }
+
+    // A pack renamed in the chooser keeps its records: its rounds take the new name and the
+    // kept memory, which names the packs, goes with the change in one transaction.
+    bool RenamePack(const QString& from, const QString& to);
 
 private:
     ProgressConnection connection_;

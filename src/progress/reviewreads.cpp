@@ -69,12 +69,20 @@ std::vector<WordAnswer> ReviewReads::LearnerHistory(qint64 learner, qint64 after
     const QString learnerName = name.value(0).toString();
     // A cold read is ~20,000 rows, and Qt SQL makes a QVariant of every column of every row:
     // only what the scheduler groups and plans by is read, the name once, the uid not at all.
-    QSqlQuery q = sql_.Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.id,"
-                                             " a.chinese, r.pack, r.book, r.unit, a.section"
-                                             " FROM study_round r JOIN answer a ON a.round_id = r.id"
-                                             " WHERE r.learner_id = ? AND a.id > ?"
-                                             " ORDER BY a.answered_at, a.id"),
-                              {id, afterId});
+    // After an answer id, the answers written since are found by their ids: CROSS JOIN keeps
+    // SQLite from walking every round of the learner first, which costs the whole history.
+    const QString columns = QStringLiteral("SELECT a.answered_at, a.english, a.outcome, a.id,"
+                                           " a.chinese, r.pack, r.book, r.unit, a.section");
+    QSqlQuery q = afterId > 0
+                      ? sql_.Select(columns + QStringLiteral(
+                                                  " FROM answer a CROSS JOIN study_round r"
+                                                  " WHERE a.id > ? AND r.id = a.round_id"
+                                                  " AND r.learner_id = ? ORDER BY a.answered_at, a.id"),
+                                    {afterId, id})
+                      : sql_.Select(columns + QStringLiteral(
+                                                  " FROM study_round r JOIN answer a ON a.round_id = r.id"
+                                                  " WHERE r.learner_id = ? ORDER BY a.answered_at, a.id"),
+                                    {id});
     return HistoryRows(q, [&](qint64 at, Outcome outcome) {
         return WordAnswer{learnerName, q.value(1).toString(), at, outcome, id, QString(),
                           q.value(3).toLongLong(), q.value(4).toString(), q.value(5).toString(),
@@ -91,34 +99,33 @@ qint64 ReviewReads::LearnerLastAnswerId(qint64 learner) const {
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+std::vector<WordAnswer> ReviewReads::WordAnswers(const QString& learner) const {
+    if (learner.isEmpty()) return Read({}, {});
+    return Read(QStringLiteral(" WHERE l.name = ?"), {learner});
+}
+
 bool ReviewReads::EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const {
     if (!sql_.IsOpen()) return false;
+    // The learners are few: each name is read once and shared, not a column of every row.
+    QHash<qint64, QString> names;
+    for (const Learner& l : learners_.All()) names.insert(l.id, l.name);
+    // Only what a fold of every learner's memories needs: a year of answers is a million
+    // rows, and Qt SQL makes a QVariant of every column of every one.
     QSqlQuery q = sql_.Select(QStringLiteral("SELECT a.answered_at, a.english, a.outcome,"
-                                             " r.learner_id, l.name, a.id, a.chinese, r.pack,"
-                                             " r.book, r.unit, a.section FROM answer a"
+                                             " r.learner_id, a.id FROM answer a"
                                              " JOIN study_round r ON r.id = a.round_id"
-                                             " JOIN learner l ON l.id = r.learner_id"
                                              " ORDER BY a.answered_at, a.id"));
     if (!q.isActive()) return false;
-    // The learners are few: each name is one shared string, not a copy per row.
-    QHash<qint64, QString> names;
     EachHistoryRow(
         q,
         [&](qint64 at, Outcome outcome) {
             const qint64 learner = q.value(3).toLongLong();
-            auto name = names.constFind(learner);
-            if (name == names.cend()) name = names.insert(learner, q.value(4).toString());
-            return WordAnswer{*name, q.value(1).toString(), at, outcome, learner, QString(),
-                              q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toString(),
-                              q.value(8).toInt(), q.value(9).toInt(), q.value(10).toInt()};
+            WordAnswer a{names.value(learner), q.value(1).toString(), at, outcome, learner};
+            a.id = q.value(4).toLongLong();
+            return a;
         },
         visit);
     return q.lastError().type() == QSqlError::NoError;
-}
-
-std::vector<WordAnswer> ReviewReads::WordAnswers(const QString& learner) const {
-    if (learner.isEmpty()) return Read({}, {});
-    return Read(QStringLiteral(" WHERE l.name = ?"), {learner});
 }
 
 }  // namespace ws

@@ -42,8 +42,9 @@ public:
     qint64 LearnerLastAnswerId(qint64 learner) const;  // 0 with no answer
     // Every answer of every unit; `learner` (a name) empty for every learner.
     std::vector<WordAnswer> WordAnswers(const QString& learner = {}) const;
-    // The same for every learner, one at a time as they are read (no `uid`), so a reader
-    // that folds them holds none: false when the read failed.
+    // Every learner's answers, one at a time as they are read, so a reader that folds them
+    // holds none: only the learner, the English, the time, the outcome and the id (no place,
+    // no `uid`). False when the read failed.
     bool EachWordAnswer(const std::function<void(const WordAnswer&)>& visit) const;
 
 private:

@@ -250,12 +250,40 @@ QHash<QString, QStringList> ShapeOf(int version) {
 
 }  // namespace
 
+QStringList KeptMemoryTables() {
+    return {QStringLiteral("word_memory"), QStringLiteral("word_memory_fold")};
+}
+
+namespace {
+
+bool IsKeptMemoryTable(const QString& table) { return KeptMemoryTables().contains(table); }
+
+// The kept memory's tables as the current version makes them, every column there.
+bool KeptMemoryWhole(const QSqlDatabase& db) {
+    const QHash<QString, QStringList> shape = ShapeOf(3);
+    const QStringList tables = UserTables(db);
+    for (const QString& t : KeptMemoryTables()) {
+        if (!tables.contains(t)) return false;
+        const QStringList have = ColumnsOf(db, t);
+        for (const QString& column : shape.value(t))
+            if (!have.contains(column)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TablesMatch(const QSqlDatabase& db, int version) {
     QStringList tables = UserTables(db);
     if (version > 0) {
-        // The class's queue of unsent answers lives in the store's file beside its tables.
-        tables.removeIf([](const QString& t) { return t.startsWith(QLatin1String("sync_")); });
-        if (tables != TablesOf(version)) return false;
+        // The class's queue of unsent answers lives in the store's file beside its tables;
+        // the review's kept memory is derived only, remade when missing or damaged.
+        tables.removeIf([](const QString& t) {
+            return t.startsWith(QLatin1String("sync_")) || IsKeptMemoryTable(t);
+        });
+        QStringList want = TablesOf(version);
+        want.removeIf(IsKeptMemoryTable);
+        if (tables != want) return false;
         // Whole: every column the version's tables have (a later build may add more).
         const QHash<QString, QStringList> shape = ShapeOf(version);
         for (const QString& t : tables) {
@@ -278,6 +306,12 @@ bool TablesMatch(const QSqlDatabase& db, int version) {
 }
 
 bool AddWithinVersion(Step& c) {
+    // Dropped or damaged, the kept memory costs a fold of the answers, never the store.
+    if (!KeptMemoryWhole(c.db) &&
+        !(Exec(c, QStringLiteral("DROP TABLE IF EXISTS word_memory")) &&
+          Exec(c, QStringLiteral("DROP TABLE IF EXISTS word_memory_fold")) &&
+          ExecAll(c, std::begin(kVersion3), std::end(kVersion3))))
+        return false;
     // The report's latest round of each activity per unit comes from this index alone; an
     // index changes nothing an older release reads.
     if (!Exec(c, QStringLiteral("CREATE INDEX IF NOT EXISTS study_round_latest ON study_round"

@@ -25,6 +25,9 @@ struct Step {
 // (no table) or the answers log of the builds before the schema had a version.
 QStringList TablesOf(int version);
 QStringList OldLogTables();
+// The review's kept memory (from version 3): derived from the answers, so a file without them
+// or with them damaged is still a progress store, and the next writable open makes them anew.
+QStringList KeptMemoryTables();
 // True when the tables of `db` are those of `version`, each with every column the version
 // gives it: SQLite's own tables and, from version 1, the class sync queue's (`sync_…`) aside.
 bool TablesMatch(const QSqlDatabase& db, int version);
@@ -32,7 +35,7 @@ bool TablesMatch(const QSqlDatabase& db, int version);
 // From `version` to the next. `pack`: where the answers of a version-1 file were given.
 bool Upgrade(Step& step, int version, const QString& pack);
 // What joins a file of the current version without a new one (an index, a new activity
-// code); run at every open, after the upgrade.
+// code, the kept memory's tables remade); run at every open, after the upgrade.
 bool AddWithinVersion(Step& step);
 
 }  // namespace sqliteschema

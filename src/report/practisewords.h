@@ -4,7 +4,6 @@
 // spelling the review has due, the likeliest forgotten spelling first; and the words the child
 // recognises but cannot yet spell.
 
-#include "progress/progressstore.h"
 #include "progress/reportreads.h"
 
 #include <QStringList>

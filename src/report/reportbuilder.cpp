@@ -7,6 +7,7 @@
 #include "report/practisewords.h"
 #include "review/reviewplan.h"
 
+
 namespace ws {
 
 ReportBuilder::ReportBuilder(const ProgressStore* store, qint64 learner, const ReviewPlan* review)
@@ -44,7 +45,6 @@ void ReportBuilder::Choose(ReportContent& content, int row) const {
     content.history = store_->report().History(u.book, u.unit, u.pack, learner_);
     const std::vector<PractiseWord> misses =
         store_->report().WordsToPractise(u.book, u.unit, u.pack, learner_);
-    // The review's spelling due joins the misses, the likeliest forgotten first.
     content.practise = review_ ? WordsToSpellAgain(misses, *review_, u.book, u.unit) : PlainRows(misses);
     content.recognised =
         review_ ? RecognisedText(RecognisedNotSpelt(*review_, u.book, u.unit)) : QString();

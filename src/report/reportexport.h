@@ -38,8 +38,10 @@ struct ReportContent {
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
-    std::vector<PractiseRow> practise;  // the likeliest forgotten spelling first, where a review says
-    QString recognised;  // RecognisedText of the unit, or empty
+    // The unit's words last answered wrong and those whose spelling is due, the likeliest
+    // forgotten spelling first where a review says.
+    std::vector<PractiseRow> practise;
+    QString recognised;    // RecognisedText of the unit, or empty
     int dueElsewhere = 0;  // the review's due count, when the unit has nothing to practise
     std::optional<ReviewFigures> review;  // absent: no review this run
 };

@@ -193,11 +193,11 @@ void ScoreReport::ShowChosenUnit() {
     // An empty list would look like a fault; the report says there is nothing to practise.
     tblPractise->setVisible(!content_.practise.empty());
     lblNoPractise->setVisible(content_.practise.empty());
+    lblNoPractise->setText(NothingToPractiseText(content_.dueElsewhere));
     for (size_t i = 0; i < content_.practise.size(); ++i) {
         const PractiseRow& row = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {row.word.english, row.word.chinese, PractiseNote(row)});
     }
-    lblNoPractise->setText(NothingToPractiseText(content_.dueElsewhere));
     lblRecognised->setText(content_.recognised);
     lblRecognised->setVisible(!content_.recognised.isEmpty());
 }

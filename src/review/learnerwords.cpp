@@ -45,11 +45,13 @@ void WordBook::Add(const WordAnswer& a, LocalDays& days, qint64 nowMsecs) {
     }
     LearnerWord& w = words_[*it];
     w.english = a.english.trimmed();
-    WordPlace& place = w.places[a.pack];
-    if (!a.chinese.trimmed().isEmpty()) place.chinese = a.chinese.trimmed();
-    place.book = a.book;
-    place.unit = a.unit;
-    place.section = a.section;
+    if (keepPlaces_) {
+        WordPlace& place = w.places[a.pack];
+        if (!a.chinese.trimmed().isEmpty()) place.chinese = a.chinese.trimmed();
+        place.book = a.book;
+        place.unit = a.unit;
+        place.section = a.section;
+    }
     WordMemory& memory = MemoryOf(a.outcome) == MemoryKind::Spelling ? w.spelling : w.recognition;
     const qint64 at = std::min(a.msecs, nowMsecs);
     memory.Add(RatingOf(a.outcome), QDateTime::fromMSecsSinceEpoch(at, Qt::UTC), days.DayOfMSecs(at));

@@ -40,6 +40,8 @@ struct LearnerWord {
 // first; later reads add only what was written since.
 class WordBook {
 public:
+    // `keepPlaces` false: answers read without their places (the export's), none kept.
+    explicit WordBook(bool keepPlaces = true) : keepPlaces_(keepPlaces) {}
     // An answer stamped after `nowMsecs` (a clock set ahead) counts as given then.
     void Add(const WordAnswer& answer, LocalDays& days,
              qint64 nowMsecs = std::numeric_limits<qint64>::max());
@@ -55,6 +57,7 @@ public:
     std::vector<LearnerWord> Sorted() const;                         // by learner, then word
 
 private:
+    bool keepPlaces_;
     std::vector<LearnerWord> words_;
     QHash<std::pair<qint64, int>, size_t> index_;  // learner id, word key's number
     // The same spelling comes back thousands of times: its key is folded and numbered once

@@ -45,7 +45,7 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     // Folded as they are read: a year of answers is a few thousand words, never a list of
     // every answer.
     LocalDays days;
-    WordBook book;
+    WordBook book(false);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (!store.review().EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days, now); }))
         return QCoreApplication::translate("review", "cannot read %1").arg(store.Where());

@@ -6,6 +6,8 @@
 
 namespace ws {
 
+// 今日复习 asks for spelling: the plan's due words are those whose spelling memory is due. A
+// word only ever recognised is not asked, so the button's count is the words asked.
 const ReviewPlan& ReviewSession::PlanOf(TodaysReview& review) { return review.Refresh(); }
 
 ReviewSession::ReviewSession(TodaysReview& review, RoundKey key) : key_(std::move(key)) {

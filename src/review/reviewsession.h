@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "今日复习" as one session of dictation: which words it asks (the due ones of today's plan,
-// at most the session's count, the most overdue first) and where each answer goes (a review
+// "今日复习" as one session of dictation: which words it asks (those of today's plan whose
+// spelling is due, at most the session's count, the most overdue first) and where each answer goes (a review
 // round of that word's own unit, one per unit, for the session's learner and pack). Which
 // of the learner's memories 今日复习 reads is decided here, in PlanOf, and nowhere else.
 

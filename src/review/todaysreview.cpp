@@ -4,6 +4,7 @@
 #include "progress/keptmemory.h"
 #include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
+#include "review/memoryrecipe.h"
 #include "progress/reviewreads.h"
 #include "progress/session.h"
 
@@ -37,8 +38,9 @@ bool TodaysReview::ReadInto(Read& read, const std::vector<WordAnswer>& answers, 
 
 bool TodaysReview::Restore(Read& read, const ProgressStore& store, const LocalDays& days) {
     const std::optional<StoredMemories> m = store.memory().Read(read.learner);
-    // Days counted in another zone, or a folded answer gone: the answers decide again.
-    if (!m || m->lastAnswerId <= 0 || m->zone != QString::fromUtf8(days.zone().id()) ||
+    // Made another way (days counted in another zone, another model or rule), or a folded
+    // answer gone: the answers decide again.
+    if (!m || m->lastAnswerId <= 0 || m->madeFrom != MemoryRecipe(days.zone()) ||
         store.review().LearnerLastAnswerId(read.learner) < m->lastAnswerId)
         return false;
     if (!read.book.Restore(read.learner, m->learner, m->words)) return false;
@@ -58,12 +60,17 @@ void TodaysReview::Preload(const QString& storePath) {
         if (!store.OpenReadOnly()) return read;
         read->learner = learner > 0 ? learner : store.learners().First();
         LocalDays days;
-        const bool restored = Restore(*read, store, days);
-        if (!ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days, now) &&
-            restored) {
+        bool restored = Restore(*read, store, days);
+        // The count of every answer costs the learner's whole history: here, not on the
+        // window's thread.
+        if (restored &&
+            (!ReadInto(*read, store.review().LearnerHistory(read->learner, read->lastId), days, now) ||
+             store.review().LearnerAnswerCount(read->learner) != read->count)) {
             *read = Read{read->learner, {}, 0, 0};
-            ReadInto(*read, store.review().LearnerHistory(read->learner), days, now);
+            restored = false;
         }
+        if (!restored) ReadInto(*read, store.review().LearnerHistory(read->learner), days, now);
+        read->verified = true;
         return read;
     });
 }
@@ -80,22 +87,32 @@ const ReviewPlan& TodaysReview::Refresh() {
         read_ = Read();
     } else {
         const qint64 learner = session_.learner() > 0 ? session_.learner() : store->learners().First();
-        if (learner != read_.learner) read_ = Read{learner, {}, 0, 0};  // another child chosen
+        // Another child chosen, or a pack renamed (the words name their packs): all again.
+        if (learner != read_.learner || progress_.packRenames() != read_.packRenames) {
+            read_ = Read{learner, {}, 0, 0};
+            read_.packRenames = progress_.packRenames();
+        }
         const qint64 now = now_().toMSecsSinceEpoch();
         if (read_.lastId == 0) Restore(read_, *store, days_);
         const bool whole = read_.lastId == 0;
         const bool inOrder = ReadInto(read_, store->review().LearnerHistory(learner, read_.lastId), days_, now);
         // Answers removed (a learner's records), one older than those folded, or a read that
-        // failed: all again. A read of everything just made has nothing to compare against.
-        if (!whole && (!inOrder || store->review().LearnerAnswerCount(learner) != read_.count)) {
+        // failed: all again. A read of everything just made has nothing to compare against;
+        // the count is taken only when another connection changed the store since it was,
+        // since this one only adds answers.
+        const bool elsewhere = store->ChangedElsewhere();
+        if (!whole && (!inOrder || ((elsewhere || !read_.verified) &&
+                                    store->review().LearnerAnswerCount(learner) != read_.count))) {
             read_ = Read{learner, {}, 0, 0};
+            read_.packRenames = progress_.packRenames();
             ReadInto(read_, store->review().LearnerHistory(learner), days_, now);
         }
+        read_.verified = true;
         // Once a run: later answers are folded here and join the cache at the next run's
         // first read. A cache that cannot be written only makes that read longer.
         if (!read_.stored && read_.lastId > 0 && read_.lastId != read_.storedId) {
             store->memory().Write(learner, {read_.lastId, read_.count,
-                                           QString::fromUtf8(days_.zone().id()), {},
+                                           MemoryRecipe(days_.zone()), {},
                                            read_.book.Stored()});
             read_.storedId = read_.lastId;
         }

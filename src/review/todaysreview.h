@@ -44,6 +44,8 @@ private:
         qint64 lastId = 0, count = 0;
         qint64 storedId = 0;  // the last answer the store's cache holds folded
         bool stored = false;  // the cache was brought up to date this run
+        int packRenames = 0;  // the recorder's count when read
+        bool verified = false;  // every answer of the learner was counted against the fold
     };
     // False when an answer is older than one already folded of its word (another copy of the
     // program, a clock set back): that word's memory then needs its answers in time order.

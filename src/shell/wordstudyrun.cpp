@@ -23,6 +23,7 @@
 #include "shell/formmain.h"
 #include "shell/chooserflow.h"
 #include "shell/progressopener.h"
+#include "progress/progressconnection.h"
 #include "progress/progressrecorder.h"
 #include "progress/session.h"
 #include "review/todaysreview.h"
@@ -116,6 +117,8 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     // The child's results: per user, beside the per-user content copy, never content.
     // Answers name the pack they were given in: its name, empty for the sample pack (the
     // answers of a store from before packs were named go to the pack open at the upgrade).
+    // The store's full check runs beside the window's building, not on its thread, once.
+    ProgressConnection::StartCheck(ProgressStore::DefaultPath());
     ProgressRecorder progress(
         std::make_unique<ProgressStore>(
             StoreTarget{StoreDriver::SQLite, ProgressStore::DefaultPath(), {},

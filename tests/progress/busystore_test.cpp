@@ -3,6 +3,8 @@
 // written once, in order, when it is free. Only causes that cannot clear end recording.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +67,47 @@ protected:
     FakeTimeline timeline;
     int notices = 0;
 };
+
+// The window closed while another program still holds the lock: what waits is kept beside
+// the store, and the next start writes it, each answer once (also from a file a run left
+// after writing it, as a crash would), and removes the file.
+TEST_F(BusyStore, AnswersStillWaitingAtTheEndAreWrittenOnceByTheNextStart) {
+    {
+        ProgressStore made(path);
+        ASSERT_TRUE(made.Open());
+    }
+    const auto pendingFiles = [this] {
+        return QDir(tmp.path()).entryList({"progress.sqlite.pending-*"}, QDir::Files);
+    };
+    {
+        Holder holder(path);
+        {
+            auto recorder = std::make_unique<ProgressRecorder>(
+                std::make_unique<ProgressStore>(WindowStore()), nullptr, &timeline);
+            ASSERT_FALSE(recorder->Open());  // busy from the start
+            Answer3(*recorder);
+            EXPECT_EQ(recorder->Waiting(), 3u);
+        }  // closed with the lock still held
+        ASSERT_EQ(pendingFiles().size(), 1);
+    }
+    EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM answer").toInt(), 0);
+    const QString file = tmp.path() + "/" + pendingFiles().front();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray kept = f.readAll();
+    f.close();
+    for (int start = 0; start < 2; ++start) {
+        ProgressRecorder next(std::make_unique<ProgressStore>(WindowStore()), nullptr, &timeline);
+        ASSERT_TRUE(next.Open());
+        EXPECT_EQ(next.Waiting(), 0u);
+        ExpectStoredOnce();
+        EXPECT_TRUE(pendingFiles().isEmpty()) << start;
+        // As if the run had ended before removing it.
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kept);
+        f.close();
+    }
+}
 
 TEST_F(BusyStore, AnswersWaitWhileTheLockIsHeldAndAreWrittenOnceAfter) {
     {

@@ -324,6 +324,27 @@ INSTANTIATE_TEST_SUITE_P(
                  StoreProblem::Foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The check started with the program answers for every open of its file in that run: a
+// file damaged past its first pages is refused by the window's open and the reading one.
+TEST_F(ProgressStoreTest, TheCheckStartedWithTheProgramAnswersForEveryOpen) {
+    MakeDatabase(path, 400);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 3 * 4096);
+        f.write(QByteArray(3 * 4096, '\x5a'));
+    }
+    const QByteArray digest = Digest(path);
+    ProgressConnection::StartCheck(path);
+    ProgressStore window(path);
+    EXPECT_FALSE(window.Open());
+    EXPECT_EQ(window.problem(), StoreProblem::Damaged);
+    ProgressStore reading(path);
+    EXPECT_FALSE(reading.OpenReadOnly());
+    EXPECT_EQ(reading.problem(), StoreProblem::Damaged);
+    EXPECT_EQ(Digest(path), digest);
+}
+
 // A file of the release before the review's cache: the step adds the cache's tables, empty,
 // keeps every answer, and a file with a cache is not one a read-only open takes at version 2.
 TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
@@ -365,7 +386,7 @@ TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
     const auto back = store.memory().Read(0);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->lastAnswerId, 7);
-    EXPECT_EQ(back->zone, m.zone);
+    EXPECT_EQ(back->madeFrom, m.madeFrom);
     EXPECT_EQ(back->learner, ProgressStore::FirstLearnerName());
     ASSERT_EQ(back->words.size(), 1u);
     EXPECT_DOUBLE_EQ(back->words[0].difficulty, 4.25);

@@ -11,6 +11,7 @@
 #include "review/todaysreview.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -68,13 +69,51 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     EXPECT_EQ(review.plan().Weakest(10).size(), 1u);  // apple alone
 }
 
+// A pack renamed in the chooser while the review is kept in this run: its words follow the
+// new name at once, not only after the next start.
+TEST_F(TodaysReviewTest, APackRenamedDuringTheRunKeepsItsDueWords) {
+    ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
+    ASSERT_TRUE(recorder.Open());
+    recorder.session().ChangePack(QStringLiteral("二班"));
+    ProgressRound round = recorder.StartRound({Activity::Dictation, 1, 1, 2, QStringLiteral("二班")});
+    Answer a;
+    a.english = QStringLiteral("apple");
+    a.chinese = QStringLiteral("苹果");
+    a.outcome = Outcome::Missed;
+    a.time = now.addDays(-3);
+    ASSERT_TRUE(recorder.store()->log().Record(round, a));
+    TodaysReview review(recorder, recorder.session(), [this] { return now; });
+    ASSERT_EQ(review.Refresh().DueCount(), 1);
+    ASSERT_TRUE(recorder.RenamePack(QStringLiteral("二班"), QStringLiteral("三班")));
+    ASSERT_EQ(recorder.session().pack(), QStringLiteral("三班"));
+    EXPECT_EQ(review.Refresh().DueCount(), 1);
+    ASSERT_EQ(review.plan().Due(20).size(), 1u);
+    EXPECT_EQ(review.plan().Due(20)[0].place->chinese, QStringLiteral("苹果"));
+}
+
 // The kept memory against a recompute from every answer: a second run, which starts from the
 // store's cache, plans as one that folds every answer again, whatever happened in between.
 struct CacheCase {
     const char* name;
     // Between the two runs, on the store; returns the learner the second run is for.
     std::function<qint64(ProgressStore&, qint64 learner)> between;
+    QString pack = {};  // the pack the second run has open
 };
+
+// Statements of another program on the store's file, between two runs.
+void OnTheFile(const QString& path, std::initializer_list<const char*> statements) {
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "onthefile");
+        d.setDatabaseName(path);
+        EXPECT_TRUE(d.open());
+        for (const char* sql : statements) {
+            QSqlQuery q(d);
+            EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << sql << ": " << q.lastError().text().toStdString();
+        }
+        d.close();
+    }
+    QSqlDatabase::removeDatabase("onthefile");
+}
 
 class KeptMemory : public TodaysReviewTest, public ::testing::WithParamInterface<CacheCase> {
 protected:
@@ -120,11 +159,13 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
     recorder.session().ChangeLearner(learner);
+    recorder.session().ChangePack(GetParam().pack);
     TodaysReview second(recorder, recorder.session(), [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
     const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days, now.toMSecsSinceEpoch());
-    const ReviewPlan recomputed(all, days.DayOf(now));
+    const ReviewPlan recomputed(all, days.DayOf(now), GetParam().pack);
+    EXPECT_GT(recomputed.Weakest(100).size(), 0u);
     EXPECT_EQ(kept.DueCount(), recomputed.DueCount());
     for (const auto& [a, b] : {std::pair{kept.Weakest(100), recomputed.Weakest(100)},
                                std::pair{kept.RecognisedNotSpelt(100), recomputed.RecognisedNotSpelt(100)}}) {
@@ -245,6 +286,32 @@ INSTANTIATE_TEST_SUITE_P(
                       d.close();
                       d = QSqlDatabase();
                       QSqlDatabase::removeDatabase("older");
+                      return learner;
+                  }},
+        // The kept words name their packs: a rename changes them with the rounds.
+        CacheCase{"AfterThePackIsRenamed",
+                  [](ProgressStore& store, qint64 learner) {
+                      EXPECT_TRUE(store.RenamePack(QStringLiteral(""), QStringLiteral("三年级")));
+                      return learner;
+                  },
+                  QStringLiteral("三年级")},
+        // Made with another model, rule or zone than this build's: folded again.
+        CacheCase{"AfterItWasMadeAnotherWay",
+                  [](ProgressStore& store, qint64 learner) {
+                      OnTheFile(store.path(), {"UPDATE word_memory_fold SET zone = 'UTC;0123456789abcdef'",
+                                               "UPDATE word_memory SET stability = 99"});
+                      return learner;
+                  }},
+        // The kept memory's tables dropped or damaged: the store opens, the memory is folded
+        // again.
+        CacheCase{"AfterItsTablesAreDropped",
+                  [](ProgressStore& store, qint64 learner) {
+                      OnTheFile(store.path(), {"DROP TABLE word_memory", "DROP TABLE word_memory_fold"});
+                      return learner;
+                  }},
+        CacheCase{"AfterATableOfItLostAColumn",
+                  [](ProgressStore& store, qint64 learner) {
+                      OnTheFile(store.path(), {"ALTER TABLE word_memory DROP COLUMN places"});
                       return learner;
                   }}),
     [](const ::testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
