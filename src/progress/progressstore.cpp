@@ -6,8 +6,7 @@
 #include "progress/reportreads.h"
 #include "progress/reviewreads.h"
 #include "progress/storesql.h"
-
-#include <QStandardPaths>
+#include "platform/dataplaces.h"
 
 namespace ws {
 
@@ -34,8 +33,7 @@ ProgressStore::ProgressStore(StoreTarget target, QString packAtUpgrade)
 ProgressStore::~ProgressStore() { log_->Release(); }
 
 QString ProgressStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/wordstudy/progress.sqlite");
+    return places::UserDataRoot() + QStringLiteral("/wordstudy/progress.sqlite");
 }
 
 bool ProgressStore::Open() {
