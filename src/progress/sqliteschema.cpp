@@ -3,6 +3,7 @@
 
 #include "progress/answer.h"
 #include "progress/answeruid.h"
+#include "progress/timetext.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -152,7 +153,7 @@ bool From1(Step& c, const QString& pack) {
     if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?")))
         return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     for (const auto& [id, at] : answers) {
-        u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
+        u.addBindValue(NewAnswerUid(UtcTimeFromText(at)));
         u.addBindValue(id);
         if (!u.exec()) return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     }
