@@ -3,12 +3,12 @@
 
 #include "progress/answeruid.h"
 #include "progress/timetext.h"
+#include "platform/dataplaces.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
@@ -79,8 +79,7 @@ ProgressStore::~ProgressStore() {
 }
 
 QString ProgressStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/wordstudy/progress.sqlite");
+    return places::UserDataRoot() + QStringLiteral("/wordstudy/progress.sqlite");
 }
 
 bool ProgressStore::Fail(const QString& what, const QSqlQuery* query) {

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -267,6 +269,28 @@ TEST_F(WordPPKTest, AllFamiliarYesClearsTheMarksAndPlayGoesOn) {
     EXPECT_TRUE(Label("cmdTip")->isEnabled());
     // Each quiz asks about the word played before it; the first about the first word.
     EXPECT_EQ(quizWords, (QStringList{"at", "at", "be"}));
+}
+
+// A word without a meaning has no right choice: its quiz is left out, the game goes on, and no
+// quiz offers a blank meaning.
+TEST_F(WordPPKTest, AWordWithoutAMeaningIsPlayedWithoutItsQuiz) {
+    Words({"at"});
+    rig.AddWord({.english = QStringLiteral("be"), .chinese = QString()}, false, true);
+    QStringList quizWords;
+    int blanks = 0;
+    rig.modal.handlers["ws::FormRRK"] = [&](QDialog* quiz) {
+        quizWords << quiz->findChild<QLabel*>("lblTestWord")->text();
+        for (QAbstractButton* option : quiz->findChildren<QAbstractButton*>())
+            blanks += option->isVisibleTo(quiz) && option->objectName().startsWith("optAns") && option->text().trimmed().isEmpty();
+    };
+    Start();
+    Solve();
+    ASSERT_EQ(panel->GameWord(), "be");
+    rig.prompter.answers = {PromptAnswer::Yes};
+    Solve();
+    EXPECT_EQ(panel->GameWord(), "at");
+    EXPECT_EQ(quizWords, (QStringList{"at", "at"}));
+    EXPECT_EQ(blanks, 0);
 }
 
 TEST_F(WordPPKTest, AllFamiliarNoLeavesTheSolvedBoard) {
