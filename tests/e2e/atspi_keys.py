@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program by keyboard alone, as a screen reader's user meets it: a key at a time through
-xdotool, and after every key the object that holds the focus, read over AT-SPI. A walk counts
+xdotool, and after every key the object that holds the focus, read over AT-SPI: the reader's
+Tab round, the whole unit test, the whole dictation, the score report's Tab round. A walk counts
 its keys: to reach a control it presses Tab until the focus is there, so a panel that loses
 the focus costs Tabs, and a trap shows as a round that never comes back.
 """
@@ -30,12 +31,24 @@ def nodes(node, depth=0):
             yield from nodes(child, depth + 1)
 
 
+ITEM_ROLES = {pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM}
+
+
+def has_focus(node):
+    s = states(node)
+    return s is not None and s.contains(pyatspi.STATE_FOCUSED)
+
+
 def focused(app):
-    """The (role name, name, node) of the object with the focus; (None, None, None) when none."""
+    """The (role name, name, node) of the object with the focus; (None, None, None) when none.
+    A view's current item keeps its focused state after the view lost the focus: it counts
+    only while its view has the focus too."""
     for node, _ in nodes(app):
-        s = states(node)
-        if s is not None and s.contains(pyatspi.STATE_FOCUSED) and node.getRole() not in WINDOW_ROLES:
-            return node.getRoleName(), node.name, node
+        if not has_focus(node) or node.getRole() in WINDOW_ROLES:
+            continue
+        if node.getRole() in ITEM_ROLES and not (node.parent and has_focus(node.parent)):
+            continue
+        return node.getRoleName(), node.name, node
     return None, None, None
 
 
@@ -154,6 +167,26 @@ def dictation(keys, chinese_to_english, faults):
     keys.press("Escape", settle=0.8)
 
 
+def report(keys, faults):
+    """The score report by keys: Tab goes round it past its tables, to every button."""
+    if not keys.reach(named("成绩汇报")):
+        faults.append("report: Tab never reached 成绩汇报")
+        return
+    keys.press("space", settle=1.5)
+    if not wait_for(lambda: any(w.startswith("成绩汇报") for w in windows(keys.app))):
+        faults.append("report: the window did not open")
+        return
+    _, start, _ = focused(keys.app)
+    met = tab_round(keys, start, limit=40)
+    if met is None:
+        faults.append("report: Tab from %r never came back to it (a trap)" % start)
+    else:
+        for wanted in ["打印", "导出", "关闭"]:
+            if wanted not in met + [start]:
+                faults.append("report: Tab never reached %r" % wanted)
+    keys.press("Escape", settle=1.0)
+
+
 def walk(app, chinese_to_english, log_path):
     """The focus walk; returns (faults, figures)."""
     faults, figures = [], {}
@@ -183,6 +216,7 @@ def walk(app, chinese_to_english, log_path):
     keys.count = 0
     dictation(keys, chinese_to_english, faults)
     figures["dictation keys"] = keys.count
+    report(keys, faults)
     with open(log_path, "w", encoding="utf-8") as out:
         out.write("\n".join(keys.trail) + "\n")
     return faults, figures
