@@ -5,6 +5,7 @@
 # of the recipes it builds on and of this file, and is rebuilt only when that key changes.
 #   deps.sh [recipe...]    (no argument: all of them, in order)
 set -euo pipefail
+shopt -s inherit_errexit
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${WS_WIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/wordstudy-windows}
 prefix=$cache/prefix
@@ -30,7 +31,11 @@ srcdir() {
   dir=$cache/src/$pkg-$ver
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" "$dir.tmp" && mkdir -p "$dir.tmp"
-    (cd "$dir.tmp" && apt-get source -qq "$pkg=$ver" >/dev/null)
+    if ! (cd "$dir.tmp" && apt-get source -qq "$pkg=$ver" >/dev/null); then
+      echo "apt-get source $pkg=$ver failed: the archive does not serve its files" >&2
+      rm -rf "$dir.tmp"
+      exit 1
+    fi
     mv "$(find "$dir.tmp" -mindepth 1 -maxdepth 1 -type d | head -1)" "$dir"
     rm -rf "$dir.tmp"
     touch "$dir/.unpacked"
@@ -38,13 +43,17 @@ srcdir() {
   echo "$dir"
 }
 
-recipe_hash=$(sha256sum "$0" "$toolchain" | sha256sum | cut -c1-16)
-key() {  # recipe name, its source packages, then the recipes it builds on
+toolchain_hash=$(sha256sum "$toolchain" | cut -c1-16)
+key() {  # recipe name, its source packages, then +recipes it builds on
   local name=$1; shift
-  local k="$recipe_hash"
+  # The recipe's own steps, not the whole file: a change to one recipe rebuilds only it
+  # and what builds on it.
+  local k="$toolchain_hash $(declare -f "build_$name" cmake_cross | sha256sum | cut -c1-16)"
   for s in "$@"; do
-    if [ -f "$prefix/.stamps/$s" ]; then k+=" $s:$(cat "$prefix/.stamps/$s")"
-    else k+=" $s=$(debver "$s")"; fi
+    case $s in
+      +*) k+=" $s:$(cat "$prefix/.stamps/${s#+}" 2>/dev/null)" ;;
+      *) k+=" $s=$(debver "$s")" ;;
+    esac
   done
   echo "$k" | sha256sum | cut -c1-16
 }
@@ -171,17 +180,69 @@ build_mdbtools() {
   cp "$src"/include/mdb*.h "$prefix/include/"
 }
 
-recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools)
+# The packer's audio libraries: libsndfile (WAV and the like; no external codecs) and
+# libsamplerate.
+build_libsndfile() {
+  local src
+  src=$(srcdir libsndfile)
+  cmake_cross "$src" "$cache/build/libsndfile" -DBUILD_SHARED_LIBS=ON -DBUILD_PROGRAMS=OFF \
+    -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+    -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
+}
+
+build_libsamplerate() {
+  local src
+  src=$(srcdir libsamplerate)
+  cmake_cross "$src" "$cache/build/libsamplerate" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF \
+    -DLIBSAMPLERATE_EXAMPLES=OFF
+}
+
+# espeak-ng's library only: its voice data is the same on every system (Debian's espeak-ng-data).
+build_espeakng() {
+  local src
+  src=$(srcdir espeak-ng)
+  # Built in its own tree: its makefiles find their headers there only.
+  cd "$src"
+  [ ! -f Makefile ] || make distclean
+  ./autogen.sh
+  ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix CXX=$triple-g++-posix \
+    --without-async --without-mbrola --without-sonic --without-pcaudiolib --without-speechplayer \
+    --disable-static --enable-shared
+  make -j"$jobs" src/libespeak-ng.la
+  mkdir -p "$prefix/include/espeak-ng"
+  cp src/include/espeak-ng/*.h "$prefix/include/espeak-ng/"
+  cp src/.libs/libespeak-ng*.dll "$prefix/bin/"
+  cp src/.libs/libespeak-ng.dll.a "$prefix/lib/"
+  sed -e "s|^prefix=.*|prefix=$prefix|" espeak-ng.pc >"$prefix/lib/pkgconfig/espeak-ng.pc"
+}
+
+recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools libsndfile libsamplerate espeakng)
 want=("$@")
+if [ "${want[0]:-}" = --stamp-installed ]; then
+  # After a change of the keys only: takes what is installed as built by the recipes now.
+  for r in "${recipes[@]:0:5}"; do
+    [ -f "$prefix/.stamps/$r" ] || continue
+    case $r in
+      sqlite3) key sqlite3 sqlite3 ;; qtbase) key qtbase qt6-base +sqlite3 ;;
+      libpq) key libpq postgresql-15 ;; qtpsql) key qtpsql qt6-base +qtbase +libpq ;;
+      sdl2) key sdl2 libsdl2 ;;
+    esac >"$prefix/.stamps/$r.new"
+    mv "$prefix/.stamps/$r.new" "$prefix/.stamps/$r"
+  done
+  exit 0
+fi
 [ ${#want[@]} -gt 0 ] || want=("${recipes[@]}")
 for r in "${want[@]}"; do
   case $r in
     sqlite3) run sqlite3 "$(key sqlite3 sqlite3)" ;;
-    qtbase)  run qtbase "$(key qtbase qt6-base sqlite3)" ;;
+    qtbase)  run qtbase "$(key qtbase qt6-base +sqlite3)" ;;
     libpq)   run libpq "$(key libpq postgresql-15)" ;;
-    qtpsql)  run qtpsql "$(key qtpsql qt6-base qtbase libpq)" ;;
+    qtpsql)  run qtpsql "$(key qtpsql qt6-base +qtbase +libpq)" ;;
     sdl2)    run sdl2 "$(key sdl2 libsdl2)" ;;
     mdbtools) run mdbtools "$(key mdbtools mdbtools)" ;;
+    libsndfile) run libsndfile "$(key libsndfile libsndfile)" ;;
+    libsamplerate) run libsamplerate "$(key libsamplerate libsamplerate)" ;;
+    espeakng) run espeakng "$(key espeakng espeak-ng)" ;;
     *) echo "unknown recipe $r" >&2; exit 2 ;;
   esac
 done

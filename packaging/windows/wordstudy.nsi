@@ -4,7 +4,8 @@
 ; silently with /S. The uninstaller removes the program only: every user's packs and progress
 ; (%APPDATA%\wordstudy) and the school's packs (%PROGRAMDATA%\wordstudy) stay.
 ;   makensis -DVERSION=x.y.z -DSTAGE=folder -DOUTFILE=setup.exe wordstudy.nsi
-Unicode true
+; The program is 64-bit, and so is the installer (Wine then needs no 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
@@ -86,6 +87,11 @@ SectionEnd
 Function un.onInit
   SetRegView 64
   !insertmacro ChooseScope
+  ; Started from its folder without /ALLUSERS: the machine's entry says whose it is.
+  ReadRegStr $R5 HKLM "${KEY}" "InstallLocation"
+  ${If} $R5 == $INSTDIR
+    StrCpy $allUsers 1
+  ${EndIf}
   ${If} $allUsers == 1
     SetShellVarContext all
   ${Else}

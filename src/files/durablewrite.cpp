@@ -95,6 +95,22 @@ bool WriteAll(int fd, const void* data, size_t size) noexcept {
     return true;
 }
 
+long long ReadAt(int fd, void* data, size_t size, long long offset) noexcept {
+    ssize_t n;
+    do {
+        n = ::pread(fd, data, size, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+long long WriteAt(int fd, const void* data, size_t size, long long offset) noexcept {
+    ssize_t n;
+    do {
+        n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
 void WriteReplace(const QString& target, const QByteArray& bytes, const char* suffix,
                   const Hook& hook) {
     const mode_t mode = ModeFor(target);

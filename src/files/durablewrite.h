@@ -31,6 +31,10 @@ void SyncFolder(const QString& path, const Hook& hook = {});
 // Writes every byte; false with errno set (EIO for a write that took nothing).
 bool WriteAll(int fd, const void* data, size_t size) noexcept;
 
+// pread and pwrite: at `offset`, retried on EINTR; the count, or -1 with errno set.
+long long ReadAt(int fd, void* data, size_t size, long long offset) noexcept;
+long long WriteAt(int fd, const void* data, size_t size, long long offset) noexcept;
+
 // The variant for the way out of the process (the store's exit hook runs after Qt's statics
 // are gone): no Qt, no exception, no allocation. Makes ".wordstudy.PID-N.tmp" in the opened
 // folder `dirFd` with `mode`, lets `fill` write it (false with errno set on a failure),

@@ -95,6 +95,33 @@ bool WriteAll(int fd, const void* data, size_t size) noexcept {
     return WriteHandle(win::HandleOf(fd), static_cast<const char*>(data), size);
 }
 
+namespace {
+OVERLAPPED At(long long offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xffffffffLL);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return at;
+}
+DWORD Chunk(size_t size) { return size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size); }
+}  // namespace
+
+long long ReadAt(int fd, void* data, size_t size, long long offset) noexcept {
+    OVERLAPPED at = At(offset);
+    DWORD n = 0;
+    if (::ReadFile(win::HandleOf(fd), data, Chunk(size), &n, &at)) return n;
+    if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+    win::SetErrnoFromLast();
+    return -1;
+}
+
+long long WriteAt(int fd, const void* data, size_t size, long long offset) noexcept {
+    OVERLAPPED at = At(offset);
+    DWORD n = 0;
+    if (::WriteFile(win::HandleOf(fd), data, Chunk(size), &n, &at)) return n;
+    win::SetErrnoFromLast();
+    return -1;
+}
+
 void WriteReplace(const QString& target, const QByteArray& bytes, const char* suffix,
                   const Hook& hook) {
     Temporary fresh(target, suffix, hook);

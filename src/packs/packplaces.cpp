@@ -4,6 +4,7 @@
 #include "packs/contentlocation.h"
 #include "store/appfolder.h"
 #include "store/appsettings.h"
+#include "platform/dataplaces.h"
 
 #include <QCollator>
 #include <QDir>
@@ -28,11 +29,9 @@ QString KeptPrefix() { return QLatin1String(ContentLocation::kCopyName) + QLatin
 PackPlaces::PackPlaces(PackLocations packs) : packs_(std::move(packs)) {}
 
 QStringList PackPlaces::SystemRoots() {
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty()) dirs = QStringLiteral("/usr/local/share:/usr/share");
     QStringList roots;
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir)) roots << QDir::cleanPath(dir) + QStringLiteral("/wordstudy/packs");
+    for (const QString& dir : places::SystemDataRoots())
+        roots << dir + QStringLiteral("/wordstudy/packs");
     roots.removeDuplicates();
     return roots;
 }

@@ -3,12 +3,12 @@
 
 #include "progress/answeruid.h"
 #include "progress/timetext.h"
+#include "platform/dataplaces.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <algorithm>
@@ -79,8 +79,7 @@ ProgressStore::~ProgressStore() {
 }
 
 QString ProgressStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/wordstudy/progress.sqlite");
+    return places::UserDataRoot() + QStringLiteral("/wordstudy/progress.sqlite");
 }
 
 bool ProgressStore::Fail(const QString& what, const QSqlQuery* query) {
@@ -270,6 +269,8 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
             u.latestTest = share;
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
+            u.dictationAnswered = answered;
+            u.dictationWords = q.value(7).toInt();
         } else if (activity == Activity::Game) {
             u.gameWords = q.value(7).toInt();
         }

@@ -66,7 +66,7 @@ Form HeadForm(const ContentKindFacts& sig, const Folder& dir, const QByteArray& 
     char head[32] = {};
     Fd fd(dir.OpenEntry(name, Folder::Access::Read));
     if (fd.get() < 0) return Form::Neither;
-    const ssize_t n = ::pread(fd.get(), head, sizeof head, 0);
+    const long long n = files::ReadAt(fd.get(), head, sizeof head, 0);
     if (n <= 0) return Form::Neither;
     bool plain = true, scrambled = true;
     for (const auto& part : sig.signature) {
@@ -94,9 +94,8 @@ bool FillFreshCopy(int out, void* context) {
     const auto& copy = *static_cast<const FreshCopy*>(context);
     if (!files::WriteAll(out, copy.prefix, copy.length)) return false;
     unsigned char buf[1 << 16];
-    for (off_t at = static_cast<off_t>(copy.length);;) {
-        const ssize_t n = ::pread(copy.in, buf, sizeof buf, at);
-        if (n < 0 && errno == EINTR) continue;
+    for (long long at = static_cast<long long>(copy.length);;) {
+        const long long n = files::ReadAt(copy.in, buf, sizeof buf, at);
         if (n < 0) return false;
         if (n == 0) return true;
         if (!files::WriteAll(out, buf, static_cast<size_t>(n))) return false;
@@ -133,10 +132,7 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
         throw StoreError(QCoreApplication::translate("store", "Cannot open \"%1\": %2").arg(Native(path), Reason(errno)));
     if (!S_ISREG(st.st_mode)) return;
     unsigned char buf[mdu_MyCrypto::kPrefixLength];
-    ssize_t n;
-    do {
-        n = ::pread(fd.get(), buf, sizeof buf, 0);
-    } while (n < 0 && errno == EINTR);
+    const long long n = files::ReadAt(fd.get(), buf, sizeof buf, 0);
     if (n < 0)
         throw StoreError(QCoreApplication::translate("store", "Cannot read \"%1\": %2").arg(Native(path), Reason(errno)));
     for (ssize_t i = 0; i < n; ++i) buf[i] = kReverse[buf[i]];
@@ -145,10 +141,7 @@ void ScrambleEntry(const Folder& dir, const QByteArray& name) {
         return;
     }
     BeforeChange("write", path);
-    ssize_t written;
-    do {
-        written = ::pwrite(fd.get(), buf, static_cast<size_t>(n), 0);
-    } while (written < 0 && errno == EINTR);
+    const long long written = files::WriteAt(fd.get(), buf, static_cast<size_t>(n), 0);
     if (written != n)
         throw StoreError(QCoreApplication::translate("store", "Cannot write \"%1\": %2")
                              .arg(Native(path), Reason(written < 0 ? errno : EIO)));

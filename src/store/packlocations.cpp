@@ -4,6 +4,7 @@
 #include "store/appfolder.h"
 #include "store/appsettings.h"
 #include "store/storeerror.h"
+#include "platform/dataplaces.h"
 
 #include <QCoreApplication>
 #include <QCollator>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -27,13 +27,11 @@ PackLocations::PackLocations(QString userDataHome, QString userConfigHome)
 }
 
 QString PackLocations::DefaultUserDataHome() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/wordstudy");
+    return places::UserDataRoot() + QStringLiteral("/wordstudy");
 }
 
 QString PackLocations::DefaultUserConfigHome() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/wordstudy");
+    return places::UserConfigRoot() + QStringLiteral("/wordstudy");
 }
 
 QString PackLocations::SettingsPath() const {

@@ -7,8 +7,6 @@
 #include "store/mdu_mycrypto.h"
 #include "store/storeerror.h"
 
-#include <sys/stat.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <stdexcept>
@@ -57,8 +55,9 @@ void SettingsWriter::Write(const QString& scrambledPath, const QString& password
     const QFileInfo info(scrambledPath);
     const QString plain =
         AppFolder::MatchEntry(info.path(), info.completeBaseName() + QLatin1String(".mdb"));
-    struct stat st {};
-    if (::lstat(QFile::encodeName(plain).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // A plain file itself, never what a link there leads to.
+    const QFileInfo found(plain);
+    if (found.isFile() && !found.isSymLink()) {
         const AppFolder folder(info.path());
         mdu_MyCrypto(folder).DatabaseToScrambled(plain);
     }

@@ -5,6 +5,7 @@
 // within 1 % of the reference's, and its predictions those of the reference's own scoring.
 
 #include "progress/progressstore.h"
+#include "review/backgroundfit.h"
 #include "review/memoryfit.h"
 #include "review/spellinglog.h"
 #include "references.h"
@@ -103,6 +104,32 @@ TEST(MemoryFit, ReplacesTheBaselineOnlyWhereItPredictsTheLaterAnswersBetter) {
         if (!judged->replaces) EXPECT_EQ(judged->parameters, DefaultMemoryParameters());
         else EXPECT_NE(judged->parameters, DefaultMemoryParameters());
     }
+}
+
+TEST(BackgroundFit, GivesTheFitOnItsOwnThreadOrNothingOnceStopped) {
+    SynthLearner l{"Class", Varied({{8, 1.2}, {20, 0.3}}), 600, 300, 31};
+    const std::vector<FitCard> cards = Cards(SimulateLearner(l));
+    {
+        BackgroundFit fit(cards, DefaultMemoryParameters());
+        const auto judged = fit.Take();
+        ASSERT_TRUE(judged);
+        EXPECT_EQ(fit.progress(), 1000);
+        EXPECT_EQ(judged->parameters, MemoryFit().FitAndJudge(cards, DefaultMemoryParameters())->parameters)
+            << "the same fit as on the caller's thread";
+    }
+    {
+        FitOptions slow;
+        slow.passes = 1000;
+        BackgroundFit fit(cards, DefaultMemoryParameters(), slow);
+        fit.Stop();
+        EXPECT_FALSE(fit.Take());
+        EXPECT_TRUE(fit.done());
+    }
+    {
+        FitOptions slow;
+        slow.passes = 1000;
+        BackgroundFit going(cards, DefaultMemoryParameters(), slow);
+    }  // gone while fitting: stops, and its thread is waited for
 }
 
 // The reference's items: each later-day answer that counts, with the answers before it, in

@@ -618,5 +618,9 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
         <source>&quot;%1&quot; takes longer than %2 s to say; only its first %2 s are packed</source>
         <translation>“%1”读出来超过 %2 秒；只打包了前 %2 秒</translation>
     </message>
+    <message>
+        <source>none of its data could be decoded</source>
+        <translation>其中的数据都无法解码</translation>
+    </message>
 </context>
 </TS>

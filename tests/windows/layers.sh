@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the file layer's Windows check under wine64 in a fresh Wine prefix.
-#   filelayer.sh WINDOWS-BUILD-DIR DEPS-PREFIX
+# Runs the file layer's and the platform's Windows check under wine64 in a fresh Wine prefix.
+#   layers.sh WINDOWS-BUILD-DIR DEPS-PREFIX
 set -euo pipefail
 build=$1
 prefix=$2
-exe=$build/bin/filelayer_check.exe
+exe=$build/bin/layers_check.exe
 [ -f "$exe" ] || { echo "missing $exe (build the Windows build first)" >&2; exit 1; }
 command -v wine >/dev/null || { echo "wine (wine64) is not installed" >&2; exit 1; }
 work=$(mktemp -d)

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The file layer's Windows side, run under Wine in a scratch folder (the first argument):
-// durable replace, the no-replace rename, the folder exchange's fallback, the folder lock,
-// the staging folder's stale rule and the refusal of reparse points. Prints "N passed, N
+// The file layer's and the platform's Windows sides, run under Wine in a scratch folder (the
+// first argument): durable replace, the no-replace rename, the folder exchange's fallback,
+// the folder lock, the staging folder's stale rule, the refusal of reparse points, and the
+// folders a user's data and the school's packs live in. Prints "N passed, N
 // failed" and exits non-zero on any failure.
 #include "files/durablewrite.h"
 #include "files/folderlock.h"
 #include "files/nofollow.h"
 #include "files/renames.h"
 #include "files/stagingfolder.h"
+#include "platform/dataplaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +106,18 @@ const std::vector<Case> kCases = {
          return !QFileInfo::exists(d + "/.stage-stale") && QFileInfo(held.path()).isDir() &&
                 files::StagingFolder::RemoveStale(d, ".stage-") == 0;
      }},
+    {"reads and writes at an offset leave the descriptor's other bytes as they were",
+     [](const QString& d) {
+         Put(d + "/at", "0123456789");
+         const nofollow::Folder dir = nofollow::Folder::Open(d);
+         const int fd = dir.OpenEntry("at", nofollow::Folder::Access::ReadWrite);
+         char got[4] = {};
+         const bool ok = fd >= 0 && files::WriteAt(fd, "ab", 2, 4) == 2 &&
+                         files::ReadAt(fd, got, 4, 3) == 4 && QByteArray(got, 4) == "3ab6" &&
+                         files::ReadAt(fd, got, 4, 10) == 0;
+         if (fd >= 0) ::_close(fd);
+         return ok && Read(d + "/at") == "0123ab6789";
+     }},
     {"ReplaceEntry writes through an opened folder",
      [](const QString& d) {
          Put(d + "/entry", "old");
@@ -150,13 +164,26 @@ const std::vector<Case> kCases = {
          return refused && !QFileInfo::exists(d + "/dirlink") && QFileInfo(d + "/real").isDir() &&
                 Read(d + "/secret") == "user's own";
      }},
+    {"a user's data and settings live under %APPDATA%, what every account shares under "
+     "%PROGRAMDATA%",
+     [](const QString&) {
+         const auto env = [](const char* name) {
+             return QDir::fromNativeSeparators(qEnvironmentVariable(name));
+         };
+         return !env("APPDATA").isEmpty() &&
+                places::UserDataRoot().compare(env("APPDATA"), Qt::CaseInsensitive) == 0 &&
+                places::UserConfigRoot().compare(env("APPDATA"), Qt::CaseInsensitive) == 0 &&
+                places::SystemDataRoots().size() == 1 &&
+                places::SystemDataRoots().front().compare(env("PROGRAMDATA"),
+                                                          Qt::CaseInsensitive) == 0;
+     }},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: filelayer_check SCRATCH-FOLDER\n");
+        std::fprintf(stderr, "usage: layers_check SCRATCH-FOLDER\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
