@@ -38,6 +38,13 @@ QByteArray Png(const QImage& image) {
     return out;
 }
 
+// One bit a pixel: a few kB on disk, 144 MB as the packer would scale it.
+QByteArray HugeMonoPng() {
+    QImage image(6000, 6000, QImage::Format_Mono);
+    image.fill(1);
+    return Png(image);
+}
+
 QImage Plain(int w, int h, QColor c) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(c);
@@ -135,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "ant.png is only 120 x 80 pixels, much smaller than the 400 x 260 picture box; it will look blurred",
                    kBlue},
         FolderCase{"MissingPicture", "owl", {}, "", {}},
+        FolderCase{"PictureOverTheDecodeCap", "map", {{"map.png", HugeMonoPng()}},
+                   "map.png is 6000 x 6000 pixels, more than the packer decodes (at most 128 MB in memory)", {}},
         // A file matches its word as dictation matches the child's typing.
         FolderCase{"FullWidthLetters", QString::fromUtf8("\uFF42\uFF55\uFF53"), {{"bus.png", Png(Plain(400, 260, kBlue))}}, "", kBlue},
         FolderCase{"FullWidthBlank", QString::fromUtf8("ice\u3000cream"), {{"ice cream.png", Png(Plain(400, 260, kBlue))}}, "", kBlue},

@@ -206,8 +206,9 @@ PictureConverter::Outcome PictureConverter::Convert(const QString& path, Fit fit
                                 .arg(name);
             return out;
         }
-        // What a format cannot decode at a reduced size it decodes whole first.
-        if (!reader.supportsOption(QImageIOHandler::ScaledSize) &&
+        // Only JPEG decodes straight to a reduced size (PNG's handler scales what it decoded
+        // whole); every other format takes its whole size in memory first.
+        if (reader.format() != "jpeg" &&
             qint64(raw.width()) * raw.height() * 4 > qint64(kDecodeMegabytes) * 1024 * 1024) {
             out.warnings << TooBig(name, raw);
             return out;
