@@ -122,10 +122,6 @@
         <translation>无法新建临时文件夹。
 %1</translation>
     </message>
-    <message>
-        <source>cannot make %1 readable for every account</source>
-        <translation>无法让每个账户都能读取 %1</translation>
-    </message>
 </context>
 <context>
     <name>progress</name>
