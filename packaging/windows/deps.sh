@@ -208,7 +208,8 @@ build_espeakng() {
   ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix CXX=$triple-g++-posix \
     --without-async --without-mbrola --without-sonic --without-pcaudiolib --without-speechplayer \
     --disable-static --enable-shared
-  make -j"$jobs" src/libespeak-ng.la
+  # libtool makes a Windows DLL only for a library that says it has no undefined symbols.
+  make -j"$jobs" src/libespeak-ng.la LDFLAGS=-no-undefined
   mkdir -p "$prefix/include/espeak-ng"
   cp src/include/espeak-ng/*.h "$prefix/include/espeak-ng/"
   cp src/.libs/libespeak-ng*.dll "$prefix/bin/"
