@@ -41,7 +41,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb=$!
 numbered() { [ -s "$work/display" ]; }
 within 30 numbered || { echo "Xvfb gave no display" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
+DISPLAY=:$(head -1 "$work/display")
+export DISPLAY
 
 wineboot -i >/dev/null 2>&1
 wineserver -w
