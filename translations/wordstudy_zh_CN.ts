@@ -94,6 +94,10 @@
 <context>
     <name>packs</name>
     <message>
+        <source>cannot make %1 readable for every account</source>
+        <translation>无法让每个账户都能读取 %1</translation>
+    </message>
+    <message>
         <source>&quot;%1&quot; cannot be a pack name: %2</source>
         <translation>“%1”不能作词库名：%2</translation>
     </message>
@@ -117,6 +121,10 @@
         <source>Cannot make a temporary folder: %1</source>
         <translation>无法新建临时文件夹。
 %1</translation>
+    </message>
+    <message>
+        <source>cannot make %1 readable for every account</source>
+        <translation>无法让每个账户都能读取 %1</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/designedlook.h"
 
+#include "controls/keyboardreach.h"
+
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QIcon>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -40,10 +46,47 @@ QPalette DesignedPalette() {
     return p;
 }
 
+namespace {
+
+class DesignedStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_FrameFocusRect) {
+            PaintFocusFrame(*painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_FrameLineEdit && Focused(option)) PaintFocusFrame(*painter, option->rect);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // A list, table or text view: its frame, as Fusion outlines it.
+        if (element == CE_ShapedFrame && Focused(option) && qobject_cast<const QAbstractScrollArea*>(widget))
+            PaintFocusFrame(*painter, option->rect);
+        if (element == CE_PushButtonBevel && Focused(option)) PaintFocusFrame(*painter, option->rect);
+    }
+
+private:
+    static bool Focused(const QStyleOption* option) {
+        return (option->state & State_HasFocus) && (option->state & State_KeyboardFocusChange);
+    }
+};
+
+}  // namespace
+
+QStyle* MakeDesignedStyle() {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    return fusion ? new DesignedStyle(fusion) : nullptr;
+}
+
 QFont DesignedDefaultFont() { return QFont(QStringLiteral("Sans Serif"), 9); }
 
 void ApplyDesignedLook() {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle* designed = MakeDesignedStyle()) QApplication::setStyle(designed);
     const QPalette palette = DesignedPalette();
     QApplication::setPalette(palette);
     QToolTip::setPalette(palette);

@@ -8,11 +8,17 @@
 #include <QFont>
 #include <QPalette>
 
+class QStyle;
+
 namespace ws {
 
 // Fusion's light palette, as Qt gives it where no desktop theme speaks.
 QPalette DesignedPalette();
 QFont DesignedDefaultFont();
+
+// Fusion, with the focus drawn as the designed frame (keyboardreach.h) wherever Fusion draws
+// its own: Fusion's pale blue outline has under 3:1 contrast on the lavender windows.
+QStyle* MakeDesignedStyle();
 
 // Call once, right after the application object is made and before any window.
 void ApplyDesignedLook();

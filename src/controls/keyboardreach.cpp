@@ -131,12 +131,20 @@ bool ShowsKeyboardFocus(const QWidget* widget) {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
-void PaintFocusFrame(QWidget* widget, QPainter& painter) {
-    QPen pen(colours::kNavy, 1, Qt::DotLine);
+const char* const kFocusBorderRule = "border: 2px solid rgb(0, 0, 128);";
+
+void PaintFocusFrame(QWidget* widget, QPainter& painter) { PaintFocusFrame(painter, widget->rect()); }
+
+void PaintFocusFrame(QPainter& painter, const QRect& rect) {
+    if (rect.width() < 6 || rect.height() < 6) return;
     painter.save();
-    painter.setPen(pen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(colours::kNavy, 1));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.drawRect(rect.adjusted(1, 1, -2, -2));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(rect.adjusted(2, 2, -3, -3));
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QPainter;
+class QRect;
 class QWidget;
 
 namespace ws {
@@ -28,7 +29,11 @@ bool IsPressable(const QWidget* widget);
 // The focus is shown only after the keyboard moved it in this window, so a screen nobody
 // tabbed through looks as it always did.
 bool ShowsKeyboardFocus(const QWidget* widget);
-// The designed focus frame: dotted, one pixel, inside the widget's rectangle (no layout change).
+// The designed focus frame, inside the rectangle (no layout change): two pixels of navy with a
+// white line within, so it stands out at 3:1 or more on any colour or picture it is drawn over.
 void PaintFocusFrame(QWidget* widget, QPainter& painter);
+void PaintFocusFrame(QPainter& painter, const QRect& rect);
+// The same for a style sheet's buttons (their border when focused).
+extern const char* const kFocusBorderRule;
 
 }  // namespace ws

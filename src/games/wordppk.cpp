@@ -134,7 +134,10 @@ void WordPPK::ShowQuiz() {
         quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
         quiz_->SetTestWord(round_.WordIndex());
     }
-    services_.modal->ShowModal(quiz_.get());
+    // A word without a meaning has no right choice to offer: its quiz is left out.
+    const int16_t asked = quiz_->TestIndex();
+    if (asked >= 0 && asked < db_.GameWordCount() && !db_.GameWords[size_t(asked)].Chinese.trimmed().isEmpty())
+        services_.modal->ShowModal(quiz_.get());
     // Closing unloads the quiz; the next showing asks about the word played now.
     quiz_ = std::make_unique<FormRRK>(db_, sound_, folder_, services_, this);
     quiz_->SetTestWord(round_.WordIndex());

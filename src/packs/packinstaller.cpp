@@ -35,7 +35,7 @@ constexpr QFileDevice::Permissions kEnterable = kReadable | QFileDevice::ExeOwne
 
 void SetPermissions(const QString& path, QFileDevice::Permissions permissions) {
     if (!QFile::setPermissions(path, permissions))
-        throw StoreError(QStringLiteral("cannot make %1 readable for every account").arg(files::Native(path)));
+        throw StoreError(QCoreApplication::translate("packs", "cannot make %1 readable for every account").arg(files::Native(path)));
 }
 
 // Root's umask (often 077) would leave a pack for every account readable by root alone.

@@ -269,6 +269,8 @@ std::vector<UnitProgress> ProgressStore::Units(qint64 learner) const {
             u.latestTest = share;
         } else if (activity == Activity::Dictation) {
             u.latestDictation = share;
+            u.dictationAnswered = answered;
+            u.dictationWords = q.value(7).toInt();
         } else if (activity == Activity::Game) {
             u.gameWords = q.value(7).toInt();
         }

@@ -35,6 +35,9 @@ struct UnitProgress {
     std::optional<double> latestTest, bestTest, latestDictation;
     int familiarWords = 0;  // game words ever marked familiar
     int gameWords = 0;      // the unit's game words, as its latest game round counted them
+    // The latest dictation's answers and the unit's words it was begun over: fewer answers
+    // when it was left before its end.
+    int dictationAnswered = 0, dictationWords = 0;
     QDateTime lastStudied;
     QString pack;  // the RoundKey's pack: empty for the sample pack
 };

@@ -90,19 +90,27 @@ bool PrintReport(QPrinter& printer, const ReportContent& content) {
                QFontMetricsF(header, &printer).horizontalAdvance(columns[i]) > room)
             header.setPointSizeF(header.pointSizeF() - 0.5);
     }
+    // A long unit name (an own pack's "三年级一班 · 第1册 第2单元") wraps within its column, so
+    // two units never print as the same cut row.
     auto row = [&](const QStringList& cells, bool isHeader) {
-        newPageIfNeeded(line);
         const QFont f = isHeader ? header : body;
-        p.setFont(f);
         const QFontMetricsF cellMetrics(f, &printer);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        qreal height = line;
+        for (int i = 0; i < cells.size(); ++i) {
+            const QRectF room(0, 0, widths[i] * page.width() - gap, page.height());
+            height = std::max(height, cellMetrics.boundingRect(room, flags, cells[i]).height() +
+                                          line - cellMetrics.height());
+        }
+        newPageIfNeeded(height);
+        p.setFont(f);
         qreal x = 0;
         for (int i = 0; i < cells.size(); ++i) {
             const qreal w = widths[i] * page.width();
-            p.drawText(QRectF(x, y, w - gap, line), Qt::AlignLeft | Qt::AlignVCenter,
-                       cellMetrics.elidedText(cells[i], Qt::ElideRight, w - gap));
+            p.drawText(QRectF(x, y, w - gap, height), flags, cells[i]);
             x += w;
         }
-        y += line;
+        y += height;
         p.setPen(QPen(QColor(160, 160, 160), 0));
         p.drawLine(QPointF(0, y), QPointF(page.width(), y));
         p.setPen(Qt::black);

@@ -67,6 +67,14 @@ QString UnitLabel(const UnitProgress& u) {
     return u.pack.isEmpty() ? name : u.pack + QStringLiteral(" · ") + name;
 }
 
+QString DictationText(const UnitProgress& u) {
+    const QString share = ShareText(u.latestDictation);
+    // A round left early is no figure for the unit: it says how much of the unit it covers.
+    if (u.latestDictation && u.dictationAnswered > 0 && u.dictationAnswered < u.dictationWords)
+        return QStringLiteral("%1（%2 / %3 个单词）").arg(share).arg(u.dictationAnswered).arg(u.dictationWords);
+    return share;
+}
+
 QStringList UnitColumns() {
     return {QStringLiteral("单元"),         QStringLiteral("最近一次测试"),
             QStringLiteral("最好的测试"),   QStringLiteral("最近一次听写"),
@@ -77,7 +85,7 @@ QStringList UnitCells(const UnitProgress& u) {
     return {UnitLabel(u),
             ShareText(u.latestTest),
             ShareText(u.bestTest),
-            ShareText(u.latestDictation),
+            DictationText(u),
             u.gameWords > 0 || u.familiarWords > 0
                 ? QStringLiteral("%1 / %2").arg(u.familiarWords).arg(u.gameWords)
                 : QStringLiteral("—"),

@@ -24,5 +24,7 @@ QString OutcomeName(Outcome outcome);
 // The table's columns, and one unit's cells in the same order.
 QStringList UnitColumns();
 QStringList UnitCells(const UnitProgress& unit);
+// "最近一次听写": the share, and for a round left early how many of the unit's words it covers.
+QString DictationText(const UnitProgress& unit);
 
 }  // namespace ws

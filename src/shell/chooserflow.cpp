@@ -83,6 +83,9 @@ void ChooserFlow::PrintUnit(const QString& name, const BookChooser& chooser, con
 }
 
 bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
+    // The pack and the unit in it to select when the chooser comes back.
+    QString reselect;
+    UnitPlace reselectAt;
     // Alone, the open pack is listed without a title, as the only one there is.
     for (;;) {
         const bool many = catalog_ && catalog_->Offered();
@@ -114,21 +117,34 @@ bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
             for (const QString& notice : notices) Tell(notice, false);
         }
         BookChooser chooser(std::move(listed), openIndex, db_.CurrentBook, db_.CurrentUnit);
+        std::optional<QString> newName;
         {
             QPointer<FormBook> form = new FormBook(chooser, parentWindow);
             form->SetPrint([&](const UnitPlace& place) {
                 PrintUnit(names[place.Pack], chooser, place, form);
             });
+            // The questions come over the chooser, which stays as it is when one is declined.
+            form->SetConfirm([&](PackRequest request, int pack) {
+                const QString& name = names[pack];
+                if (request == PackRequest::Rename) return (newName = AskNewName(name, form)).has_value();
+                return ConfirmRemove(name, chooser.Packs()[static_cast<size_t>(pack)]);
+            });
+            if (!reselect.isEmpty() && names.contains(reselect))
+                form->SelectUnit({static_cast<int>(names.indexOf(reselect)), reselectAt.Book, reselectAt.Unit});
+            reselect.clear();
             services_.modal->ShowModal(form);
+            if (form) reselectAt = form->SelectedUnit().value_or(UnitPlace{});
             // Null when the parent window went away while the chooser was open.
             delete form.data();
         }
         if (const auto request = chooser.Request()) {
             const QString name = names[request->pack];
-            if (request->request == PackRequest::Rename)
-                RenamePack(name, parentWindow);
-            else
-                RemovePack(name, chooser.Packs()[static_cast<size_t>(request->pack)]);
+            if (request->request == PackRequest::Rename) {
+                // The renamed pack's unit is selected again when the chooser comes back.
+                reselect = newName && RenamePack(name, *newName) ? *newName : name;
+            } else {
+                RemovePack(name);
+            }
             continue;  // the chooser again, over the packs as they are now
         }
         if (!chooser.Chosen()) return false;
@@ -142,8 +158,8 @@ bool ChooserFlow::ChooseAndStore(QWidget* parentWindow) {
     }
 }
 
-void ChooserFlow::RenamePack(const QString& name, QWidget* parentWindow) {
-    QPointer<QInputDialog> ask = new QInputDialog(parentWindow);
+std::optional<QString> ChooserFlow::AskNewName(const QString& name, QWidget* parent) const {
+    QPointer<QInputDialog> ask = new QInputDialog(parent);
     ask->setObjectName("PackName");
     ask->setWindowTitle(QStringLiteral("词库改名"));
     ask->setLabelText(QStringLiteral("词库“%1”的新名字：").arg(name));
@@ -154,20 +170,25 @@ void ChooserFlow::RenamePack(const QString& name, QWidget* parentWindow) {
     const bool accepted = ask && ask->result() == QDialog::Accepted;
     const QString newName = accepted ? ask->textValue() : QString();
     delete ask.data();
-    if (!accepted || newName == name) return;
+    if (!accepted || newName == name) return std::nullopt;
+    return newName;
+}
+
+bool ChooserFlow::RenamePack(const QString& name, const QString& newName) {
     try {
         catalog_->Rename(name, newName);
     } catch (const StoreError& e) {
         Tell(QStringLiteral("无法为词库“%1”改名。\n\n%2").arg(name, e.message()), true);
-        return;
+        return false;
     }
     if (onPackRenamed && !onPackRenamed(name, newName))
         Tell(QStringLiteral("词库已改名为“%2”，但它的成绩记录没能跟着改名，还记在“%1”下。")
                  .arg(name, newName),
              true);
+    return true;
 }
 
-void ChooserFlow::RemovePack(const QString& name, const ChooserPack& listed) {
+bool ChooserFlow::ConfirmRemove(const QString& name, const ChooserPack& listed) const {
     int units = 0, words = 0;
     for (const ChooserBook& book : listed.Books)
         for (const ChooserUnit& unit : book.Units) {
@@ -180,10 +201,12 @@ void ChooserFlow::RemovePack(const QString& name, const ChooserPack& listed) {
                              : QStringLiteral("它的 %1 个单元、%2 个单词和它们的图片、声音都会删除。")
                                    .arg(units)
                                    .arg(words);
-    const PromptAnswer sure = services_.prompter->Ask(
-        QStringLiteral("删除词库“%1”吗？\n\n%2这不能撤销。").arg(name, what),
-        QStringLiteral("蓝桔英语"), PromptButtons::YesNoKeep, PromptIcon::Question);
-    if (sure != PromptAnswer::Yes) return;
+    return services_.prompter->Ask(QStringLiteral("删除词库“%1”吗？\n\n%2这不能撤销。").arg(name, what),
+                                   QStringLiteral("蓝桔英语"), PromptButtons::YesNoKeep,
+                                   PromptIcon::Question) == PromptAnswer::Yes;
+}
+
+void ChooserFlow::RemovePack(const QString& name) {
     try {
         catalog_->Remove(name);
     } catch (const StoreError& e) {

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 #include <functional>
 
@@ -44,8 +46,12 @@ private:
     void Tell(const QString& text, bool failure) const;
     bool StoreInOpenPack(int16_t book, int16_t unit);
     bool StoreInOtherPack(const QString& name, int16_t book, int16_t unit);
-    void RenamePack(const QString& name, QWidget* parentWindow);
-    void RemovePack(const QString& name, const ChooserPack& listed);
+    // The questions, asked over the open chooser: the new name (none when cancelled or
+    // unchanged), whether to remove; then the steps themselves once it has closed.
+    std::optional<QString> AskNewName(const QString& name, QWidget* parent) const;
+    bool ConfirmRemove(const QString& name, const ChooserPack& listed) const;
+    bool RenamePack(const QString& name, const QString& newName);
+    void RemovePack(const QString& name);
     // "打印…": the selected unit's sheets, from the open pack's store or the other pack's.
     void PrintUnit(const QString& name, const BookChooser& chooser, const UnitPlace& place, QWidget* parent);
 

@@ -50,6 +50,12 @@ const char* kButtonStyle =
     "QPushButton, QToolButton { background-color: rgb(192, 192, 255);"
     " border: 1px solid rgb(128, 128, 160); border-radius: 2px; }"
     "QPushButton:pressed, QToolButton:pressed { background-color: rgb(170, 170, 235); }";
+
+// The buttons drawn by the sheet show the focus in its border, as the designed frame does.
+QString ButtonSheet() {
+    return QString::fromLatin1(kButtonStyle) + QStringLiteral("QPushButton:focus, QToolButton:focus { ") +
+           QString::fromLatin1(kFocusBorderRule) + QStringLiteral(" }");
+}
 }  // namespace
 
 FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent), deps_(deps) {
@@ -57,7 +63,7 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
     setWindowIcon(PngIcon(QStringLiteral(":/assets/app_icon.png")));
     setFixedSize(TwipsRect(0, 0, 12345, 7980).size());
     SetBackColor(this, kBack);
-    setStyleSheet(kButtonStyle);
+    setStyleSheet(ButtonSheet());
 
     // The banner counts from the window's creation.
     TimerRegister = deps_.services.timers->CreateTimer();

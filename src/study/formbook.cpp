@@ -147,6 +147,7 @@ void FormBook::MakePackRow() {
     const auto request = [this](PackRequest r) {
         const int pack = SelectedPack();
         if (pack < 0 || !chooser_.Packs()[static_cast<size_t>(pack)].Manageable) return;
+        if (confirm_ && !confirm_(r, pack)) return;
         chooser_.Request(r, pack);
         accept();
     };
@@ -291,6 +292,24 @@ void FormBook::lstUnits_SelectionChanged() {
     if (cmdRename) cmdRename->setEnabled(manageable);
     if (cmdRemove) cmdRemove->setEnabled(manageable);
     cmdPrint->setEnabled(cmdOK->isEnabled());
+}
+
+void FormBook::SetConfirm(std::function<bool(PackRequest request, int pack)> confirm) {
+    confirm_ = std::move(confirm);
+}
+
+std::optional<UnitPlace> FormBook::SelectedUnit() const {
+    const QList<QTreeWidgetItem*> selected = lstUnits->selectedItems();
+    if (selected.size() != 1 || !IsUnit(selected.front())) return std::nullopt;
+    return PlaceOf(selected.front());
+}
+
+void FormBook::SelectUnit(const UnitPlace& place) {
+    for (QTreeWidgetItem* item : order_)
+        if (IsUnit(item) && PlaceOf(item) == place) {
+            lstUnits->setCurrentItem(item);
+            return;
+        }
 }
 
 void FormBook::SetPrint(std::function<void(const UnitPlace&)> print) {

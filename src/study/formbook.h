@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -21,6 +22,7 @@ namespace ws {
 
 class BookChooser;
 struct UnitPlace;
+enum class PackRequest;
 
 class FormBook : public QDialog {
     Q_OBJECT
@@ -38,6 +40,12 @@ public:
 
     // What "打印…" does with the selected unit (the chooser stays open meanwhile).
     void SetPrint(std::function<void(const UnitPlace&)> print);
+    // Asked with the chooser still open, before a rename or removal is requested: false (the
+    // question declined) leaves the chooser as it was, its selection too.
+    void SetConfirm(std::function<bool(PackRequest request, int pack)> confirm);
+    // The unit selected now, and selecting one (after its pack was renamed, say).
+    std::optional<UnitPlace> SelectedUnit() const;
+    void SelectUnit(const UnitPlace& place);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,6 +69,7 @@ private:
 
     BookChooser& chooser_;
     std::function<void(const UnitPlace&)> print_;
+    std::function<bool(PackRequest, int)> confirm_;
     QTreeWidgetItem* currentItem_ = nullptr;
     std::vector<QTreeWidgetItem*> order_;  // every item, top to bottom
 };

@@ -228,9 +228,9 @@ TEST(ClickableLabelLooks, TheFocusShowsOnlyAfterTheKeyboardMovedIt) {
     ASSERT_TRUE(label->hasFocus());
     const QImage focused = Grab(label);
     EXPECT_NE(focused, unfocused);
-    // The frame lies inside the label: the text's own pixels are where they were.
-    EXPECT_EQ(focused.copy(label->rect().adjusted(1, 1, -1, -1)),
-              unfocused.copy(label->rect().adjusted(1, 1, -1, -1)));
+    // The frame (three pixels) lies inside the label: the text's own pixels are where they were.
+    EXPECT_EQ(focused.copy(label->rect().adjusted(3, 3, -3, -3)),
+              unfocused.copy(label->rect().adjusted(3, 3, -3, -3)));
 }
 
 TEST(ClickableLabelReach, ALabelNothingListensToStaysOutOfTheTabOrder) {

@@ -23,6 +23,7 @@ import time
 import pyatspi
 
 import atspi_keys
+from openbox_run import wait_for_manager
 
 PRESSABLE_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
@@ -86,6 +87,24 @@ def dump(app, path):
     return rows
 
 
+def steady_dump(app, path, ready=lambda rows: True, timeout=20):
+    """dump() once the tree shows what `ready(rows)` looks for and two looks agree, so the
+    panel or window has been made and shown; the last rows, ready or not, at the deadline."""
+    end = time.time() + timeout
+    seen = None
+    while True:
+        rows = dump(app, path)
+        now = [(r[0], r[1], tuple(r[2]), r[4]) for r in rows]
+        if (ready(rows) and now == seen) or time.time() > end:
+            return rows
+        seen = now
+        time.sleep(0.2)
+
+
+def has_button(name):
+    return lambda rows: any(r[0] == pyatspi.ROLE_PUSH_BUTTON and r[1] == name for r in rows)
+
+
 def check_screen(rows, screen):
     faults = []
     pressables = [r for r in rows if r[0] in PRESSABLE_ROLES]
@@ -141,10 +160,11 @@ def answer_by_toggle(app, rows, out):
     action = choices[0][3].queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     action.doAction(names.index("toggle"))
-    time.sleep(1.5)
-    after = dump(app, os.path.join(out, "atspi_unittest_answered.txt"))
-    judged = [r for r in after if r[0] == pyatspi.ROLE_LABEL and r[1].startswith("正确答案是") and
-              len(r[1].strip()) > len("正确答案是：")]
+
+    def judged(rows):
+        return [r for r in rows if r[0] == pyatspi.ROLE_LABEL and r[1].startswith("正确答案是") and
+                len(r[1].strip()) > len("正确答案是：")]
+    judged = judged(steady_dump(app, os.path.join(out, "atspi_unittest_answered.txt"), judged))
     return [] if judged else ["unittest: a choice toggled by a screen reader was not judged"]
 
 
@@ -152,7 +172,7 @@ def other_windows(app, rows, out, words):
     """The windows over the panels, each opened by its button's action and left with Escape."""
     found = []
     press(dump(app, os.path.join(out, "atspi_panels.txt")), "单元测试")  # its 结果统计
-    time.sleep(1)
+    steady_dump(app, os.path.join(out, "atspi_panels.txt"), has_button("结果统计"))
     for opener, title, inner in [("结果统计", "结果统计", None), ("选择词库", "选择词库", None),
                                  ("使用帮助", "帮助", None), ("成绩汇报", "成绩汇报", "孩子…")]:
         rows = dump(app, os.path.join(out, "atspi_panels.txt"))
@@ -162,12 +182,12 @@ def other_windows(app, rows, out, words):
         if not atspi_keys.wait_for(lambda: any(w.startswith(title) for w in atspi_keys.windows(app))):
             found.append(("%s: the window did not open" % title, (title,)))
             continue
-        time.sleep(1)
-        rows = dump(app, os.path.join(out, "atspi_window_%s.txt" % opener))
+        rows = steady_dump(app, os.path.join(out, "atspi_window_%s.txt" % opener))
         found += name_faults(rows, title, words)
         if inner and press(rows, inner):
-            time.sleep(1.5)
-            found += name_faults(dump(app, os.path.join(out, "atspi_window_%s.txt" % inner)), inner, words)
+            atspi_keys.wait_for(lambda: any(w.startswith(inner.rstrip("…")) for w in atspi_keys.windows(app)))
+            found += name_faults(steady_dump(app, os.path.join(out, "atspi_window_%s.txt" % inner)),
+                                 inner, words)
             atspi_keys.Keyboard(app).press("Escape", settle=1.0)
         atspi_keys.Keyboard(app).press("Escape", settle=1.0)
     return found
@@ -195,7 +215,7 @@ def main():
         # A window manager, which gives the keyboard back to the window under a closed one.
         wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
-        time.sleep(1)
+        wait_for_manager(wm)
         proc = subprocess.Popen([os.path.join(app_dir, "wordstudy")], env=env)
         try:
             return run(proc, args.out, words, unit)
@@ -214,18 +234,13 @@ def run(proc, out, words, unit):
     if app is None:
         print("the program did not appear on the accessibility bus")
         return 1
-    time.sleep(3)  # the first word and the panels made after the first paint
     faults = []
     naming = []
-    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
+    # The first word on show.
+    rows = steady_dump(app, os.path.join(out, "atspi_reader.txt"), has_button("下一个"))
     faults += check_screen(rows, "reader")
     naming += name_faults(rows, "reader", words)
 
-    walk_faults, figures = atspi_keys.walk(app, unit, os.path.join(out, "atspi_keys.txt"))
-    faults += walk_faults
-    for name, value in figures.items():
-        print("%s: %s" % (name, value))
-    rows = dump(app, os.path.join(out, "atspi_reader.txt"))
     names = {(r[0], r[1]) for r in rows}
     for wanted in ["上一个", "下一个", "单词", "练习", "阅读", "1", "选择词库", "使用帮助", "帮助"]:
         if (pyatspi.ROLE_PUSH_BUTTON, wanted) not in names:
@@ -236,14 +251,24 @@ def run(proc, out, words, unit):
     if not pictures:
         faults.append("reader: no picture named after the word shown")
 
+    # By keys alone, then back to the reader.
+    walk_faults, figures = atspi_keys.walk(app, unit, os.path.join(out, "atspi_keys.txt"))
+    faults += walk_faults
+    for name, value in figures.items():
+        print("%s: %s" % (name, value))
+    rows = dump(app, os.path.join(out, "atspi_panels.txt"))
+
     # Each panel reached through the buttons' own actions.
     for button, screen, wanted in [("单词听写", "dictation", "朗读"), ("快乐游戏", "game", "朗读"),
                                    ("单元测试", "unittest", "朗读"), ("单词列表", "list", None)]:
         if not press(rows, button):
             faults.append("%s: could not press %r" % (screen, button))
             continue
-        time.sleep(2)
-        rows = dump(app, os.path.join(out, "atspi_%s.txt" % screen))
+        # In front once the reader's 上一个 has gone with it.
+        rows = steady_dump(app, os.path.join(out, "atspi_%s.txt" % screen),
+                           lambda rows: not has_button("上一个")(rows) and
+                           (has_button(wanted)(rows) if wanted else
+                            any(r[0] == pyatspi.ROLE_TABLE for r in rows)))
         faults += check_screen(rows, screen)
         naming += name_faults(rows, screen, words)
         if wanted and (pyatspi.ROLE_PUSH_BUTTON, wanted) not in {(r[0], r[1]) for r in rows}:

@@ -139,8 +139,7 @@ def own_pack(wx, wy, packs, shots):
     shot(os.path.join(shots, "walk_pack_renamed.png"))
     assert sorted(os.listdir(packs)) == [RENAMED], f"packs after the rename: {os.listdir(packs)}"
     cx, cy = origin(chooser)
-    click(cx + OWN_PACK_FIRST_UNIT[0], cy + OWN_PACK_FIRST_UNIT[1])
-    settled(*window_rect(chooser), "the renamed pack's unit selected", before=shown)
+    # Back on the unit it was on, under the new name: 删除… acts on it at once.
     click(cx + CHOOSER_REMOVE[0], cy + CHOOSER_REMOVE[1])
     sure = find_window("^蓝桔英语$")
     window_settled(sure, "the question before removing")

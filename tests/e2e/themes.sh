@@ -4,7 +4,9 @@
 # chooser, the score report and the help, each shot under the light look (no theme), GTK's
 # dark Adwaita and its inverted high contrast, must be pixel for pixel the light ones. (Under
 # the dark theme the side buttons, boxes and the report's caption used to turn white on the
-# lavender, and the chooser's list dark.)
+# lavender, and the chooser's list dark.) The keyboard's focus too, on a panel button and on
+# an icon: the same designed frame under every theme, which the controls' own check holds at
+# 3:1 or more against what it covers.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +32,13 @@ shots_of() {
   import -window root "$dir/reader.png"
   eval "$(xdotool getwindowgeometry --shell "$main")"
   local wx=$X wy=$Y
+  # Back from the picture: 使用帮助, then on to the 游戏 icon; then the picture takes the keys again.
+  xdotool windowfocus --sync "$main" key --delay 150 shift+Tab shift+Tab
+  sleep 0.5
+  import -window root "$dir/focus_button.png"
+  xdotool key --delay 150 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+  sleep 0.5
+  import -window root "$dir/focus_icon.png"
   for step in "76 120 选择词库 chooser" "76 400 成绩汇报 report" "76 496 帮助 help"; do
     set -- $step
     xdotool mousemove $((wx + $1)) $((wy + $2)) click 1 mousemove 0 0
@@ -60,10 +69,10 @@ copy_app "$exe"
 rerun_under_xvfb 1280x1024x24 "$exe" "$shots"
 faults=0
 for theme in dark contrast; do
-  for screen in box reader chooser report help; do
+  for screen in box reader focus_button focus_icon chooser report help; do
     differ=$(compare -metric AE "$shots/theme_light_$screen.png" "$shots/theme_${theme}_$screen.png" null: 2>&1 || true)
     [ "$differ" = 0 ] || { echo "$theme: the $screen differs from the light look in $differ pixels"; faults=1; }
   done
 done
 [ $faults = 0 ] || exit 1
-echo "ok: message box, reader, chooser, report and help the same under light, dark and high-contrast themes"
+echo "ok: message box, reader, the focus, chooser, report and help the same under light, dark and high-contrast themes"

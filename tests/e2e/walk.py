@@ -30,6 +30,9 @@ import time
 
 SEED = 20261218
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from screen_waits import (find_window, gone, grab, origin, settled, sh, sound_over,  # noqa: E402,F401
+                          until, window_gone, window_rect, window_settled)
 
 # Pixel geometry of the designed windows (twips / 15).
 PANEL = (152, 80)               # panel area in the main window
@@ -57,86 +60,10 @@ WRITE_MARKS = (50, 150, 610, 150)       # what was typed, its marks and the pict
 WRITE_TALLIES = (50, 314, 470, 30)      # "第一次写对: 1 ..."
 
 
-def sh(*args, **kw):
-    return subprocess.run(args, check=True, capture_output=True, text=True, **kw).stdout
-
-
-def find_window(name, timeout=15.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                             capture_output=True, text=True).stdout.split()
-        if out:
-            return out[-1]
-        time.sleep(0.1)
-    raise AssertionError(f"window '{name}' did not appear")
-
-
-def until(check, what, timeout=15.0):
-    """What `check` returns once it is true, polled until the deadline; else fails naming `what`."""
-    end = time.time() + timeout
-    while True:
-        got = check()
-        if got:
-            return got
-        if time.time() > end:
-            raise AssertionError(f"{what}: not within {timeout:.0f} s")
-        time.sleep(0.05)
-
-
-def grab(x, y, w, h):
-    """The pixels of a rectangle of the screen, to compare."""
-    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"],
-                          check=True, capture_output=True).stdout
-
-
-def settled(x, y, w, h, what, before=None, timeout=15.0, still=0.3):
-    """Waits until a rectangle of the screen has changed from `before` (when given) and then
-    stood still for `still` seconds (a transition or a window's painting over); its pixels."""
-    if before is not None:
-        until(lambda: grab(x, y, w, h) != before, f"{what} (no change on screen)", timeout)
-    end = time.time() + timeout
-    seen, since = grab(x, y, w, h), time.time()
-    while time.time() - since < still:
-        if time.time() > end:
-            raise AssertionError(f"{what}: the screen did not stand still within {timeout:.0f} s")
-        time.sleep(0.1)
-        now = grab(x, y, w, h)
-        if now != seen:
-            seen, since = now, time.time()
-    return seen
-
-
-def window_rect(win):
-    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
-    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
-
-
-def window_settled(win, what, before=None, timeout=15.0):
-    """A window placed (the same place and size in two looks) and its contents standing still."""
-    rect = None
-
-    def placed():
-        nonlocal rect
-        now = window_rect(win)
-        was, rect = rect, now
-        time.sleep(0.2)
-        return now == was
-    until(placed, f"{what} placed", timeout)
-    return settled(*rect, what, before=before, timeout=timeout)
-
-
 def in_panel(px, py, rect):
     """A rectangle given in the panel's coordinates, on screen."""
     x, y, w, h = rect
     return px + x, py + y, w, h
-
-
-def sound_over(app, what, timeout=15.0):
-    """Until no word sound plays: a sound is plain in the content folder only while it does."""
-    voice = os.path.join(app, "voice")
-    until(lambda: not any(n.endswith(".wav") for n in os.listdir(voice)), f"{what}: the sound ends",
-          timeout)
 
 
 def reader_moved(px, py, app, act, what):
@@ -147,32 +74,6 @@ def reader_moved(px, py, app, act, what):
     act()
     settled(*picture, what, before=before)
     sound_over(app, what)
-
-
-def gone(win):
-    """True once the window is no longer shown (a short look)."""
-    try:
-        window_gone(win, timeout=0.5)
-        return True
-    except AssertionError:
-        return False
-
-
-def window_gone(win, timeout=10.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        r = subprocess.run(["xdotool", "getwindowname", win], capture_output=True)
-        visible = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                                 capture_output=True, text=True).stdout.split()
-        if r.returncode != 0 or win not in visible:
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"window {win} did not close")
-
-
-def origin(win):
-    g = dict(line.split("=") for line in sh("xdotool", "getwindowgeometry", "--shell", win).split())
-    return int(g["X"]), int(g["Y"])
 
 
 def move(x, y):

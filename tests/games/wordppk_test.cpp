@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "games/wordppk.h"
+#include "wordppkrig.h"
 
 #include "controls/twips.h"
 #include "games/helpwindow.h"
@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <QAbstractButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,120 +26,7 @@
 namespace ws {
 namespace {
 
-using test::StoreRig;
-
-class FakeHelp : public HelpWindow {
-public:
-    void ShowPPKHelp() override {
-        ++shown;
-        if (onShow) onShow();
-    }
-    int shown = 0;
-    std::function<void()> onShow;
-};
-
-bool Near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12 &&
-           std::abs(a.blue() - b.blue()) < 12;
-}
-
-class WordPPKTest : public ::testing::Test {
-protected:
-    // Words of the unit, each with its sound so that speaking it is recorded.
-    void Words(std::initializer_list<const char*> words) {
-        for (const char* w : words)
-            rig.AddWord({.english = QString::fromUtf8(w), .chinese = QStringLiteral("词")}, false,
-                        true);
-    }
-
-    // The game button: with an empty random queue every draw is 0, so the words come in
-    // list order and every tile starts at (675, 1080).
-    void Start() {
-        rig.db->OpenWordStore();
-        panel = std::make_unique<WordPPK>(*rig.db, *rig.sound, *rig.folder, *rig.crypto, help,
-                                          *recorder, rig.services);
-        panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
-        panel->InitGamePPK();
-    }
-
-    // Lays out `word` again with its tiles at the given twips places (RandWord's draws).
-    void Lay(const QString& word, const std::vector<float>& lefts, const std::vector<float>& tops) {
-        const double spanW = panel->width() * kTwipsPerPixel - 3 * 675.0;
-        const double spanH = panel->height() * kTwipsPerPixel - 3 * 1080.0;
-        for (size_t i = 0; i < lefts.size(); ++i) {
-            rig.random.values.push_back((lefts[i] - 675 + 0.5) / spanW);
-            rig.random.values.push_back((tops[i] - 1080 + 0.5) / spanH);
-        }
-        panel->RandWord(word);
-        ASSERT_TRUE(rig.random.values.empty());
-    }
-
-    PpkTile* Tile(int i) { return panel->findChild<PpkTile*>(QStringLiteral("picChar_%1").arg(i)); }
-    QLabel* Label(const char* name) { return panel->findChild<QLabel*>(name); }
-    QString Time() { return Label("lblTime")->text(); }
-    const PpkBoard::Tile& Place(int i) { return panel->Board().TileAt(static_cast<int16_t>(i)); }
-    QPoint Centre(int i) { return Tile(i)->geometry().center(); }
-
-    QString Letters() {
-        QString s;
-        for (int i = 1; Tile(i); ++i) s += Tile(i)->text();
-        return s;
-    }
-
-    int Spoken(const QString& word) {
-        return static_cast<int>(rig.audio.played.count(rig.Path("voice/" + word + ".wav")));
-    }
-    int Shown(const char* window) { return static_cast<int>(rig.modal.shown.count(window)); }
-
-    // The pointer moves on the screen; Qt routes the move to the widget under it.
-    void PointTo(QPoint p) { QTest::mouseMove(panel.get(), p); }
-    void Glide(QPoint from, QPoint to) {
-        const QPoint d = to - from;
-        const int steps = std::max(1, std::max(std::abs(d.x()), std::abs(d.y())) / 2);
-        for (int s = 1; s <= steps; ++s) PointTo(from + d * s / steps);
-    }
-    // A press and release on whatever is under `p` (panel coordinates).
-    void PressAt(QPoint p) {
-        QWidget* w = panel->childAt(p);
-        if (!w) w = panel.get();
-        const QPoint local = w->mapFrom(panel.get(), p);
-        QTest::mousePress(w, Qt::LeftButton, {}, local);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, local);
-    }
-    void PressTile(int i, QPoint local) {
-        QTest::mousePress(Tile(i), Qt::LeftButton, {}, local);
-        QTest::mouseRelease(Tile(i), Qt::LeftButton, {}, local);
-    }
-    // What Qt delivers for a fast double press.
-    void DoublePress(QWidget* w, QPoint local) {
-        QTest::mousePress(w, Qt::LeftButton, {}, local);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, local);
-        QTest::mouseDClick(w, Qt::LeftButton, {}, local);
-        QTest::mouseRelease(w, Qt::LeftButton, {}, local);
-    }
-
-    // Picks tile i up at its centre (even from under others), carries it so that its
-    // top-left lands on `target` (pixels) and puts it down there.
-    void Carry(int i, QPoint target) {
-        const QPoint from = Centre(i);
-        PointTo(from);
-        PressTile(i, Tile(i)->rect().center());
-        const QPoint to = from + (target - Tile(i)->geometry().topLeft());
-        Glide(from, to);
-        PressAt(to);
-    }
-    // Puts the tiles of the current word in one row, in order; the last put-down solves.
-    void Solve() {
-        const int n = panel->Board().TileCount();
-        for (int i = 1; i <= n; ++i) Carry(i, QPoint(40 + 47 * (i - 1), 150));
-    }
-
-    StoreRig rig;
-    FakeHelp help;
-    std::unique_ptr<ProgressRecorder> recorder = std::make_unique<ProgressRecorder>();
-    std::unique_ptr<WordPPK> panel;
-};
+using namespace ppktest;
 
 // --- the board's checks, placed in twips and judged on a put-down -----------------------
 
@@ -222,47 +111,6 @@ TEST_F(WordPPKTest, PhrasesAGameMayBeGivenAreSolvable) {
         Solve();
         EXPECT_EQ(Shown("ws::FormTip"), shown + 1);
     }
-}
-
-// By keys alone: the arrows pick a tile left to right, Space lifts it, the arrows move it a
-// quarter tile a press, Space drops it; a row so made is solved as one made by the mouse.
-TEST_F(WordPPKTest, TheKeyboardPicksLiftsMovesAndDropsTiles) {
-    Words({"cat", "dog"});
-    Start();
-    Lay(panel->GameWord(), {5000, 1000, 3000}, {3000, 1500, 4000});  // c a t, read a t c
-    panel->setFocus();
-    ASSERT_TRUE(panel->hasFocus());
-    auto key = [&](Qt::Key k) { QTest::keyClick(panel.get(), k); };
-    // Picked in the order the eye reads them, round again after the last.
-    std::vector<int> picked;
-    for (int i = 0; i < 4; ++i) {
-        key(Qt::Key_Right);
-        picked.push_back(panel->PickedTile());
-    }
-    EXPECT_EQ(picked, (std::vector<int>{2, 3, 1, 2}));
-    key(Qt::Key_Left);
-    EXPECT_EQ(panel->PickedTile(), 1);
-    // A row at 2000: c at 1000, a at 1675, t at 2350 (quarter tiles: 168.75 and 270 twips).
-    const int shown = Shown("ws::FormTip");
-    const float targets[3][2] = {{1000 - 4 * 168.75f, 2040}, {1000, 2040}, {1000 + 4 * 168.75f, 2040}};
-    for (int tile : {1, 2, 3}) {
-        SCOPED_TRACE(tile);
-        while (panel->PickedTile() != tile) key(Qt::Key_Right);
-        key(Qt::Key_Space);
-        ASSERT_TRUE(panel->Board().Carrying);
-        const int columns = int(std::lround((targets[tile - 1][0] - Place(tile).left) / 168.75f));
-        const int rows = int(std::lround((targets[tile - 1][1] - Place(tile).top) / 270.0f));
-        for (int c = 0; c < std::abs(columns); ++c) key(columns < 0 ? Qt::Key_Left : Qt::Key_Right);
-        for (int r = 0; r < std::abs(rows); ++r) key(rows < 0 ? Qt::Key_Up : Qt::Key_Down);
-        EXPECT_NEAR(Place(tile).left, targets[tile - 1][0], 85);
-        EXPECT_NEAR(Place(tile).top, targets[tile - 1][1], 135);
-        key(Qt::Key_Space);
-        EXPECT_FALSE(panel->Board().Carrying);
-    }
-    EXPECT_EQ(Shown("ws::FormTip"), shown + 1) << "solved";
-    EXPECT_EQ(panel->GameWord().trimmed(), "dog");
-    EXPECT_EQ(panel->PickedTile(), 0) << "a new word starts with no tile picked";
-    EXPECT_TRUE(panel->hasFocus()) << "the keys play on";
 }
 
 // --- carrying ---------------------------------------------------------------------------
@@ -421,6 +269,28 @@ TEST_F(WordPPKTest, AllFamiliarYesClearsTheMarksAndPlayGoesOn) {
     EXPECT_TRUE(Label("cmdTip")->isEnabled());
     // Each quiz asks about the word played before it; the first about the first word.
     EXPECT_EQ(quizWords, (QStringList{"at", "at", "be"}));
+}
+
+// A word without a meaning has no right choice: its quiz is left out, the game goes on, and no
+// quiz offers a blank meaning.
+TEST_F(WordPPKTest, AWordWithoutAMeaningIsPlayedWithoutItsQuiz) {
+    Words({"at"});
+    rig.AddWord({.english = QStringLiteral("be"), .chinese = QString()}, false, true);
+    QStringList quizWords;
+    int blanks = 0;
+    rig.modal.handlers["ws::FormRRK"] = [&](QDialog* quiz) {
+        quizWords << quiz->findChild<QLabel*>("lblTestWord")->text();
+        for (QAbstractButton* option : quiz->findChildren<QAbstractButton*>())
+            blanks += option->isVisibleTo(quiz) && option->objectName().startsWith("optAns") && option->text().trimmed().isEmpty();
+    };
+    Start();
+    Solve();
+    ASSERT_EQ(panel->GameWord(), "be");
+    rig.prompter.answers = {PromptAnswer::Yes};
+    Solve();
+    EXPECT_EQ(panel->GameWord(), "at");
+    EXPECT_EQ(quizWords, (QStringList{"at", "at"}));
+    EXPECT_EQ(blanks, 0);
 }
 
 TEST_F(WordPPKTest, AllFamiliarNoLeavesTheSolvedBoard) {

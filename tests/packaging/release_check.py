@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What a release says about itself, one row per check: each manual page names every option
 its program's --help gives and renders without a warning; the current version's changelog
-entry and AppStream release come first and say something.
+entry and AppStream release come first and say something; no installed file names the folders
+it was built in (the packer's report of the sample pack did).
 
 Run as: python3 release_check.py BUILD_DIR SOURCE_DIR VERSION
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import xml.etree.ElementTree as ET
 
 OPTION = re.compile(r"(?<![\w-])(--[a-z][a-z-]*[a-z]|-[a-zA-Z])(?![\w-])")
@@ -63,6 +66,28 @@ def check_appstream(build, version):
     return [] if said else ["the AppStream release %s says nothing" % version]
 
 
+def check_no_build_path(build, source):
+    root = tempfile.mkdtemp()
+    try:
+        subprocess.run(["cmake", "--install", build, "--prefix", os.path.join(root, "usr")],
+                       check=True, capture_output=True)
+        faults = []
+        folders = {os.path.realpath(build).encode(), os.path.realpath(source).encode()}
+        for base, _, names in os.walk(root):
+            for n in names:
+                p = os.path.join(base, n)
+                if os.path.islink(p):
+                    continue
+                with open(p, "rb") as f:
+                    data = f.read()
+                for folder in folders:
+                    if folder in data:
+                        faults.append("%s names %s" % (os.path.relpath(p, root), folder.decode()))
+        return faults
+    finally:
+        shutil.rmtree(root)
+
+
 def main():
     build, source, version = sys.argv[1:4]
     rows = [
@@ -70,6 +95,7 @@ def main():
         ("wordpack(1) names every option of wordpack --help", lambda: check_page(build, source, "bin/wordpack", "wordpack.1")),
         ("the changelog entry of the version", lambda: check_changelog(build, version)),
         ("the AppStream release of the version", lambda: check_appstream(build, version)),
+        ("no installed file names the build's folders", lambda: check_no_build_path(build, source)),
     ]
     failed = 0
     for name, check in rows:

@@ -387,6 +387,9 @@ TEST_F(ProgressStoreTest, TheUnitTableTakesEachActivitysLatestRound) {
     EXPECT_EQ(units[0].lastStudied, MakeAnswer("w", Outcome::Right, 12).time);
     EXPECT_FALSE(units[1].latestTest.has_value());
     EXPECT_DOUBLE_EQ(*units[1].latestDictation, 0.5);
+    // Two answers of a round begun over four words: left before its end.
+    EXPECT_EQ(units[1].dictationAnswered, 2);
+    EXPECT_EQ(units[1].dictationWords, 4);
 }
 
 }  // namespace

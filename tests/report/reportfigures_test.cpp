@@ -32,5 +32,27 @@ TEST(ReportFiguresTest, ShareTextRoundsAsTheResultsWindow) {
         EXPECT_EQ(ShareText(share), QString::fromUtf8(text)) << share.value_or(-1);
 }
 
+// A dictation left before its end says how much of the unit its share is of; a whole one,
+// or one from before the count was kept, shows the share alone.
+TEST(ReportFiguresTest, APartialDictationSaysHowManyOfTheUnitsWordsItCovers) {
+    struct Case {
+        std::optional<double> share;
+        int answered, words;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.5, 2, 26, "50%（2 / 26 个单词）"}, {0.5, 26, 26, "50%"}, {1.0, 3, 0, "100%"},
+        {std::nullopt, 0, 26, "—"},
+    };
+    for (const Case& c : cases) {
+        UnitProgress u;
+        u.latestDictation = c.share;
+        u.dictationAnswered = c.answered;
+        u.dictationWords = c.words;
+        EXPECT_EQ(DictationText(u), QString::fromUtf8(c.text)) << c.text;
+        EXPECT_EQ(UnitCells(u)[3], QString::fromUtf8(c.text));
+    }
+}
+
 }  // namespace
 }  // namespace ws

@@ -3,6 +3,8 @@
 // the PDF (checked with pdfinfo) and the CSV.
 #include "report/scorereport.h"
 
+#include "pdftools.h"
+
 #include "report/duechart.h"
 #include "report/reportfigures.h"
 #include "report/scorechart.h"
@@ -110,8 +112,10 @@ TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
     EXPECT_EQ(u.familiarWords, 2);  // cat and cow, over both game rounds
     EXPECT_EQ(u.gameWords, 4);
     EXPECT_EQ(u.lastStudied, At("", Outcome::Right, 5).time.addSecs(180));
-    EXPECT_EQ(UnitCells(u), (QStringList{QStringLiteral("第1册 第2单元"), "25%", "75%", "50%",
-                                         "2 / 4", LocalTimeText(u.lastStudied)}));
+    // Its dictation answered 2 of the unit's 4 words: the share says so.
+    EXPECT_EQ(UnitCells(u), (QStringList{QStringLiteral("第1册 第2单元"), "25%", "75%",
+                                         QStringLiteral("50%（2 / 4 个单词）"), "2 / 4",
+                                         LocalTimeText(u.lastStudied)}));
     EXPECT_FALSE(units[1].latestTest.has_value());
     EXPECT_EQ(UnitCells(units[1])[1], QStringLiteral("—"));
     EXPECT_EQ(UnitCells(units[1])[4], QStringLiteral("—"));
@@ -169,13 +173,6 @@ TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
     EXPECT_EQ(reached.last(), "tblUnits") << "round to the start: " << reached.join(' ').toStdString();
     EXPECT_EQ(report.tblUnits->accessibleName(), QStringLiteral("各单元的成绩"));
     EXPECT_EQ(report.tblPractise->accessibleName(), QStringLiteral("需要多练习的单词"));
-}
-
-QString Tool(const QString& name, const QStringList& args) {
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(name), args);
-    if (!p.waitForFinished()) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The learner's review beside the units: today's and this week's counts, the chart of the
@@ -309,46 +306,6 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString headerLine = text.split('\n').filter(QStringLiteral("最近一次测试")).value(0);
     const QStringList words = headerLine.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
     EXPECT_EQ(words, UnitColumns()) << headerLine.toStdString();
-}
-
-// A teacher's long phrase among the words to practise is printed whole, each column's text
-// wrapped within it: no word on the page lies over another or past the page's edge.
-TEST(ReportPdf, LongWordsToPractiseWrapWithinTheirColumns) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) not installed";
-    QTemporaryDir tmp;
-    const QString pdf = tmp.path() + "/report.pdf";
-    ReportContent content;
-    content.units.push_back({});
-    content.units[0].book = content.units[0].unit = 1;
-    content.chosen = 0;
-    const QString phrase = QStringLiteral(
-        "Would you like to have a cup of hot chocolate with me in the garden this afternoon?");
-    const QString meaning = QStringLiteral("今天下午你愿意和我在花园里喝一杯热巧克力吗？我们一起看看花");
-    content.practise = PlainRows({{phrase, meaning, Outcome::Missed}, {"cat", QStringLiteral("猫"), Outcome::Wrong}});
-    ASSERT_TRUE(WriteReportPdf(pdf, content));
-
-    const QString plain = Tool("pdftotext", {pdf, "-"}).simplified();
-    EXPECT_TRUE(plain.contains(QStringLiteral("garden this afternoon?"))) << plain.toStdString();
-    EXPECT_TRUE(plain.contains(QStringLiteral("看看花"))) << plain.toStdString();
-    const QString html = Tool("pdftotext", {"-bbox", pdf, "-"});
-    const QRegularExpression pageBox(R"re(<page width="([\d.]+)")re");
-    const double pageWidth = pageBox.match(html).captured(1).toDouble();
-    ASSERT_GT(pageWidth, 0) << html.toStdString();
-    const QRegularExpression wordBox(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<)re");
-    std::vector<std::pair<QRectF, QString>> words;
-    for (auto it = wordBox.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-        EXPECT_LE(box.right(), pageWidth) << m.captured(5).toStdString() << " leaves the page";
-        for (const auto& [other, text] : words)
-            EXPECT_FALSE(box.adjusted(0.5, 0.5, -0.5, -0.5).intersects(other))
-                << m.captured(5).toStdString() << " lies over " << text.toStdString();
-        words.emplace_back(box, m.captured(5));
-    }
-    EXPECT_GT(words.size(), 20u);
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {

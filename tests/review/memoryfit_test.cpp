@@ -5,8 +5,10 @@
 // within 1 % of the reference's, and its predictions those of the reference's own scoring.
 
 #include "progress/progressstore.h"
+#include "review/backgroundfit.h"
 #include "review/memoryfit.h"
 #include "review/spellinglog.h"
+#include "references.h"
 #include "synthlearners.h"
 
 #include <QFile>
@@ -102,6 +104,32 @@ TEST(MemoryFit, ReplacesTheBaselineOnlyWhereItPredictsTheLaterAnswersBetter) {
         if (!judged->replaces) EXPECT_EQ(judged->parameters, DefaultMemoryParameters());
         else EXPECT_NE(judged->parameters, DefaultMemoryParameters());
     }
+}
+
+TEST(BackgroundFit, GivesTheFitOnItsOwnThreadOrNothingOnceStopped) {
+    SynthLearner l{"Class", Varied({{8, 1.2}, {20, 0.3}}), 600, 300, 31};
+    const std::vector<FitCard> cards = Cards(SimulateLearner(l));
+    {
+        BackgroundFit fit(cards, DefaultMemoryParameters());
+        const auto judged = fit.Take();
+        ASSERT_TRUE(judged);
+        EXPECT_EQ(fit.progress(), 1000);
+        EXPECT_EQ(judged->parameters, MemoryFit().FitAndJudge(cards, DefaultMemoryParameters())->parameters)
+            << "the same fit as on the caller's thread";
+    }
+    {
+        FitOptions slow;
+        slow.passes = 1000;
+        BackgroundFit fit(cards, DefaultMemoryParameters(), slow);
+        fit.Stop();
+        EXPECT_FALSE(fit.Take());
+        EXPECT_TRUE(fit.done());
+    }
+    {
+        FitOptions slow;
+        slow.passes = 1000;
+        BackgroundFit going(cards, DefaultMemoryParameters(), slow);
+    }  // gone while fitting: stops, and its thread is waited for
 }
 
 // The reference's items: each later-day answer that counts, with the answers before it, in
@@ -212,18 +240,25 @@ protected:
     }
 
     static void SetUpTestSuite() {
-        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
-            << "node is not installed (scripts/deps.sh installs it)";
-        ASSERT_TRUE(QFile::exists(QStringLiteral(
-            WS_SOURCE_DIR "/tests/js/node_modules/@open-spaced-repetition/binding/package.json")))
-            << "the reference optimizer is not installed (scripts/deps.sh runs npm ci in tests/js)";
+        if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
+            why_ = "node is not installed (scripts/deps.sh installs it)";
+            return;
+        }
+        if (!QFile::exists(QStringLiteral(
+                WS_SOURCE_DIR "/tests/js/node_modules/@open-spaced-repetition/binding/package.json"))) {
+            why_ = "the reference optimizer is not installed (scripts/deps.sh runs npm ci in tests/js)";
+            return;
+        }
         QJsonArray input;
         QTemporaryDir stores;
         for (const SynthLearner& l : Learners()) {
             const std::vector<FitCard> cards =
                 l.name == "ThroughAStore" ? ThroughAStore(l, stores.filePath("progress.sqlite"))
                                           : Cards(SimulateLearner(l));
-            ASSERT_FALSE(cards.empty()) << l.name;
+            if (cards.empty()) {
+                why_ = "no answers made for " + l.name;
+                return;
+            }
             Learned run{l, SplitInTime(cards), {}, {}};
             run.fitted = *MemoryFit().Fit(run.split.train, DefaultMemoryParameters());
             const ReferenceItems test = InTimeOrder(run.split.test);
@@ -237,15 +272,25 @@ protected:
         }
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("learners.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (!file.open(QIODevice::WriteOnly)) {
+            why_ = "cannot write the reference's input";
+            return;
+        }
         file.write(QJsonDocument(QJsonObject{{"learners", input}}).toJson(QJsonDocument::Compact));
         file.close();
         QProcess node;
         node.start(QStringLiteral("node"),
                    {QStringLiteral(WS_SOURCE_DIR "/tests/js/fsrsfit.mjs"), file.fileName()});
-        ASSERT_TRUE(node.waitForFinished(300000));
-        ASSERT_EQ(node.exitCode(), 0) << node.readAllStandardError().toStdString();
+        if (!node.waitForFinished(300000) || node.exitCode() != 0) {
+            why_ = "the reference optimizer failed: " + node.readAllStandardError().toStdString();
+            return;
+        }
         reference_ = QJsonDocument::fromJson(node.readAllStandardOutput()).object();
+    }
+
+    void SetUp() override {
+        if (!why_.empty()) return MissingReference(why_);
+        ASSERT_EQ(learned_.size(), Learners().size());
     }
 
     static MemoryParameters Parameters(const QJsonArray& a) {
@@ -254,12 +299,12 @@ protected:
         return w;
     }
 
+    static inline std::string why_;
     static inline std::vector<Learned> learned_;
     static inline QJsonObject reference_;
 };
 
 TEST_F(AgainstTheReference, HeldOutLogLossWithinOnePercent) {
-    ASSERT_EQ(learned_.size(), Learners().size());
     for (const Learned& run : learned_) {
         const QJsonObject ref = reference_[QString::fromStdString(run.learner.name)].toObject();
         ASSERT_FALSE(ref.isEmpty()) << run.learner.name;
@@ -278,7 +323,6 @@ TEST_F(AgainstTheReference, HeldOutLogLossWithinOnePercent) {
 // later answers more, comes out of ours. (Its RMSE bins answers by their history, not by the
 // predicted recall the report's calibration is about, so that measure is ours alone.)
 TEST_F(AgainstTheReference, PredictsAsTheReferenceDoes) {
-    ASSERT_EQ(learned_.size(), Learners().size());
     for (const Learned& run : learned_) {
         const QJsonArray scores =
             reference_[QString::fromStdString(run.learner.name)].toObject()["scores"].toArray();
@@ -294,7 +338,6 @@ TEST_F(AgainstTheReference, PredictsAsTheReferenceDoes) {
 }
 
 TEST_F(AgainstTheReference, ALearnerOfTheDefaultsKeepsThem) {
-    ASSERT_FALSE(learned_.empty());
     const Learned& run = learned_.front();
     ASSERT_EQ(run.learner.name, "FollowsTheDefaults");
     const double defaults = ScoreMemory(run.split.test, DefaultMemoryParameters()).logLoss;

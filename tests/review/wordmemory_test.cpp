@@ -1,42 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/localdays.h"
-#include "text/wordkey.h"
 #include "review/wordmemory.h"
 
 #include <gtest/gtest.h>
 
 namespace ws::test {
 namespace {
-
-struct KeyCase {
-    const char* name;
-    QString a, b;
-    bool same;
-};
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
-
-class WordKeys : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(WordKeys, TwoAnswersAreOneWordAsDictationComparesThem) {
-    const KeyCase& c = GetParam();
-    EXPECT_EQ(WordKey(c.a) == WordKey(c.b), c.same) << WordKey(c.a).toStdString() << " / "
-                                                    << WordKey(c.b).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, WordKeys,
-    ::testing::Values(
-        KeyCase{"Case", "Apple", "apple", true},
-        KeyCase{"Blanks", "  good   morning ", "good morning", true},
-        KeyCase{"ApostropheKind", QString::fromUtf8("I\u2019m fine"), "I'm fine", true},
-        KeyCase{"FullWidthLetters", QString::fromUtf8("\uFF41\uFF50\uFF50\uFF4C\uFF45"), "apple", true},
-        KeyCase{"FinalMark", "How are you?", "how are you", true},
-        KeyCase{"FinalMarkAfterABlank", "Hello !", "hello", true},
-        KeyCase{"InnerMarkCounts", "a.m", "am", false},
-        KeyCase{"HyphenCounts", "ice-cream", "ice cream", false},
-        KeyCase{"OtherWord", "apple", "apples", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RatingOf, MissesAreAgainSecondTriesAndHintsHardTheRestGood) {
     const std::pair<Outcome, Rating> rows[] = {

@@ -220,7 +220,8 @@ struct ManageCase {
 class PackManaging : public PackChooserTest, public ::testing::WithParamInterface<ManageCase> {};
 
 // An own pack is renamed or removed from the chooser, which then opens again over the packs as
-// they are; the sample pack, which is open, cannot be.
+// they are (a declined question leaves it open as it was); the sample pack, which is open,
+// cannot be.
 TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
     const ManageCase& c = GetParam();
     packs.SetLastChosen("班级");
@@ -245,14 +246,32 @@ TEST_P(PackManaging, AnOwnPackIsRenamedOrRemovedAndTheChooserOpensAgain) {
             EXPECT_FALSE(f->cmdRemove->isEnabled());
             f->lstUnits->setCurrentItem(f->lstUnits->topLevelItem(1)->child(0)->child(0));
             ASSERT_TRUE(f->cmdRemove->isEnabled());
+            QTreeWidgetItem* selected = f->lstUnits->currentItem();
+            // The question comes over the chooser, which is still up when it is answered.
+            prompter.onAsk = [&] { EXPECT_TRUE(f->isVisible()) << "the chooser went away"; };
             QTest::mouseClick(c.rename ? f->cmdRename : f->cmdRemove, Qt::LeftButton);
+            prompter.onAsk = {};
+            if (c.confirm == PromptAnswer::No) {
+                // Declined: the chooser stays as it was, its selection too.
+                EXPECT_TRUE(f->isVisible());
+                EXPECT_EQ(f->lstUnits->currentItem(), selected);
+                for (int p = 0; p < f->lstUnits->topLevelItemCount(); ++p)
+                    listedAgain << f->lstUnits->topLevelItem(p)->text(0);
+                QTest::keyClick(f->lstUnits, Qt::Key_Escape);
+            }
             return;
+        }
+        // After a rename the chooser comes back on the unit it was on, under the new name.
+        if (c.rename) {
+            ASSERT_GE(f->lstUnits->topLevelItemCount(), 2);
+            EXPECT_EQ(f->lstUnits->topLevelItem(1)->text(0), c.newName);
+            EXPECT_EQ(f->lstUnits->currentItem(), f->lstUnits->topLevelItem(1)->child(0)->child(0));
         }
         for (int p = 0; p < f->lstUnits->topLevelItemCount(); ++p)
             listedAgain << f->lstUnits->topLevelItem(p)->text(0);
         QTest::keyClick(f->lstUnits, Qt::Key_Escape);
     });
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, c.confirm == PromptAnswer::No ? 1 : 2);
     EXPECT_EQ(packs.PackNames(), c.packsAfter);
     EXPECT_EQ(packs.LastChosen(), c.chosenAfter);
     EXPECT_FALSE(switchedTo);

@@ -237,6 +237,8 @@ TEST_F(SoundPacking, SoundsOfEveryKindAreTrimmedNormalisedAndPlayed) {
         {"quiet around the word is cut", "quiet.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16,
          {22050, 1, 0.1, 300, 400, 500, 0.002}, 22050, 300},
         {"a truncated WAV", "cut.wav", 0, {}, 22050, 200, "cut.wav is cut short"},
+        // 4 s of a phone's room noise at -40 dBFS around 0.5 s of speech (the second folder's).
+        {"room noise around the word is cut to the speech", "noisy.wav", 0, {}, 4000, 500},
         {"not a sound: spoken instead", "broken.mp3", -1, {}, 22050, -1, "broken.mp3 is not a sound this packer can read"},
         {"no recording: spoken", "", 0, {}, 22050, -1, ""},
     };
@@ -245,6 +247,7 @@ TEST_F(SoundPacking, SoundsOfEveryKindAreTrimmedNormalisedAndPlayed) {
         const QString word = c.file.isEmpty() ? QStringLiteral("elephant") : c.file.section('.', 0, 0);
         words << word;
         if (c.file == "cut.wav") Put(src_ + "/" + c.file, cut);
+        else if (c.file == "noisy.wav") Put(src_ + "/" + c.file, ReadBytes(WS_SOURCE_DIR "/tests/tools/data/secondfolder/noisy.wav"));
         else if (c.sfFormat == -1) Put(src_ + "/" + c.file, QByteArray(3000, 'x'));
         else if (!c.file.isEmpty()) ASSERT_TRUE(WriteSound(src_ + "/" + c.file, c.sfFormat, c.tone)) << c.what;
     }

@@ -3,6 +3,7 @@
 // installed one is replaced only on request, and a kill at any moment leaves the old pack
 // whole or the new one complete.
 #include "packer/packcommands.h"
+#include "packer/wordpackcli.h"
 #include "packs/packinstaller.h"
 
 #include "store/contentlock.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -244,6 +247,76 @@ TEST_F(PackInstall, AKillAtAnyChangeLeavesTheOldPackWholeOrTheNewOneComplete) {
             EXPECT_TRUE(Hidden().isEmpty()) << Hidden().join(' ').toStdString();
         }
     }
+}
+
+// Makes every folder of `root` 0555 and every file 0444, as a CD or a read-only share has them.
+void MakeReadOnly(const QString& root) {
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList folders{root};
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isDir()) folders << path;
+        else ::chmod(QFile::encodeName(path).constData(), 0444);
+    }
+    for (const QString& f : folders) ::chmod(QFile::encodeName(f).constData(), 0555);
+}
+
+// A pack on read-only media is shown and installed without changing it: as an account that
+// cannot write it (nobody, when the tests run as root), both succeed, and the pack is as it was.
+TEST_F(PackInstall, APackThatCannotBeWrittenIsShownAndInstalled) {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString cd = dir.path() + "/cd";
+    ASSERT_TRUE(QDir().mkpath(cd));
+    FolderCopy::Copy(first.path(), cd + "/pack");
+    MakeReadOnly(cd);
+    const Tree before = TreeOf(cd + "/pack");
+    const QString home = dir.path() + "/home";
+    ASSERT_TRUE(QDir().mkpath(home));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::chown(QFile::encodeName(home).constData(), nobody->pw_uid, nobody->pw_gid) != 0 ||
+                ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(4);
+        }
+        QString out, err, why;
+        QTextStream o(&out), e(&err);
+        if (WordpackCli(o, e, QString()).Run({"show", cd + "/pack"}) != 0) ::_exit(1);
+        o.flush();
+        if (!out.startsWith("Book ")) ::_exit(2);
+        PackCommands commands(o, e, PackLocations(home + "/wordstudy"));
+        ::_exit(commands.Install({cd + "/pack", "--name", "cd"}, &why) == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: show failed, 2: show printed nothing, 3: install failed";
+    EXPECT_EQ(TreeOf(home + "/wordstudy/packs/cd"), before);
+    EXPECT_EQ(TreeOf(cd + "/pack"), before);
+}
+
+// A pack for every account is readable by every account whatever the installer's umask
+// (root's is often 077), the folders made on the way included.
+TEST_F(PackInstall, ForEveryAccountIsReadableWhateverTheUmask) {
+    const mode_t saved = ::umask(077);
+    const PackLocations system(home.path() + "/share/wordstudy");
+    const PackInstaller::Result r = PackInstaller(system).Install(first.path(), "全校", false, true);
+    ::umask(saved);
+    QStringList closed;
+    for (QString dir = r.path; dir.startsWith(home.path() + "/share"); dir = QFileInfo(dir).path())
+        if ((QFileInfo(dir).permissions() & (QFile::ReadOther | QFile::ExeOther)) != (QFile::ReadOther | QFile::ExeOther))
+            closed << dir;
+    QDirIterator it(r.path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileDevice::Permissions needed =
+            it.fileInfo().isDir() ? QFile::ReadOther | QFile::ExeOther : QFileDevice::Permissions(QFile::ReadOther);
+        if ((it.fileInfo().permissions() & needed) != needed) closed << path;
+    }
+    EXPECT_TRUE(closed.isEmpty()) << closed.join('\n').toStdString();
+    EXPECT_EQ(TreeOf(r.path), TreeOf(first.path()));
 }
 
 }  // namespace

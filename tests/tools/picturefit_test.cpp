@@ -59,6 +59,26 @@ QByteArray Photo(int w, int h) {
     return out;
 }
 
+// A cut-out whose drawing runs off the left edge and touches the top and bottom: its outer ring
+// is mostly drawing, but the picture is see-through as a whole.
+QByteArray EdgeCutOut() {
+    QImage image = Canvas(600, 260, Qt::transparent);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(-100, 0, 600, 260));
+    p.end();
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter(&b, "png").write(image);
+    return out;
+}
+
+// A square viewBox in a wider drawing: drawn whole at its own shape, not stretched.
+const QByteArray kSquareInWide = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="260" viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="50" fill="#1e1edc"/></svg>)svg";
+
 const QByteArray kSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60" viewBox="0 0 60 60">
 <circle cx="30" cy="30" r="26" fill="#1e1edc"/></svg>)svg";
 
@@ -70,7 +90,8 @@ struct FitCase {
     bool contained;
     QColor corner;  // the box at (3, 3): the fill, or the picture where it is cropped
     QColor middle;  // the box's middle
-    QColor quarter = {};  // at (100, 130), when it tells the fit apart
+    QColor quarter = {};  // at `at`, when it tells the fit apart
+    QPoint at = {100, 130};
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -97,7 +118,7 @@ TEST_P(PictureFit, FitsTheBoxAsATeacherExpects) {
     EXPECT_TRUE(Near(box.pixelColor(3, 3), c.corner)) << box.pixelColor(3, 3).name().toStdString();
     EXPECT_TRUE(Near(box.pixelColor(200, 130), c.middle)) << box.pixelColor(200, 130).name().toStdString();
     if (c.quarter.isValid())
-        EXPECT_TRUE(Near(box.pixelColor(100, 130), c.quarter)) << box.pixelColor(100, 130).name().toStdString();
+        EXPECT_TRUE(Near(box.pixelColor(c.at), c.quarter)) << box.pixelColor(c.at).name().toStdString();
 }
 
 const QColor kWhite(Qt::white);
@@ -118,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Photo", "street.jpg", Photo(1000, 650), Fit::Auto, false, kRed, kGreen, kRed},
         FitCase{"TinyPhoto", "tiny.jpg", Photo(60, 39), Fit::Auto, false, kRed, kGreen, kRed},
         FitCase{"Svg", "planet.svg", kSvg, Fit::Auto, true, kWhite, kBlue},
+        FitCase{"CutOutTouchingTheEdge", "cuckoo.png", EdgeCutOut(), Fit::Auto, true, kWhite, kRed},
+        FitCase{"SvgViewBoxOfAnotherShape", "pig.svg", kSquareInWide, Fit::Auto, true, kWhite, kBlue, kWhite, {60, 130}},
         FitCase{"ContainKeepsThePanelsBlue", "ball.png", CutOut(600, 390, Qt::transparent, kGreen), Fit::Contain, true,
                 PictureConverter::kPadding, kGreen}),
     [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });

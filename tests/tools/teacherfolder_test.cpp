@@ -134,7 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"TinyPicture", "ant", {{"ant.png", Png(Plain(120, 80, kBlue))}},
                    "ant.png is only 120 x 80 pixels, much smaller than the 400 x 260 picture box; it will look blurred",
                    kBlue},
-        FolderCase{"MissingPicture", "owl", {}, "", {}}),
+        FolderCase{"MissingPicture", "owl", {}, "", {}},
+        // A file matches its word as dictation matches the child's typing.
+        FolderCase{"FullWidthLetters", QString::fromUtf8("\uFF42\uFF55\uFF53"), {{"bus.png", Png(Plain(400, 260, kBlue))}}, "", kBlue},
+        FolderCase{"FullWidthBlank", QString::fromUtf8("ice\u3000cream"), {{"ice cream.png", Png(Plain(400, 260, kBlue))}}, "", kBlue},
+        FolderCase{"CurlyApostrophe", QString::fromUtf8("I\u2019m sorry."), {{"I'm sorry.png", Png(Plain(400, 260, kBlue))}}, "", kBlue},
+        // An SVG is drawn from itself alone: entities and outside style sheets are not read.
+        FolderCase{"SvgDeclaringEntities", "lamb",
+                   {{"lamb.svg", "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"26\"><text>&b;</text></svg>"}},
+                   "lamb.svg: cannot be read here: it declares entities, which the packer does not read", {}},
+        FolderCase{"SvgWithAnOutsideStyleSheet", "cow",
+                   {{"cow.svg", "<?xml-stylesheet href=\"/etc/cow.css\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" "
+                                "height=\"26\"><style>@import url(/etc/more.css); rect { fill: #1e1edc }</style>"
+                                "<rect width=\"40\" height=\"26\"/><circle r=\"1\" style=\"fill: url(/etc/paint.svg#p)\"/></svg>"}},
+                   "cow.svg names files outside itself (href=\"/etc/cow.css\", @import url(/etc/more.css);, /etc/paint.svg#p)", kBlue}),
     [](const ::testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TeacherFolder, TheSameEnglishInTwoUnitsIsNamedWithBothLines) {
@@ -291,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecondFolderCase{"CompressedDrawingOverTheCap", "bomb", "bomb.svgz: cannot be read here: it unpacks to more than 16 MB", false, false},
         SecondFolderCase{"PhoneAmr", "voice memo", "", false, true},
         SecondFolderCase{"PhoneM4a", "phone", "", false, true},
-        SecondFolderCase{"DamagedAmrNamed", "broken", "warning: broken.amr ", false, false},
+        SecondFolderCase{"DamagedAmrNamed", "broken", "warning: broken.amr is not a sound this packer can read (none of its data could be decoded)", false, false},
         SecondFolderCase{"MisspeltFileNamedWithTheWord", "watermelon", "warning: watermellon.svg: no word; did you mean watermelon?", false, false},
         SecondFolderCase{"CameraFileNamed", "noisy", "warning: IMG_20240915_101512.jpg: no word", false, true},
         SecondFolderCase{"WordWithoutChinese", "kite", "words.csv:10: \"kite\" has no Chinese", false, false}),

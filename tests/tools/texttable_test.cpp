@@ -63,7 +63,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "cat", QString::fromUtf8("猫"), "UTF-8"},
         CsvCase{"GBK, as a Chinese spreadsheet saves it",
                 Gbk("Book,Unit,Section,Composition,English,Chinese\r\n1,2,3,0,apple,苹果\r\n1,2,3,4,\"yes, please\",好的\r\n"),
-                "yes, please", QString::fromUtf8("好的"), "GB18030"}));
+                "yes, please", QString::fromUtf8("好的"), "GB18030"},
+        CsvCase{"full-width digits from a Chinese input method",
+                QByteArray(kCsvHeader) + "\n\xEF\xBC\x91,\xEF\xBC\x92,\xEF\xBC\x93,0,apple,苹果\n1,2,3,\xEF\xBC\x94,cat,猫\n", "cat",
+                QString::fromUtf8("猫"), "UTF-8"}));
+
+// Taiwan's and Hong Kong's spreadsheets save CSV in Big5, which GB18030 would read without an
+// error as other characters.
+TEST(CsvForms, ABig5ListIsReadAsBig5) {
+    const QByteArray big5 = QStringEncoder("Big5")(QString::fromUtf8(
+        "Book,Unit,Section,Composition,English,Chinese\n1,1,1,0,apple,蘋果\n1,1,1,0,cat,貓\n1,1,1,0,book,書本\n"
+        "1,1,1,0,good morning,早安\n"));
+    const ParsedWordList list = WordListReader::Parse(big5, QStringLiteral("words.csv"));
+    ASSERT_TRUE(list.errors.isEmpty()) << list.errors.join('\n').toStdString();
+    EXPECT_EQ(list.encoding, "Big5");
+    ASSERT_EQ(list.words.size(), 4u);
+    EXPECT_EQ(list.words[0].Chinese, QString::fromUtf8("蘋果"));
+    EXPECT_EQ(list.words[2].Chinese, QString::fromUtf8("書本"));
+    // A GBK list of the same words' simplified forms stays GB18030.
+    EXPECT_EQ(WordListReader::Parse(Gbk("Book,Unit,Section,Composition,English,Chinese\n1,1,1,0,apple,苹果\n"
+                                        "1,1,1,0,cat,猫\n1,1,1,0,book,书本\n1,1,1,0,good morning,早安\n"),
+                                    QStringLiteral("words.csv")).encoding,
+              "GB18030");
+}
 
 TEST(CsvForms, ThePackerSaysWhichEncodingItRead) {
     QTemporaryDir dir;
@@ -98,6 +120,9 @@ TEST(CsvErrors, NameTheLineAndTheFault) {
          QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xE8\x8B\xE6\x9E\x9C\n1,1,1,0,cat,\xE7\x8C\n1,1,1,0,elephant,\xE5\xA4\xA7\xE8\xB1\xA1\n",
          {"words.csv:2: the text is UTF-8, but the bytes E8 8B here are not; correct the line or save the list again as UTF-8",
           "words.csv:3: the text is UTF-8, but the bytes E7 8C here are not; correct the line or save the list again as UTF-8"}},
+        {"UTF-8 whose last character is cut: one valid sequence against one cut",
+         QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xE8\x8B\xB9\xE6\x9E",
+         {"words.csv:2: the text is UTF-8, but the bytes E6 9E here are not; correct the line or save the list again as UTF-8"}},
         {"UTF-8 with its mark, damaged all over", "\xEF\xBB\xBF" + QByteArray(kCsvHeader) + "\n1,1,1,0,apple,\xB9\xFB\n",
          {"words.csv:2: the text is UTF-8, but the bytes B9 here are not; correct the line or save the list again as UTF-8",
           "words.csv:2: the text is UTF-8, but the bytes FB here are not; correct the line or save the list again as UTF-8"}},

@@ -31,6 +31,7 @@ struct PhoneDecoder::State {
     std::vector<float> pending;  // converted, not yet handed out
     size_t from = 0;
     bool drained = false;
+    bool any = false;
 
     ~State() {
         av_frame_free(&frame);
@@ -101,6 +102,7 @@ PhoneDecoder::~PhoneDecoder() = default;
 
 QString PhoneDecoder::error() const { return s_->error; }
 int PhoneDecoder::rate() const { return s_->rate; }
+bool PhoneDecoder::decodedAny() const { return s_->any; }
 
 int PhoneDecoder::Read(float* into, int most) {
     State& s = *s_;
@@ -115,6 +117,7 @@ int PhoneDecoder::Read(float* into, int most) {
             const int n = swr_convert(s.swr, &out, int(s.pending.size()),
                                       const_cast<const uint8_t**>(s.frame->extended_data), s.frame->nb_samples);
             s.pending.resize(size_t(std::max(n, 0)));
+            s.any = s.any || n > 0;
             av_frame_unref(s.frame);
             continue;
         }

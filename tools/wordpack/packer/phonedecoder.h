@@ -25,6 +25,8 @@ public:
     int rate() const;
     // Up to `most` mono samples into `into`; 0 at the end or on an error of the data.
     int Read(float* into, int most);
+    // Whether any sample was decoded so far: a file of no sound at all is damaged, not silent.
+    bool decodedAny() const;
 
 private:
     struct State;

@@ -202,6 +202,11 @@ SoundConverter::Outcome SoundConverter::Convert(const QString& path, int maxSeco
         const Window window = ReadWindow([&](float* into, long most) { return long(phone.Read(into, int(most))); }, 1,
                                          static_cast<size_t>(maxSeconds) * size_t(phone.rate()),
                                          static_cast<size_t>(phone.rate() / 20));
+        if (!phone.decodedAny()) {
+            out.warnings << QCoreApplication::translate("wordpack", "%1 is not a sound this packer can read (%2)")
+                                .arg(name, QCoreApplication::translate("wordpack", "none of its data could be decoded"));
+            return out;
+        }
         return Finished(std::move(out), name, {phone.rate(), window.samples, false}, window.longer, maxSeconds);
     }
     SF_INFO info{};

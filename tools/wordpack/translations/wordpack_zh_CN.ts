@@ -1,6 +1,5 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
     <name>wordpack</name>
@@ -618,6 +617,10 @@ Other columns are ignored. A unit holds at most 32767 words. Put an app folder
     <message>
         <source>&quot;%1&quot; takes longer than %2 s to say; only its first %2 s are packed</source>
         <translation>“%1”读出来超过 %2 秒；只打包了前 %2 秒</translation>
+    </message>
+    <message>
+        <source>none of its data could be decoded</source>
+        <translation>其中的数据都无法解码</translation>
     </message>
 </context>
 </TS>
