@@ -69,9 +69,11 @@ if [ ${#missing[@]} -eq 0 ]; then
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin.dll" "$stage/$plugin.dll"
   done
-  mkdir -p "$stage/share/wordstudy/translations"
-  cp "$build"/translations/*.qm /usr/share/qt6/translations/qtbase_zh_CN.qm \
-     "$stage/share/wordstudy/translations/"
+  # Ours and Qt's catalogues in one folder beside the program; qt.conf points Qt there.
+  mkdir -p "$stage/translations"
+  cp "$build"/share/wordstudy/translations/*.qm /usr/share/qt6/translations/qtbase_zh_CN.qm \
+     "$stage/translations/"
+  printf '[Paths]\nPrefix=.\nTranslations=translations\n' >"$stage/qt.conf"
   makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" "$win/wordstudy.nsi"
   bash "$here/tests/windows/installer.sh" "$setup"
   bash "$here/tests/windows/first_window.sh" "$setup" "$build/shots"
