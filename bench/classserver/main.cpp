@@ -17,6 +17,7 @@
 #include "classserver/serverinit.h"
 #include "classserver/syncworker.h"
 #include "pgserver.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 #include "report/classreportwindow.h"
 #include "report/scorereport.h"
@@ -120,7 +121,7 @@ double OpenLearnerReport(const test::PgServer& server) {
         QTemporaryDir dir;
         ProgressStore store(dir.filePath("copy.sqlite"));
         if (!store.Open() || !CopyToStore(*answers, store)) qFatal("copy");
-        ScoreReport report(&store);
+        ScoreReport report{ReportBuilder(&store)};
         report.show();
         QApplication::processEvents();
         ms = t.nsecsElapsed() / 1e6;
@@ -146,7 +147,7 @@ double RecordP95WithServerAway(test::PgServer& server) {
                  QStringLiteral("词"), Outcome::RightFirst, {}, false};
         QElapsedTimer t;
         t.start();
-        store.Record(round, a);
+        store.log().Record(round, a);
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "report/scorereport.h"
 
 using namespace ws;
@@ -112,11 +114,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 2000; ++i) {
             QElapsedTimer t;
             t.start();
-            store.Record(round, MakeAnswer(i, i % 4 ? Outcome::RightFirst : Outcome::Missed,
+            store.log().Record(round, MakeAnswer(i, i % 4 ? Outcome::RightFirst : Outcome::Missed,
                                            QDateTime::currentDateTimeUtc()));
             record.push_back(t.nsecsElapsed() / 1e6);
         }
-        std::printf("answers stored: %lld\n", static_cast<long long>(store.AnswerCount()));
+        std::printf("answers stored: %lld\n", static_cast<long long>(store.log().AnswerCount()));
     }
     std::printf("record one answer: median %.3f ms, p95 %.3f ms, max %.3f ms (2000 answers)\n",
                 Percentile(record, 0.5), Percentile(record, 0.95), Percentile(record, 1.0));
@@ -128,11 +130,11 @@ int main(int argc, char** argv) {
         ProgressStore store(path);
         store.Open();
         const double opened = t.nsecsElapsed() / 1e6;
-        const auto units = store.Units();
+        const auto units = store.report().Units();
         const double tabled = t.nsecsElapsed() / 1e6;
-        const auto history = store.History(units.front().book, units.front().unit);
+        const auto history = store.report().History(units.front().book, units.front().unit);
         const double charted = t.nsecsElapsed() / 1e6;
-        const auto words = store.WordsToPractise(units.front().book, units.front().unit);
+        const auto words = store.report().WordsToPractise(units.front().book, units.front().unit);
         report.push_back(t.nsecsElapsed() / 1e6);
         if (i == 8)
             std::printf("  last run: open %.2f, unit table %.2f, chart %.2f, words %.2f ms\n",
@@ -165,7 +167,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 9; ++i) {
             QElapsedTimer t;
             t.start();
-            ScoreReport r(&store);
+            ScoreReport r{ReportBuilder(&store)};
             r.show();
             QApplication::processEvents();
             window.push_back(t.nsecsElapsed() / 1e6);

@@ -15,8 +15,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
+#include "progress/reviewreads.h"
 #include "report/reportexport.h"
 #include "report/scorereport.h"
 #include "review/progressexport.h"
@@ -37,10 +41,10 @@ void Fill(const QString& path, int perRound) {
     {
         ProgressStore store(path);
         if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
-        learners.push_back(store.FirstLearner());
+        learners.push_back(store.learners().First());
         for (int i = 1; i < kLearners; ++i) {
             qint64 id = 0;
-            if (store.AddLearner(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
+            if (store.learners().Add(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
                 qFatal("cannot add a learner");
             learners.push_back(id);
         }
@@ -110,7 +114,7 @@ void Measure(const char* shape, int perRound) {
         store.OpenReadOnly();
         QElapsedTimer t;
         t.start();
-        const auto rows = store.LearnerHistory(store.FirstLearner());
+        const auto rows = store.review().LearnerHistory(store.learners().First());
         readRows.push_back(t.nsecsElapsed() / 1e6);
         t.restart();
         LocalDays days;
@@ -118,7 +122,7 @@ void Measure(const char* shape, int perRound) {
         built.push_back(t.nsecsElapsed() / 1e6);
         ProgressRecorder fresh(std::make_unique<ProgressStore>(path));
         fresh.Open();
-        TodaysReview first(fresh);
+        TodaysReview first(fresh, fresh.session());
         t.restart();
         first.Refresh();
         cold.push_back(t.nsecsElapsed() / 1e6);
@@ -134,7 +138,7 @@ void Measure(const char* shape, int perRound) {
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path));
     recorder.Open();
-    TodaysReview review(recorder);
+    TodaysReview review(recorder, recorder.session());
     review.Refresh();
     std::vector<double> due;
     int dueCount = 0;
@@ -159,11 +163,11 @@ void Measure(const char* shape, int perRound) {
         const ProgressStore* store = recorder.store();
         QElapsedTimer t;
         t.start();
-        const auto units = store->Units();
+        const auto units = store->report().Units();
         const double u = t.nsecsElapsed() / 1e6;
-        const auto history = store->History(units.front().book, units.front().unit);
+        const auto history = store->report().History(units.front().book, units.front().unit);
         const double h = t.nsecsElapsed() / 1e6;
-        const auto words = store->WordsToPractise(units.front().book, units.front().unit);
+        const auto words = store->report().WordsToPractise(units.front().book, units.front().unit);
         const double w = t.nsecsElapsed() / 1e6;
         std::printf("  report reads: %zu units %.2f ms, chart %.2f ms, words to practise %.2f ms\n",
                     units.size(), u, h - u, w - h);
@@ -172,7 +176,7 @@ void Measure(const char* shape, int perRound) {
     for (int i = 0; i < 9; ++i) {
         QElapsedTimer t;
         t.start();
-        ScoreReport r(recorder.store(), nullptr, 0, &review.Refresh());
+        ScoreReport r{ReportBuilder(recorder.store(), 0, &review.Refresh())};
         r.show();
         QApplication::processEvents();
         report.push_back(t.nsecsElapsed() / 1e6);

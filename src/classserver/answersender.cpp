@@ -3,7 +3,7 @@
 
 #include "classserver/serverschema.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 
 #include <QVariant>
 
@@ -26,7 +26,7 @@ const QLatin1String kRoundTaken("WS001");
 
 }  // namespace
 
-AnswerSender::AnswerSender(ServerConfig config, SyncQueue& queue)
+AnswerSender::AnswerSender(ServerConfig config, Outbox& queue)
     : config_(std::move(config)), queue_(queue), link_(config_, breaker_) {}
 
 AnswerSender::~AnswerSender() { Drop(); }

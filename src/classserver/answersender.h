@@ -18,7 +18,7 @@
 
 namespace ws {
 
-class SyncQueue;
+class Outbox;
 struct QueuedAnswer;
 
 struct SendResult {
@@ -33,7 +33,7 @@ class AnswerSender {
 public:
     static constexpr int kBatch = 200;
 
-    AnswerSender(ServerConfig config, SyncQueue& queue);
+    AnswerSender(ServerConfig config, Outbox& queue);
     ~AnswerSender();
     AnswerSender(const AnswerSender&) = delete;
     AnswerSender& operator=(const AnswerSender&) = delete;
@@ -65,7 +65,7 @@ private:
     Outcome Insert(const std::vector<QueuedAnswer>& items, QString* error, qint64* takenRound);
 
     ServerConfig config_;
-    SyncQueue& queue_;
+    Outbox& queue_;
     WaitBreaker breaker_;
     std::atomic<bool> stopped_{false};
     ServerLink link_;

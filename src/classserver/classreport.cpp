@@ -3,6 +3,7 @@
 
 #include "classserver/servertexts.h"
 #include "files/csvfile.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <QCollator>
@@ -158,7 +159,7 @@ bool CopyToStore(const std::vector<ServerAnswer>& answers, ProgressStore& store)
     std::map<QString, ProgressRound> rounds;
     for (const ServerAnswer& s : answers) {
         auto it = rounds.try_emplace(s.roundUid, ProgressRound{s.round, {}}).first;
-        if (!store.Record(it->second, s.answer)) return false;
+        if (!store.log().Record(it->second, s.answer)) return false;
     }
     return true;
 }

@@ -6,7 +6,7 @@
 #include "classserver/serverconfig.h"
 #include "classserver/serverinit.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 #include "progress/progressstore.h"
 
 #include <QFileInfo>
@@ -31,7 +31,7 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
     QString error;
     if (!QFileInfo::exists(storePath)) {
         // Nothing recorded here yet, but a sync that never reached the server is none.
-        SyncQueue none(storePath);
+        Outbox none(storePath);
         AnswerSender sender(*config, none);
         if (!sender.Reach(&error)) {
             err << error << Qt::endl;
@@ -47,7 +47,7 @@ int SyncCommand(const QString& storePath, QTextStream& out, QTextStream& err) {
             << Qt::endl;
         return 1;
     }
-    SyncQueue queue(storePath);
+    Outbox queue(storePath);
     if (!queue.Open(&error)) {
         err << QStringLiteral("成绩记录 %1 无法打开：%2").arg(storePath, error) << Qt::endl;
         return 1;

@@ -3,7 +3,7 @@
 
 #include "classserver/answersender.h"
 #include "classserver/servertexts.h"
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 
 #include <chrono>
 
@@ -28,6 +28,14 @@ void SyncWorker::Start() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
+void SyncWorker::SendNow() {
+    {
+        std::lock_guard lock(mutex_);
+        now_ = true;
+    }
+    wake_.notify_all();
+}
+
 QString SyncWorker::Mark() const {
     const qint64 n = unsent_;
     if (n < 0) return ServerTexts::Unsynced(-1);
@@ -36,7 +44,7 @@ QString SyncWorker::Mark() const {
 
 void SyncWorker::Run() {
     using namespace std::chrono_literals;
-    SyncQueue queue(storePath_);
+    Outbox queue(storePath_);
     QString error;
     AnswerSender sender(config_, queue);
     {
@@ -82,7 +90,10 @@ void SyncWorker::Run() {
         const auto wait = sender.connected() && count == 0
                               ? std::min<std::chrono::milliseconds>(pause, idleLink_)
                               : std::chrono::milliseconds(pause);
-        if (wake_.wait_for(lock, wait, [this] { return stop_; })) return;
+        wake_.wait_for(lock, wait, [this] { return stop_ || now_; });
+        if (stop_) return;
+        if (now_) pause = 1s;
+        now_ = false;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     ~SyncWorker() override;
 
     void Start();
+    // Looks at the queue now rather than at the next pause's end (a server away included).
+    void SendNow();
     qint64 unsent() const { return unsent_; }
     // "已同步" or "未同步: N" ("未同步" before the first look).
     QString Mark() const;
@@ -52,6 +54,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;
+    bool now_ = false;
     std::atomic<qint64> unsent_{-1};  // -1 until the first look at the queue
 };
 

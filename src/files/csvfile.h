@@ -8,6 +8,11 @@
 
 namespace ws::files {
 
+// RFC 4180: quoted (its quotes doubled) where a comma, a quote or a line break needs it, or
+// always with `Quote::Always`.
+enum class Quote { WhereNeeded, Always };
+QString CsvField(const QString& text, Quote quote = Quote::WhereNeeded);
+
 // Quoted; a leading = + - @ (or a tab or return, which a spreadsheet skips before one)
 // gets a ' in front, so the cell is never run.
 QString SpreadsheetField(const QString& text);

@@ -158,6 +158,31 @@ Entry Inspect(const Folder& folder, const QByteArray& name) {
 }
 #endif
 
+std::optional<QByteArray> ReadBelow(const QString& root, const QString& dir, const QString& name) {
+    const Folder folder = Folder::OpenBelow(root, dir);
+    if (!folder.valid()) return std::nullopt;
+    const QByteArray entry = folder.Match(name);
+    const int fd = folder.OpenEntry(entry, Folder::Access::Read);
+    if (fd < 0) {
+        if (errno == ELOOP) ReportLink(folder.PathOf(entry));
+        return std::nullopt;
+    }
+    // A folder or a fifo under a file's name is no file.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return bytes;
+}
+
 void ReportLink(const QString& path) {
     // Never destroyed: the store's exit hook may report after other statics are gone.
     static auto* mutex = new QMutex;

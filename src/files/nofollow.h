@@ -13,6 +13,7 @@ using nlink_t = unsigned long;
 #endif
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace ws::nofollow {
@@ -73,6 +74,11 @@ Entry Inspect(const Folder& folder, const QByteArray& name);
 // A file opened for reading by its path, a link in its place refused (-1, errno ELOOP) and
 // reported as ReportLink does.
 int OpenFile(const QString& path);
+
+// The file `name` of the folder `dir` below `root` (letter case aside, as Match does) read
+// whole, every step opened without following a link: empty when it is missing, unreadable
+// or a link (which is reported as ReportLink does and left as it is).
+std::optional<QByteArray> ReadBelow(const QString& root, const QString& dir, const QString& name);
 
 // Writes one line to the error stream the first time a path is reported in this process:
 // the link is left as it is and stands for a missing file.

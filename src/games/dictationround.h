@@ -9,11 +9,13 @@
 #include "progress/answer.h"
 #include "store/moduledb2.h"
 
+#include <optional>
 #include <vector>
 
 namespace ws {
 
 class RandomSource;
+class ReviewSession;
 
 class DictationRound {
 public:
@@ -21,14 +23,19 @@ public:
     struct MissedWord {
         QString english, chinese;
     };
+    // What a try decided: with a decided word, its answer as the store keeps it (without
+    // its time, which the recorder stamps).
+    struct Decision {
+        Step step = Step::Empty;
+        std::optional<Answer> answer;
+    };
 
     explicit DictationRound(RandomSource& random) : random_(random) {}
 
     // `key`: where the answers belong; its word count is the round's.
     void Start(const std::vector<WordRecord>& words, RoundKey key = {});
-    // The words in the order given (today's review: the most overdue first); the answers
-    // belong to `key` with the activity Review.
-    void StartInOrder(const std::vector<WordRecord>& words, RoundKey key = {});
+    // Today's review: its words in the session's order (the most overdue first), under its key.
+    void StartReview(const ReviewSession& session);
     const RoundKey& Key() const { return key_; }
     bool HasWord() const { return position_ < order_.size(); }
     const WordRecord& Current() const { return words_[order_[position_]]; }
@@ -38,13 +45,10 @@ public:
     bool CurrentIsPhrase() const;
     int Tries() const { return tries_; }
     bool Finished() const { return finished_; }  // the current word is decided
-    Outcome LastOutcome() const { return last_; }
-    // The decided word's answer, without its time (the recorder stamps it).
-    Answer FinishedAnswer() const;
 
     // An empty entry is not checked and costs no try.
-    Step Check(const QString& typed);
-    Step GiveUp();  // "不会写"
+    Decision Check(const QString& typed);
+    Decision GiveUp();  // "不会写"
     bool Next();    // false when the round is over
 
     int Total() const { return static_cast<int>(order_.size()); }
@@ -55,7 +59,8 @@ public:
     const std::vector<MissedWord>& MissedWords() const { return missed_; }
 
 private:
-    Step Finish(Outcome outcome);
+    Decision Finish(Outcome outcome);
+    void Begin(const std::vector<WordRecord>& words, RoundKey key, Activity activity);
 
     RandomSource& random_;
     RoundKey key_;
@@ -64,7 +69,6 @@ private:
     size_t position_ = 0;
     int tries_ = 0;
     bool finished_ = false;
-    Outcome last_ = Outcome::Missed;
     int rightFirst_ = 0, rightSecond_ = 0;
     std::vector<MissedWord> missed_;
 };

@@ -13,30 +13,14 @@
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "store/trimspaces.h"
-#include "store/wordmedia.h"
+#include "store/wordpicture.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 
 namespace ws {
-
-namespace {
-
-// The word's picture, read while it is plain; none for a word without one.
-QImage ReadPicture(const AppFolder& folder, mdu_MyCrypto& crypto, const QString& english) {
-    WordMedia media(folder, crypto, ContentKind::Picture, english);
-    if (!media.exists()) return {};
-    QImageReader reader(media.path());
-    reader.setDecideFormatFromContent(true);
-    QImage picture = reader.read();
-    media.Scramble();
-    return picture;
-}
-
-}  // namespace
 
 FormTip::FormTip(const QString& gameWord, const QString& gameWordChinese,
                  const AppFolder& folder, mdu_MyCrypto& crypto, ModulePlaySound& sound,
@@ -89,10 +73,12 @@ void FormTip::SetGameWord(const QString& vGameword, const QString& vChinese) {
 }
 
 void FormTip::LoadWordPic() {
-    QImage picture = ReadPicture(folder_, crypto_, tipWord_);
+    QImage picture =
+        WordPictureImage(ReadWordPicture(folder_, crypto_, tipWord_));
     // The default picture may still be stored scrambled; once plain it stays plain.
     if (picture.isNull())
-        picture = ReadPicture(folder_, crypto_, QString::fromLatin1(ModuleDB2::kDefaultPicture));
+        picture = WordPictureImage(
+            ReadWordPicture(folder_, crypto_, QString::fromLatin1(ModuleDB2::kDefaultPicture)));
     if (picture.isNull())
         imgWord_->clear();  // the window's back colour shows through
     else

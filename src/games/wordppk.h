@@ -9,6 +9,7 @@
 #include "games/ppkboard.h"
 #include "games/ppkround.h"
 #include "platform/services.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <QImage>

@@ -4,6 +4,7 @@
 // and a summary of how the unit's words sit.
 
 #include "games/unittestround.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <QWidget>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/wordwrite.h"
 
+#include "controls/pngasset.h"
 #include "controls/captionfit.h"
 
 #include "controls/boxes.h"
@@ -17,11 +18,10 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
-#include "store/wordmedia.h"
+#include "store/wordpicture.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -129,35 +129,23 @@ void WordWrite::SetReview(TodaysReview* review) {
 
 void WordWrite::UpdateReviewButton() {
     if (!review_) return;
-    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(review_->Refresh().DueCount()));
+    cmdReview->setText(
+        QStringLiteral("今日复习 (%1)").arg(ReviewSession::PlanOf(*review_).DueCount()));
 }
 
 void WordWrite::StartReview() {
     if (!review_) return;
     nextTimer_->setEnabled(false);
-    const ReviewPlan& plan = review_->Refresh();
-    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(plan.DueCount()));
-    if (plan.DueCount() == 0) {
-        services_.prompter->Ask(plan.NothingDueText(), QStringLiteral("今日复习"), PromptButtons::Ok,
+    ReviewSession session(*review_, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    cmdReview->setText(QStringLiteral("今日复习 (%1)").arg(session.dueCount()));
+    if (session.empty()) {
+        services_.prompter->Ask(session.nothingDue(), QStringLiteral("今日复习"), PromptButtons::Ok,
                                 PromptIcon::Information);
         return;
     }
-    std::vector<WordRecord> words;
-    reviewUnits_.clear();
-    reviewRounds_.clear();
-    for (const ReviewPlan::Entry& e : plan.Due(review_->sessionWords())) {
-        const WordPlace place = e.place ? *e.place : WordPlace{};
-        WordRecord w;
-        w.English = e.word->english;
-        w.Chinese = place.chinese;
-        w.Section = static_cast<int16_t>(place.section);
-        // A phrase's final mark may be left out, as in the unit's own dictation.
-        w.Composition = e.word->english.contains(QLatin1Char(' ')) ? 1 : 0;
-        words.push_back(w);
-        reviewUnits_.push_back({place.book, place.unit});
-    }
+    reviewSession_ = std::move(session);
     SetReviewing(true);
-    round_.StartInOrder(words, progress_.Key(db_.CurrentBook, db_.CurrentUnit));
+    round_.StartReview(*reviewSession_);
     ShowWord();
 }
 
@@ -217,15 +205,15 @@ void WordWrite::cmdCheck_Click() {
         return;
     }
     const QString typed = txtAnswer->text();
-    const DictationRound::Step step = round_.Check(typed);
-    switch (step) {
+    const DictationRound::Decision decision = round_.Check(typed);
+    switch (decision.step) {
     case DictationRound::Step::Empty:
         txtAnswer->setFocus();
         return;
     case DictationRound::Step::Right:
         lblMark->clear();
         lblTick->setText(QStringLiteral("✔"));
-        WordDecided();
+        WordDecided(*decision.answer);
         if (isVisible()) repaint();
         sound_.PlayAppSound(ModulePlaySound::SuccessWav);
         nextTimer_->setEnabled(true);
@@ -246,39 +234,31 @@ void WordWrite::cmdCheck_Click() {
         break;
     }
     ShowHint();
-    WordDecided();
+    WordDecided(*decision.answer);
     sound_.PlayWordSound(round_.Current().English);
 }
 
 void WordWrite::cmdDontKnow_Click() {
-    if (!isVisible() || round_.GiveUp() != DictationRound::Step::Missed) return;
+    if (!isVisible()) return;
+    const DictationRound::Decision decision = round_.GiveUp();
+    if (decision.step != DictationRound::Step::Missed) return;
     CaptionFit::SetText(lblMark, QStringLiteral("正确的：") + round_.CurrentEnglish().toHtmlEscaped());
     ShowHint();
-    WordDecided();
+    WordDecided(*decision.answer);
     if (isVisible()) repaint();
     sound_.PlayWordSound(round_.Current().English);
 }
 
-// The word is right or missed: it is counted, recorded, and the input waits for the next.
-void WordWrite::WordDecided() {
+void WordWrite::WordDecided(const Answer& answer) {
     EnableInput(false);
     lblCounts->setText(CountsText());
     if (reviewing_) {
-        // Each word's answer goes to a review round of that word's own unit.
-        const std::pair<int, int> unit = reviewUnits_[round_.CurrentIndex()];
-        auto it = reviewRounds_.find(unit);
-        if (it == reviewRounds_.end()) {
-            RoundKey key = round_.Key();
-            key.book = unit.first;
-            key.unit = unit.second;
-            it = reviewRounds_.emplace(unit, progress_.StartRound(key)).first;
-        }
-        progress_.Record(it->second, round_.FinishedAnswer());
+        reviewSession_->Record(progress_, round_.CurrentIndex(), answer);
         UpdateReviewButton();  // the count goes down as the child answers, not only at the end
     } else {
-        progress_.Record(progressRound_, round_.FinishedAnswer());
+        progress_.Record(progressRound_, answer);
     }
-    cmdNext->setEnabled(round_.LastOutcome() == Outcome::Missed);
+    cmdNext->setEnabled(answer.outcome == Outcome::Missed);
 }
 
 void WordWrite::NextTimer_Timer() {
@@ -322,14 +302,8 @@ void WordWrite::imgSound_Click() {
 // The word's own picture, from its scrambled file; no picture (a link in its place is
 // none), no hint.
 void WordWrite::ShowHint() {
-    WordMedia media(folder_, crypto_, ContentKind::Picture, round_.CurrentEnglish());
-    QImage picture;
-    if (media.exists()) {
-        QImageReader reader(media.path());
-        reader.setDecideFormatFromContent(true);
-        picture = reader.read();
-    }
-    media.Scramble();
+    const QImage picture =
+        WordPictureImage(ReadWordPicture(folder_, crypto_, round_.CurrentEnglish()));
     if (picture.isNull()) return;
     imgHint->setPixmap(QPixmap::fromImage(
         picture.scaled(imgHint->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -5,13 +5,15 @@
 // round lives in DictationRound; this class shows it and forwards events.
 
 #include "games/dictationround.h"
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "review/reviewsession.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -86,7 +88,8 @@ protected:
 private:
     void ShowWord();
     void ShowHint();
-    void WordDecided();
+    // The word is right or missed: it is counted, recorded, and the input waits for the next.
+    void WordDecided(const Answer& answer);
     void NextTimer_Timer();
     void EnableInput(bool on);
     void SetReviewing(bool on);
@@ -101,9 +104,7 @@ private:
     ProgressRound progressRound_;
     TodaysReview* review_ = nullptr;
     bool reviewing_ = false;
-    // A review's answers go to a round of the word's own unit, one per unit.
-    std::vector<std::pair<int, int>> reviewUnits_;  // per word of the session
-    std::map<std::pair<int, int>, ProgressRound> reviewRounds_;
+    std::optional<ReviewSession> reviewSession_;  // decides where a review's answers go
     std::unique_ptr<Timer> nextTimer_;
 };
 

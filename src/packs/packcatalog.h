@@ -3,7 +3,7 @@
 // The packs a chooser offers, without widgets: the sample pack first, then the user's own by
 // name; where each lies, what it holds, and a unit stored into one that is not open.
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/unitcatalog.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 // of killed earlier runs are removed by the next install (only ones no running install
 // holds).
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QString>
 #include <QStringList>

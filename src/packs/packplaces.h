@@ -5,7 +5,7 @@
 // $XDG_DATA_DIRS (read-only: used through a per-user copy), and the copies a refresh kept aside
 // as content-DATE (the previous release's own content, offered as "旧词库 DATE").
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "packs/packcatalog.h"
 #include "packs/packinstaller.h"
 #include "store/contentsweep.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // copy).
 
 #include "store/contentlock.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QString>
 #include <QStringList>

@@ -48,6 +48,10 @@ bool ProgressConnection::Fail(const QString& what, const QSqlError* error) {
     return false;
 }
 
+bool ProgressConnection::FailStep(const sqliteschema::Step& step) {
+    return Fail(step.failed, step.error.isValid() ? &step.error : nullptr);
+}
+
 bool ProgressConnection::Open(const QString& packAtUpgrade) {
     if (open_) return true;
     problem_ = StoreProblem::None;
@@ -177,7 +181,8 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
             return Fail(QCoreApplication::translate("progress", "cannot begin the upgrade"), &e);
         }
         QSqlQuery step(d);
-        if (!sqliteschema::Upgrade(*this, v, packAtUpgrade) ||
+        sqliteschema::Step upgrade{d, {}, {}};
+        if (!(sqliteschema::Upgrade(upgrade, v, packAtUpgrade) || FailStep(upgrade)) ||
             !step.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1)) || !d.commit()) {
             const QString why = error_.isEmpty() ? step.lastError().text() : error_;
             const StoreProblem problem = problem_;
@@ -187,7 +192,8 @@ bool ProgressConnection::OpenSqlite(const QString& packAtUpgrade) {
             return false;
         }
     }
-    if (!sqliteschema::AddWithinVersion(*this)) return false;
+    if (sqliteschema::Step within{d, {}, {}}; !sqliteschema::AddWithinVersion(within))
+        return FailStep(within);
     if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next() ||
         q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
         const QSqlError e = q.lastError();

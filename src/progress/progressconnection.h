@@ -12,6 +12,10 @@
 
 namespace ws {
 
+namespace sqliteschema {
+struct Step;
+}
+
 enum class StoreDriver { SQLite, PostgreSQL };
 
 struct StoreTarget {
@@ -59,6 +63,7 @@ private:
     bool OpenSqlite(const QString& packAtUpgrade);
     bool CheckSqlite(int version, bool fresh);
     bool OpenPostgres();
+    bool FailStep(const sqliteschema::Step& step);
 
     StoreTarget target_;
     QString connection_;

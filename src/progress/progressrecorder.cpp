@@ -3,6 +3,7 @@
 
 #include "platform/services.h"
 #include "progress/answeruid.h"
+#include "progress/learnerlist.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -11,8 +12,14 @@
 namespace ws {
 
 ProgressRecorder::ProgressRecorder(std::unique_ptr<ProgressStore> store,
-                                   std::function<QDateTime()> now, TimerFactory* timers)
+                                   std::function<QDateTime()> now, TimerFactory* timers,
+                                   Session* session)
     : store_(std::move(store)), now_(std::move(now)) {
+    if (!session) {
+        ownSession_ = std::make_unique<Session>();
+        session = ownSession_.get();
+    }
+    session_ = session;
     if (!now_) now_ = [] { return QDateTime::currentDateTimeUtc(); };
     if (timers && store_) {
         retry_ = timers->CreateTimer();
@@ -43,7 +50,17 @@ bool ProgressRecorder::TryOpen() {
     if (store_->Open()) {
         opened_ = true;
         problem_ = StoreProblem::None;
-        if (learner_ == 0) learner_ = store_->FirstLearner();
+        // A learner removed (through the store's learner list, from any window) takes along
+        // their answers still on their way: a round left open on a hidden panel, one
+        // waiting for a busy store.
+        store_->learners().OnRemoved([this](qint64 learner, bool wasFirst) {
+            removed_.insert(learner);
+            if (wasFirst) removed_.insert(0);  // rounds begun before the store was open
+            std::erase_if(waiting_, [this](const WaitingAnswer& w) {
+                return removed_.count(w.key.learner) > 0;
+            });
+        });
+        if (session_->learner() == 0) session_->ChangeLearner(store_->learners().First());
         return true;
     }
     problem_ = store_->problem();
@@ -78,7 +95,7 @@ void ProgressRecorder::Flush() {
             ProgressRound round{next.key, {}, next.serial};
             if (const auto it = roundIds_.find(next.serial); it != roundIds_.end())
                 round.id = it->second;
-            if (!store_->Record(round, next.answer)) {
+            if (!store_->log().Record(round, next.answer)) {
                 problem_ = store_->problem();
                 if (problem_ != StoreProblem::Busy) Unavailable();
                 break;
@@ -90,26 +107,13 @@ void ProgressRecorder::Flush() {
     if (retry_) retry_->setEnabled(!failed_ && !waiting_.empty());
 }
 
-LearnerEdit ProgressRecorder::RemoveLearner(qint64 learner) {
-    ProgressStore* open = store();
-    if (!open) return LearnerEdit::Failed;
-    const qint64 first = open->FirstLearner();
-    const qint64 id = learner > 0 ? learner : first;
-    const LearnerEdit result = open->RemoveLearner(id);
-    if (result != LearnerEdit::Done) return result;
-    removed_.insert(id);
-    if (id == first) removed_.insert(0);  // rounds begun before the store was open
-    std::erase_if(waiting_, [this](const WaitingAnswer& w) { return removed_.count(w.key.learner) > 0; });
-    if (learner_ == id || learner_ == 0) learner_ = open->FirstLearner();
-    return result;
-}
-
 bool ProgressRecorder::RenamePack(const QString& from, const QString& to) {
     if (!store()) Open();
     ProgressStore* open = store();
-    if (!open || !open->RenamePack(from, to)) return false;
+    if (!open || !open->log().RenamePack(from, to)) return false;
     for (WaitingAnswer& w : waiting_)
         if (w.key.pack == from) w.key.pack = to;
+    if (session_->pack() == from) session_->ChangePack(to);
     return true;
 }
 

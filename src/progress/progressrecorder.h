@@ -8,7 +8,9 @@
 // or foreign file, a newer release's) ends recording for the session: the child is told
 // once, with the cause and where the file is, and the program goes on without results.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "progress/session.h"
 
 #include <deque>
 #include <functional>
@@ -27,19 +29,20 @@ public:
     static constexpr int kLastWaitMs = 3000;  // at the end, for answers still waiting
 
     // `store` may be null: nothing is kept (tests of panels that do not look at progress).
-    // Without `timers`, waiting answers are retried at the next answer only.
+    // Without `timers`, waiting answers are retried at the next answer only. `session`: the
+    // shell's, which outlives this; without one the recorder keys its rounds by one of its own.
     explicit ProgressRecorder(std::unique_ptr<ProgressStore> store = nullptr,
                               std::function<QDateTime()> now = {},
-                              TimerFactory* timers = nullptr);
+                              TimerFactory* timers = nullptr, Session* session = nullptr);
     ~ProgressRecorder();
 
     // Shown once, the first time the store turns out unusable; UnavailableText() says why.
     std::function<void()> onUnavailable;
 
     bool Open();  // true when answers are kept now
-    // Where a new round of the open unit belongs: the open pack and the chosen learner.
+    // Where a new round of the open unit belongs: the session's pack and learner.
     RoundKey Key(int book, int unit) const {
-        return {Activity::UnitTest, book, unit, 0, pack_, learner_};
+        return {Activity::UnitTest, book, unit, 0, session_->pack(), session_->learner()};
     }
     ProgressRound StartRound(const RoundKey& key) { return ProgressRound{key, {}, ++serial_}; }
     // Stamps the time and the answer's id and writes it, or keeps it until the store is
@@ -49,16 +52,10 @@ public:
     void Retry();
     size_t Waiting() const { return waiting_.size(); }
 
-    void SetPack(QString pack) { pack_ = std::move(pack); }
-    const QString& pack() const { return pack_; }
-    void SetLearner(qint64 learner) { learner_ = learner; }
-    qint64 learner() const { return learner_; }
-    // Removes a learner and their records. An answer of theirs still on its way (a round
-    // left open on a hidden panel, one waiting for a busy store) goes with them; the chosen
-    // learner, when removed, becomes the store's first.
-    LearnerEdit RemoveLearner(qint64 learner);
-    // The records of a pack the chooser renamed follow it, answers still waiting included;
-    // false when the store could not take the change.
+    Session& session() { return *session_; }
+    const Session& session() const { return *session_; }
+    // The records of a pack the chooser renamed follow it, answers still waiting included,
+    // and so does the session; false when the store could not take the change.
     bool RenamePack(const QString& from, const QString& to);
 
     // The open store; null while it is not (yet) usable.
@@ -85,15 +82,15 @@ private:
     std::unique_ptr<ProgressStore> store_;
     std::function<QDateTime()> now_;
     std::unique_ptr<Timer> retry_;
-    QString pack_;
-    qint64 learner_ = 0;
+    std::unique_ptr<Session> ownSession_;
+    Session* session_ = nullptr;
     quint64 serial_ = 0;
     bool opened_ = false;
     bool failed_ = false;
     StoreProblem problem_ = StoreProblem::None;
     std::deque<WaitingAnswer> waiting_;
     std::map<quint64, qint64> roundIds_;  // serial → the stored round's id
-    std::set<qint64> removed_;            // learners removed this session
+    std::set<qint64> removed_;            // learners removed this run
 };
 
 }  // namespace ws

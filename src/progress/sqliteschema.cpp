@@ -3,7 +3,6 @@
 
 #include "progress/answer.h"
 #include "progress/answeruid.h"
-#include "progress/progressconnection.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -76,21 +75,15 @@ const Outcome kOutcomes[] = {Outcome::Right,      Outcome::Wrong,       Outcome:
                              Outcome::RightFirst, Outcome::RightSecond, Outcome::Missed,
                              Outcome::Solved,     Outcome::SolvedWithHint};
 
-bool Exec(ProgressConnection& c, const QString& sql, const QVariantList& values = {}) {
-    QSqlQuery q(c.db());
-    if (!q.prepare(sql)) {
-        const QSqlError e = q.lastError();
-        return c.Fail(sql, &e);
-    }
+bool Exec(Step& c, const QString& sql, const QVariantList& values = {}) {
+    QSqlQuery q(c.db);
+    if (!q.prepare(sql)) return c.Fail(sql, q.lastError());
     for (const QVariant& v : values) q.addBindValue(v);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        return c.Fail(sql, &e);
-    }
+    if (!q.exec()) return c.Fail(sql, q.lastError());
     return true;
 }
 
-bool ExecAll(ProgressConnection& c, const char* const* begin, const char* const* end) {
+bool ExecAll(Step& c, const char* const* begin, const char* const* end) {
     return std::all_of(begin, end, [&c](const char* sql) { return Exec(c, QString::fromLatin1(sql)); });
 }
 
@@ -104,7 +97,7 @@ QStringList UserTables(const QSqlDatabase& db) {
 
 // Version 0 is a new file, or the flat log `answers` of the builds before the schema had a
 // version; its rows move into rounds, one per activity, unit and day.
-bool From0(ProgressConnection& c) {
+bool From0(Step& c) {
     if (!ExecAll(c, std::begin(kVersion1), std::end(kVersion1))) return false;
     for (Activity a : kActivities)
         if (!Exec(c, QStringLiteral("INSERT INTO activity (code) VALUES (?)"), {ActivityCode(a)}))
@@ -113,7 +106,7 @@ bool From0(ProgressConnection& c) {
         if (!Exec(c, QStringLiteral("INSERT INTO outcome (code, activity) VALUES (?, ?)"),
                   {OutcomeCode(o), ActivityCode(ActivityOf(o))}))
             return false;
-    if (!c.db().tables().contains(QStringLiteral("answers"))) return true;
+    if (!c.db.tables().contains(QStringLiteral("answers"))) return true;
     const QString firsts = QStringLiteral("'right', 'right_first', 'solved'");
     return Exec(c, QStringLiteral(
                        "INSERT INTO study_round (activity, book, unit, word_count, started_at,"
@@ -135,7 +128,7 @@ bool From0(ProgressConnection& c) {
 
 // Learners, and the pack of every round: what was kept so far is one child's ("我", who may
 // be renamed) in the pack open now. Every answer gets its id for other computers.
-bool From1(ProgressConnection& c, const QString& pack) {
+bool From1(Step& c, const QString& pack) {
     if (!ExecAll(c, std::begin(kVersion2), std::end(kVersion2)) ||
         !Exec(c, QStringLiteral("INSERT INTO learner (name) VALUES (?)"), {QStringLiteral("我")}) ||
         !Exec(c, QStringLiteral("UPDATE study_round SET learner_id ="
@@ -144,26 +137,19 @@ bool From1(ProgressConnection& c, const QString& pack) {
         return false;
     std::vector<std::pair<qint64, QString>> answers;
     {
-        QSqlQuery q(c.db());
+        QSqlQuery q(c.db);
         q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id"))) {
-            const QSqlError e = q.lastError();
-            return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
-        }
+        if (!q.exec(QStringLiteral("SELECT id, answered_at FROM answer ORDER BY id")))
+            return c.Fail(QCoreApplication::translate("progress", "answer ids"), q.lastError());
         while (q.next()) answers.emplace_back(q.value(0).toLongLong(), q.value(1).toString());
     }
-    QSqlQuery u(c.db());
-    if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?"))) {
-        const QSqlError e = u.lastError();
-        return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
-    }
+    QSqlQuery u(c.db);
+    if (!u.prepare(QStringLiteral("UPDATE answer SET uid = ? WHERE id = ?")))
+        return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     for (const auto& [id, at] : answers) {
         u.addBindValue(NewAnswerUid(QDateTime::fromString(at, Qt::ISODateWithMs)));
         u.addBindValue(id);
-        if (!u.exec()) {
-            const QSqlError e = u.lastError();
-            return c.Fail(QCoreApplication::translate("progress", "answer ids"), &e);
-        }
+        if (!u.exec()) return c.Fail(QCoreApplication::translate("progress", "answer ids"), u.lastError());
     }
     return Exec(c, QStringLiteral("CREATE UNIQUE INDEX answer_uid ON answer (uid)"));
 }
@@ -251,7 +237,7 @@ bool TablesMatch(const QSqlDatabase& db, int version) {
     return columns == want;
 }
 
-bool AddWithinVersion(ProgressConnection& c) {
+bool AddWithinVersion(Step& c) {
     // The report's latest round of each activity per unit comes from this index alone; an
     // index changes nothing an older release reads.
     if (!Exec(c, QStringLiteral("CREATE INDEX IF NOT EXISTS study_round_latest ON study_round"
@@ -265,16 +251,22 @@ bool AddWithinVersion(ProgressConnection& c) {
     return true;
 }
 
-bool Upgrade(ProgressConnection& connection, int version, const QString& pack) {
+bool Step::Fail(const QString& what, const QSqlError& error) {
+    failed = what;
+    this->error = error;
+    return false;
+}
+
+bool Upgrade(Step& step, int version, const QString& pack) {
     switch (version) {
     case 0:
-        return From0(connection);
+        return From0(step);
     case 1:
-        return From1(connection, pack);
+        return From1(step, pack);
     case 2:
-        return ExecAll(connection, std::begin(kVersion3), std::end(kVersion3));
+        return ExecAll(step, std::begin(kVersion3), std::end(kVersion3));
     default:
-        return connection.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version));
+        return step.Fail(QCoreApplication::translate("progress", "no upgrade from version %1").arg(version), {});
     }
 }
 

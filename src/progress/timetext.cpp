@@ -47,6 +47,13 @@ std::optional<qint64> UtcMSecsFromText(QStringView s) {
     return t.toMSecsSinceEpoch();
 }
 
+QDateTime UtcTimeFromText(QStringView text) {
+    const std::optional<qint64> msecs = UtcMSecsFromText(text);
+    return msecs ? QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC) : QDateTime();
+}
+
+QString StoreTimeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
+
 QString UtcTextFromMSecs(qint64 msecs) {
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC).toString(Qt::ISODate);
 }

@@ -5,8 +5,9 @@
 #include "controls/designfont.h"
 #include "controls/dialogs.h"
 #include "controls/twips.h"
+#include "progress/learnerlist.h"
 #include "progress/learnername.h"
-#include "progress/progressrecorder.h"
+#include "report/learnerwindow.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -17,8 +18,8 @@
 
 namespace ws {
 
-LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
-    : QDialog(parent), recorder_(recorder) {
+LearnerManager::LearnerManager(LearnerList& learners, Session& session, QWidget* parent)
+    : QDialog(parent), learners_(learners), session_(session) {
     setObjectName("LearnerManager");
     setWindowTitle(QStringLiteral("孩子"));
     SetBackColor(this, colours::kBack);
@@ -33,8 +34,10 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
     cmdAdd = new QPushButton(QStringLiteral("添加…"), this);
     cmdRename = new QPushButton(QStringLiteral("改名…"), this);
     cmdRemove = new QPushButton(QStringLiteral("删除…"), this);
+    cmdChoose = new QPushButton(QStringLiteral("选这个孩子"), this);
+    cmdChoose->setObjectName("cmdChoose");
     cmdClose = new QPushButton(QStringLiteral("关闭"), this);
-    for (QPushButton* b : {cmdAdd, cmdRename, cmdRemove, cmdClose}) {
+    for (QPushButton* b : {cmdAdd, cmdRename, cmdRemove, cmdChoose, cmdClose}) {
         b->setAutoDefault(false);
         // The chooser's buttons, grown where a caption needs it.
         b->setMinimumSize(TwipsRect(0, 0, 1335, 435).size().expandedTo(b->sizeHint()));
@@ -45,6 +48,9 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
     connect(cmdAdd, &QPushButton::clicked, this, &LearnerManager::cmdAdd_Click);
     connect(cmdRename, &QPushButton::clicked, this, &LearnerManager::cmdRename_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &LearnerManager::cmdRemove_Click);
+    connect(cmdChoose, &QPushButton::clicked, this, &LearnerManager::cmdChoose_Click);
+    connect(lstLearners, &QListWidget::currentRowChanged, this,
+            [this] { cmdChoose->setEnabled(Selected() != 0 && Selected() != Learning()); });
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
 
     askName = [this](const QString& title, const QString& current) -> std::optional<QString> {
@@ -60,14 +66,17 @@ LearnerManager::LearnerManager(ProgressRecorder& recorder, QWidget* parent)
                PromptAnswer::Yes;
     };
     tell = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
-    Fill(recorder_.learner());
+    askWhoLearns = [this](const std::vector<Learner>& learners) {
+        LearnerWindow window(learners, std::nullopt, this);
+        window.exec();
+        return window.chosen();
+    };
+    Fill(Learning());
 }
 
 void LearnerManager::Fill(qint64 select) {
     lstLearners->clear();
-    const ProgressStore* store = recorder_.store();
-    if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
+    const std::vector<Learner> learners = learners_.All();
     for (const Learner& l : learners) {
         auto* item = new QListWidgetItem(l.name, lstLearners);
         item->setData(Qt::UserRole, l.id);
@@ -75,6 +84,7 @@ void LearnerManager::Fill(qint64 select) {
     }
     if (!lstLearners->currentItem() && lstLearners->count() > 0) lstLearners->setCurrentRow(0);
     cmdRemove->setEnabled(learners.size() > 1);
+    cmdChoose->setEnabled(Selected() != 0 && Selected() != Learning());
 }
 
 qint64 LearnerManager::Selected() const {
@@ -109,33 +119,53 @@ bool LearnerManager::Told(LearnerEdit edit, const QString& name) {
 }
 
 void LearnerManager::cmdAdd_Click() {
-    ProgressStore* store = recorder_.store();
-    if (!store) return;
     const auto name = askName(QStringLiteral("添加孩子"), QString());
     if (!name) return;
     qint64 id = 0;
-    if (Told(store->AddLearner(*name, &id), *name)) Fill(id);
+    if (!Told(learners_.Add(*name, &id), *name)) return;
+    Fill(id);
+    session_.ChangeLearner(session_.learner());  // the title names the child once there are two
 }
 
 void LearnerManager::cmdRename_Click() {
-    ProgressStore* store = recorder_.store();
     const qint64 id = Selected();
-    if (!store || id == 0) return;
+    if (id == 0) return;
     const auto name = askName(QStringLiteral("改名"), SelectedName());
     if (!name) return;
-    if (Told(store->RenameLearner(id, *name), *name)) Fill(id);
+    if (!Told(learners_.Rename(id, *name), *name)) return;
+    Fill(id);
+    session_.ChangeLearner(session_.learner());
 }
 
 void LearnerManager::cmdRemove_Click() {
     const qint64 id = Selected();
     if (id == 0) return;
-    const ProgressStore* store = recorder_.store();
-    const qint64 answers = store ? store->LearnerAnswerCount(id) : 0;
+    const QString name = SelectedName();
+    const qint64 answers = learners_.AnswerCount(id);
     const QString what = answers > 0 ? QStringLiteral("他的 %1 条答题记录都会删除。").arg(answers)
                                      : QStringLiteral("他还没有答题记录。");
-    if (!confirm(QStringLiteral("删除孩子“%1”吗？\n\n%2这不能撤销。").arg(SelectedName(), what)))
+    if (!confirm(QStringLiteral("删除孩子“%1”吗？\n\n%2这不能撤销。").arg(name, what))) return;
+    const bool learning = id == Learning();
+    if (!Told(learners_.Remove(id), name)) return;
+    if (!learning) {
+        Fill(Learning());
+        session_.ChangeLearner(session_.learner());
         return;
-    if (Told(recorder_.RemoveLearner(id), SelectedName())) Fill(recorder_.learner());
+    }
+    // The child who was learning is gone: the next one says who they are, unless one is left.
+    const std::vector<Learner> left = learners_.All();
+    const qint64 next = left.size() > 1 ? askWhoLearns(left) : 0;
+    Choose(next != 0 ? next : left.front().id);
+}
+
+void LearnerManager::cmdChoose_Click() {
+    if (const qint64 id = Selected(); id != 0) Choose(id);
+}
+
+void LearnerManager::Choose(qint64 learner) {
+    learners_.MarkChosen(learner);
+    session_.ChangeLearner(learner);
+    Fill(learner);
 }
 
 }  // namespace ws

@@ -2,9 +2,12 @@
 #pragma once
 // "孩子": the learners of this computer, from the report window. Add and rename ask for a
 // name (1 to 20 characters, unique); remove asks first and removes that child's records,
-// nothing else. The last learner cannot be removed.
+// nothing else; the last learner cannot be removed. "选这个孩子" makes the selected child the
+// one learning, at once; removing the child who is learning asks who learns next. Every
+// edit goes through the store's learner list, and the session hears each.
 
-#include "progress/progressstore.h"
+#include "progress/learnerlist.h"
+#include "progress/session.h"
 
 #include <QDialog>
 
@@ -16,17 +19,16 @@ class QPushButton;
 
 namespace ws {
 
-class ProgressRecorder;
-
 class LearnerManager : public QDialog {
     Q_OBJECT
 public:
-    // `recorder` is open (its store() not null) and outlives the window.
-    explicit LearnerManager(ProgressRecorder& recorder, QWidget* parent = nullptr);
+    // `learners` are an open store's; both outlive the window.
+    LearnerManager(LearnerList& learners, Session& session, QWidget* parent = nullptr);
 
     void cmdAdd_Click();
     void cmdRename_Click();
     void cmdRemove_Click();
+    void cmdChoose_Click();
 
     // Asks for a name (`current` to start from); none for cancelled. Tests answer it.
     std::function<std::optional<QString>(const QString& title, const QString& current)> askName;
@@ -34,11 +36,14 @@ public:
     std::function<bool(const QString& text)> confirm;
     // Tells why something could not be done.
     std::function<void(const QString& text)> tell;
+    // Asks who learns next among `learners` ("谁在学习？"); the chosen learner's id.
+    std::function<qint64(const std::vector<Learner>& learners)> askWhoLearns;
 
     QListWidget* lstLearners = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdRename = nullptr;
     QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdChoose = nullptr;
     QPushButton* cmdClose = nullptr;
 
 private:
@@ -46,8 +51,11 @@ private:
     qint64 Selected() const;
     QString SelectedName() const;
     bool Told(LearnerEdit edit, const QString& name);
+    qint64 Learning() const { return learners_.Id(session_.learner()); }
+    void Choose(qint64 learner);
 
-    ProgressRecorder& recorder_;
+    LearnerList& learners_;
+    Session& session_;
 };
 
 }  // namespace ws

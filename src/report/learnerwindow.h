@@ -4,6 +4,7 @@
 // child learns on this computer. The arrow keys move between them, Enter or a click
 // chooses, and Escape (or closing) takes the learner chosen last.
 
+#include "progress/learnerlist.h"
 #include "progress/progressstore.h"
 
 #include <QDialog>

@@ -5,6 +5,7 @@
 // recognises but cannot yet spell.
 
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 
 #include <QStringList>
 

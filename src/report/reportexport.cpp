@@ -205,8 +205,8 @@ bool ExportAnswersCsv(const QString& storePath, qint64 learner, const QString& c
                       std::atomic<int>* percent) {
     ProgressStore store(storePath);
     if (!store.OpenReadOnly()) return false;
-    std::vector<AnswerRow> rows = store.Answers();
-    const qint64 whose = learner > 0 ? learner : store.FirstLearner();
+    std::vector<AnswerRow> rows = store.log().Answers();
+    const qint64 whose = learner > 0 ? learner : store.learners().First();
     std::erase_if(rows, [whose](const AnswerRow& r) { return r.learner != whose; });
     return WriteAnswersCsv(csvPath, rows, percent);
 }

@@ -4,13 +4,17 @@
 // unit's chart and its words to practise) and every answer as CSV, UTF-8 with a byte-order
 // mark so spreadsheet programs read the Chinese right.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "report/practisewords.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <atomic>
+#include <optional>
 
 #include <vector>
 
@@ -18,16 +22,26 @@ class QPrinter;
 
 namespace ws {
 
+// Today's review as the report shows it: the words due today and within the week, and the
+// reviews due on each of the next 14 days.
+struct ReviewFigures {
+    int today = 0, week = 0;
+    std::array<int, 14> perDay{};
+    QString nothingDue;  // what to say when nothing is due today
+};
+
 struct ReportContent {
     QString packName;  // the open pack, as the chooser names it
     QString learner;   // whose figures these are; empty: no name on paper
+    QString title;     // the window's: names the learner once there are two
     QDateTime printed;  // the report's date on paper; the moment of printing when unset
     std::vector<UnitProgress> units;
     int chosen = -1;  // index into units of the charted unit
     std::vector<RoundShare> history;
-    std::vector<PractiseRow> practise;
+    std::vector<PractiseRow> practise;  // the likeliest forgotten spelling first, where a review says
     QString recognised;  // RecognisedText of the unit, or empty
     int dueElsewhere = 0;  // the review's due count, when the unit has nothing to practise
+    std::optional<ReviewFigures> review;  // absent: no review this run
 };
 
 // Lays the report out on the printer's pages (a printer, a PDF, a preview).

@@ -4,6 +4,7 @@
 // outcomes for a parent, and the words to practise. Plain functions over the store's rows.
 
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,7 @@
 // the printed page, and the program loads no chart library.
 
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 
 #include <QWidget>
 

@@ -4,16 +4,17 @@
 #include "controls/colours.h"
 #include "controls/designfont.h"
 #include "controls/twips.h"
+#include "platform/services.h"
+#include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "report/duechart.h"
-#include "report/reportfigures.h"
+#include "report/learnermanager.h"
 #include "report/practisewords.h"
+#include "report/reportfigures.h"
 #include "report/reportwidgets.h"
-#include "review/reviewplan.h"
-#include "text/wordkey.h"
 #include "report/scorechart.h"
 
 #include <QDir>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QHeaderView>
@@ -29,10 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <chrono>
 #include <future>
-#include <climits>
 
 namespace ws {
 
@@ -53,9 +52,8 @@ void FillRow(QTableWidget* t, int row, const QStringList& cells) {
 
 }  // namespace
 
-ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 learner,
-                         const ReviewPlan* review)
-    : QDialog(parent), store_(store), review_(review), learner_(learner) {
+ScoreReport::ScoreReport(ReportBuilder builder, QWidget* parent)
+    : QDialog(parent), builder_(builder) {
     setObjectName("ScoreReport");
     setWindowTitle(QStringLiteral("成绩汇报"));
     SetBackColor(this, colours::kBack);
@@ -64,17 +62,6 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     setFont(song);
     auto* layout = new QVBoxLayout(this);
 
-    if (store_) {
-        content_.units = store_->Units(learner_);
-        // The paper names whose figures these are.
-        const qint64 id = learner_ > 0 ? learner_ : store_->FirstLearner();
-        const std::vector<Learner> learners = store_->Learners();
-        for (const Learner& l : learners)
-            if (l.id == id) content_.learner = l.name;
-        // As the main window's title: a name only where there is more than one child.
-        if (learners.size() > 1 && !content_.learner.isEmpty())
-            setWindowTitle(QStringLiteral("成绩汇报 - %1").arg(content_.learner));
-    }
     lblEmpty = new QLabel(QStringLiteral("还没有成绩记录：做一次单元测试、单词听写或快乐游戏，这里就会显示你的进步。"),
                           this);
     lblEmpty->setObjectName("lblEmpty");
@@ -83,9 +70,6 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     layout->addWidget(lblEmpty);
 
     tblUnits = MakeTable(this, "tblUnits", QStringLiteral("各单元的成绩"), UnitColumns());
-    tblUnits->setRowCount(static_cast<int>(content_.units.size()));
-    for (size_t i = 0; i < content_.units.size(); ++i)
-        FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
     layout->addWidget(tblUnits, 3);
 
     auto* reviewRow = new QHBoxLayout;
@@ -157,39 +141,52 @@ ScoreReport::ScoreReport(const ProgressStore* store, QWidget* parent, qint64 lea
     connect(tblUnits, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { SelectUnit(row); });
 
+    Show(std::move(builder));
+}
+
+void ScoreReport::Show(ReportBuilder builder) {
+    builder_ = builder;
+    const QString pack = content_.packName;
+    content_ = builder_.Build();
+    content_.packName = pack;
+    setWindowTitle(content_.title);
+    {
+        // Filling the table moves its current cell: the builder has chosen already.
+        const QSignalBlocker quiet(tblUnits);
+        tblUnits->setRowCount(static_cast<int>(content_.units.size()));
+        for (size_t i = 0; i < content_.units.size(); ++i)
+            FillRow(tblUnits, static_cast<int>(i), UnitCells(content_.units[i]));
+        if (content_.chosen >= 0) tblUnits->setCurrentCell(content_.chosen, 0);
+    }
     ShowReview();
     const bool empty = content_.units.empty();
-    if (!store_) lblEmpty->setText(QStringLiteral("成绩记录无法打开，这次不能显示成绩。"));
+    if (!builder_.store())
+        lblEmpty->setText(unreadable_.isEmpty() ? QStringLiteral("成绩记录无法打开，这次不能显示成绩。")
+                                                : unreadable_);
     lblEmpty->setVisible(empty);
     for (QWidget* w : std::initializer_list<QWidget*>{tblUnits, lblChartTitle, chtScores,
                                                       tblPractise, cmdPrint, cmdExport})
         w->setVisible(!empty);
     for (QWidget* w : std::initializer_list<QWidget*>{lblReview, chtDue, cmdReview})
-        w->setVisible(!empty && review_);
+        w->setVisible(!empty && content_.review.has_value());
     lblNoPractise->setVisible(false);
     lblRecognised->setVisible(false);
     if (empty) {
         resize(520, 160);
         return;
     }
-    // The unit studied last comes first to the eye.
-    int latest = 0;
-    for (size_t i = 1; i < content_.units.size(); ++i)
-        if (content_.units[i].lastStudied > content_.units[static_cast<size_t>(latest)].lastStudied)
-            latest = static_cast<int>(i);
-    tblUnits->setCurrentCell(latest, 0);
-    SelectUnit(latest);
+    ShowChosenUnit();
 }
 
 void ScoreReport::SelectUnit(int row) {
-    if (row < 0 || row >= static_cast<int>(content_.units.size()) || !store_) return;
+    if (row < 0 || row >= static_cast<int>(content_.units.size()) || !builder_.store()) return;
     if (content_.chosen == row) return;
-    content_.chosen = row;
-    const UnitProgress& u = content_.units[static_cast<size_t>(row)];
-    content_.history = store_->History(u.book, u.unit, u.pack, learner_);
-    const std::vector<PractiseWord> misses = store_->WordsToPractise(u.book, u.unit, u.pack, learner_);
-    content_.practise = review_ ? WordsToSpellAgain(misses, *review_, u.book, u.unit) : PlainRows(misses);
-    content_.recognised = review_ ? RecognisedText(RecognisedNotSpelt(*review_, u.book, u.unit)) : QString();
+    builder_.Choose(content_, row);
+    ShowChosenUnit();
+}
+
+void ScoreReport::ShowChosenUnit() {
+    const UnitProgress& u = content_.units[static_cast<size_t>(content_.chosen)];
     lblChartTitle->setText(UnitLabel(u) + QStringLiteral("：每次的正确率"));
     chtScores->SetPoints(content_.history);
     tblPractise->setRowCount(static_cast<int>(content_.practise.size()));
@@ -200,33 +197,39 @@ void ScoreReport::SelectUnit(int row) {
         const PractiseRow& row = content_.practise[i];
         FillRow(tblPractise, static_cast<int>(i), {row.word.english, row.word.chinese, PractiseNote(row)});
     }
-    content_.dueElsewhere = review_ && content_.practise.empty() ? review_->DueCount() : 0;
     lblNoPractise->setText(NothingToPractiseText(content_.dueElsewhere));
     lblRecognised->setText(content_.recognised);
     lblRecognised->setVisible(!content_.recognised.isEmpty());
 }
 
-void ScoreReport::OfferLearners(std::function<void()> manage) {
-    if (!store_ || !manage) return;
+void ScoreReport::OfferLearners(LearnerList& learners, Session& session,
+                                std::function<ReportBuilder()> rebuild, ModalShower* modal) {
+    if (!builder_.store() || !rebuild) return;
     cmdLearners->setMinimumSize(cmdClose->minimumSize());
     cmdLearners->setVisible(true);
-    connect(cmdLearners, &QPushButton::clicked, this, std::move(manage));
+    hearing_ = session.Listen([this, rebuild](const SessionValue&) { Show(rebuild()); });
+    connect(cmdLearners, &QPushButton::clicked, this, [this, &learners, &session, modal] {
+        LearnerManager manager(learners, session, this);
+        if (modal)
+            modal->ShowModal(&manager);
+        else
+            manager.exec();
+    });
 }
 
 void ScoreReport::ShowReview() {
-    if (!review_) return;
-    const int today = review_->DueCount();
-    QString text = QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。")
-                       .arg(today)
-                       .arg(review_->DueWithin(7));
-    if (today == 0) text += QLatin1Char('\n') + review_->NothingDueText();
+    if (!content_.review) return;
+    const ReviewFigures& r = *content_.review;
+    QString text = QStringLiteral("今日复习：今天 %1 个单词，本周 %2 个。").arg(r.today).arg(r.week);
+    if (r.today == 0) text += QLatin1Char('\n') + r.nothingDue;
     lblReview->setText(text);
-    chtDue->SetCounts(review_->DuePerDay());
-    cmdReview->setEnabled(today > 0);
+    chtDue->SetCounts(r.perDay);
+    cmdReview->setEnabled(r.today > 0);
 }
 
 void ScoreReport::SetUnreadableText(const QString& text) {
-    if (!store_) lblEmpty->setText(text);
+    unreadable_ = text;
+    if (!builder_.store()) lblEmpty->setText(text);
 }
 
 QString ScoreReport::AskPath(const QString& name, const QString& filter) {
@@ -274,7 +277,7 @@ void ScoreReport::cmdPrint_Click() {
 void ScoreReport::cmdExport_Click() {
     if (exporting_) return;
     const QString path = AskPath(QStringLiteral("成绩记录.csv"), QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty() || !store_) return;
+    if (path.isEmpty() || !builder_.store()) return;
     exporting_ = true;
     for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdReview, cmdLearners})
         b->setEnabled(false);
@@ -282,8 +285,8 @@ void ScoreReport::cmdExport_Click() {
     barExport->show();
     std::atomic<int> percent{0};
     // The answers of the learner whose report this is.
-    std::future<bool> job = std::async(std::launch::async, [&percent, store = store_->path(),
-                                                            learner = learner_, path] {
+    std::future<bool> job = std::async(std::launch::async, [&percent, store = builder_.store()->path(),
+                                                            learner = builder_.learner(), path] {
         return ExportAnswersCsv(store, learner, path, &percent);
     });
     QEventLoop loop;
@@ -299,7 +302,7 @@ void ScoreReport::cmdExport_Click() {
     barExport->hide();
     exporting_ = false;
     for (QPushButton* b : {cmdPrint, cmdExport, cmdClose, cmdLearners}) b->setEnabled(true);
-    cmdReview->setEnabled(review_ && review_->DueCount() > 0);
+    cmdReview->setEnabled(content_.review && content_.review->today > 0);
     if (!written) {
         if (tell) tell(QStringLiteral("无法保存 %1").arg(QDir::toNativeSeparators(path)));
         return;

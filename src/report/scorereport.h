@@ -2,8 +2,10 @@
 #pragma once
 // The score report window ("成绩汇报"): a row per unit with any record, the chosen unit's
 // chart and words to practise, "打印" (the print dialog with a preview: a printer, or a PDF)
-// and "导出" (CSV). It reads the progress store only; with no records it says so in one line.
+// and "导出" (CSV). It shows what a ReportBuilder makes; with no records it says so in one line.
 
+#include "progress/session.h"
+#include "report/reportbuilder.h"
 #include "report/reportexport.h"
 
 #include <QDialog>
@@ -19,18 +21,17 @@ class QTableWidget;
 namespace ws {
 
 class DueChart;
+class LearnerList;
+class ModalShower;
 class ScoreChart;
-class ReviewPlan;
 
 class ScoreReport : public QDialog {
     Q_OBJECT
 public:
-    // `store` may be null (no store this run): the report then has no records. Only
-    // `learner`'s records are shown (0: the store's first learner). `review`: that learner's
-    // review as of today (absent: no review figures); it must outlive the window.
-    explicit ScoreReport(const ProgressStore* store, QWidget* parent = nullptr,
-                         qint64 learner = 0, const ReviewPlan* review = nullptr);
+    explicit ScoreReport(ReportBuilder builder, QWidget* parent = nullptr);
 
+    // Shows what `builder` makes, in place of what was shown.
+    void Show(ReportBuilder builder);
     void SelectUnit(int row);
     // Without a store: why the records cannot be shown, in place of them.
     void SetUnreadableText(const QString& text);
@@ -52,8 +53,11 @@ public:
     std::function<void(const QString& text)> inform;
 
     const ReportContent& content() const { return content_; }
-    // Shows "孩子…", which calls `manage` (the learners of this computer).
-    void OfferLearners(std::function<void()> manage);
+    // Shows "孩子…", the learners of this computer (`modal` shows it; null: the window's
+    // own loop). Each change of the session, from there or elsewhere, shows the report again
+    // as `rebuild` makes it for the session's learner. All outlive the window.
+    void OfferLearners(LearnerList& learners, Session& session,
+                       std::function<ReportBuilder()> rebuild, ModalShower* modal = nullptr);
     // Shows "已同步" / "未同步: N" beside the buttons, read again every second.
     void ShowSyncMark(std::function<QString()> mark);
 
@@ -83,13 +87,14 @@ private:
     void Saved(const QString& path);
 
     void ShowReview();
+    void ShowChosenUnit();
 
-    const ProgressStore* store_;
-    const ReviewPlan* review_;
+    ReportBuilder builder_;
     bool exporting_ = false;
-    qint64 learner_ = 0;
+    QString unreadable_;
     ReportContent content_;
     std::function<QString()> syncMark_;
+    Session::Hearing hearing_;
 };
 
 }  // namespace ws

@@ -2,7 +2,9 @@
 #pragma once
 // Every learner's words with their memory, from the stored answers oldest first.
 
+#include "progress/keptmemory.h"
 #include "progress/progressstore.h"
+#include "progress/reviewreads.h"
 #include "review/localdays.h"
 #include "review/wordmemory.h"
 

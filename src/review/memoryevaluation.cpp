@@ -3,6 +3,7 @@
 
 #include "files/csvfile.h"
 #include "progress/progressstore.h"
+#include "progress/reviewreads.h"
 #include "review/spellinglog.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ std::vector<MemoryEvaluationRow> EvaluateMemory(const QString& storePath,
     LocalDays days;
     SpellingLogs logs;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!store.EachWordAnswer([&](const WordAnswer& a) { logs.Add(a, days, now); })) {
+    if (!store.review().EachWordAnswer([&](const WordAnswer& a) { logs.Add(a, days, now); })) {
         *why = QCoreApplication::translate("review", "cannot read %1").arg(store.Where());
         return {};
     }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "review/progressexport.h"
 
+#include "files/csvfile.h"
 #include "files/durablewrite.h"
+#include "progress/reviewreads.h"
 #include "progress/timetext.h"
 
 #include <QCoreApplication>
@@ -9,16 +11,6 @@
 namespace ws {
 
 namespace {
-
-// RFC 4180: quoted only where a comma, a quote or a line break needs it.
-QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString s = text;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 // Trailing zeros kept, so every value shows its ten significant digits.
 QString Digits10(double x) { return QString::asprintf("%#.10g", x); }
@@ -33,7 +25,7 @@ QByteArray ProgressCsv(const std::vector<LearnerWord>& words) {
         for (MemoryKind kind : {MemoryKind::Spelling, MemoryKind::Recognition}) {
             const WordMemory& m = w.memory(kind);
             if (!m.known()) continue;
-            text += CsvField(w.learner) + QLatin1Char(',') + CsvField(w.english) +
+            text += files::CsvField(w.learner) + QLatin1Char(',') + files::CsvField(w.english) +
                     QLatin1Char(',') + MemoryCode(kind) + QLatin1Char(',') +
                     QString::number(m.reviews()) + QLatin1Char(',') +
                     UtcTextFromMSecs(m.lastReview().toMSecsSinceEpoch()) + QLatin1Char(',') +
@@ -55,7 +47,7 @@ QString ExportProgress(const QString& storePath, const QString& csvPath) {
     LocalDays days;
     WordBook book;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!store.EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days, now); }))
+    if (!store.review().EachWordAnswer([&](const WordAnswer& a) { book.Add(a, days, now); }))
         return QCoreApplication::translate("review", "cannot read %1").arg(store.Where());
     const QByteArray bytes = ProgressCsv(book.Sorted());
     try {

@@ -5,6 +5,7 @@
 // lives. Recognising answers (unit test, game) are another memory and stay out.
 
 #include "progress/progressstore.h"
+#include "progress/reviewreads.h"
 #include "review/localdays.h"
 #include "review/recallyardstick.h"
 

@@ -18,18 +18,21 @@
 namespace ws {
 
 class ProgressRecorder;
+class Session;
 
 class TodaysReview {
 public:
-    // `now` in UTC; the current time when empty. `sessionWords`: at most so many a session.
-    explicit TodaysReview(ProgressRecorder& progress, std::function<QDateTime()> now = {},
-                          int sessionWords = kReviewSessionWords);
+    // The plan is the learner's and the pack's of `session`, from the answers of the store
+    // `progress` writes to; both outlive this. `now` in UTC; the current time when empty.
+    // `sessionWords`: at most so many a session.
+    TodaysReview(ProgressRecorder& progress, const Session& session,
+                 std::function<QDateTime()> now = {}, int sessionWords = kReviewSessionWords);
     ~TodaysReview();
 
-    // Starts the first read of the store at `storePath` on its own thread, for the recorder's
+    // Starts the first read of the store at `storePath` on its own thread, for the session's
     // learner.
     void Preload(const QString& storePath);
-    // The plan as of now for the recorder's learner and pack, with every answer written so far.
+    // The plan as of now for the session's learner and pack, with every answer written so far.
     const ReviewPlan& Refresh();
     const ReviewPlan& plan() const { return *plan_; }
     int sessionWords() const { return sessionWords_; }
@@ -50,6 +53,7 @@ private:
     static bool Restore(Read& read, const ProgressStore& store, const LocalDays& days);
 
     ProgressRecorder& progress_;
+    const Session& session_;
     std::function<QDateTime()> now_;
     int sessionWords_;
     LocalDays days_;

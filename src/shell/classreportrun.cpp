@@ -42,7 +42,7 @@ void ShowLearner(ClassReportReader& reader, const ClassLearnerRow& row, QWidget*
                        PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
-    ScoreReport report(&store, parent);
+    ScoreReport report(ReportBuilder(&store), parent);
     report.setWindowTitle(QStringLiteral("成绩汇报 - %1").arg(learner));
     report.tell = [](const QString& text) {
         ShowMessageBox(text, QStringLiteral("成绩汇报"), PromptButtons::Ok, PromptIcon::Warning);

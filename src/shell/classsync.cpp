@@ -8,7 +8,8 @@
 
 namespace ws {
 
-ClassSync::ClassSync(QWidget* window, const QString& storePath, Prompter& prompter) {
+ClassSync::ClassSync(QWidget* window, const QString& storePath, Prompter& prompter,
+                     Session& session) {
     QString error;
     const std::optional<ServerConfig> config = ServerConfig::LoadDefault(&error);
     if (!config) {
@@ -22,6 +23,7 @@ ClassSync::ClassSync(QWidget* window, const QString& storePath, Prompter& prompt
     joined_ = true;
     worker_ = std::make_unique<SyncWorker>(*config, storePath);
     new AfterFirstPaint(window, {[this] { worker_->Start(); }});
+    hearing_ = session.Listen([this](const SessionValue&) { worker_->SendNow(); });
 }
 
 ClassSync::~ClassSync() = default;

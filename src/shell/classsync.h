@@ -4,6 +4,8 @@
 // start-up costs nothing; a server.conf that cannot be used is said once and the program
 // goes on without the server.
 
+#include "progress/session.h"
+
 #include <QString>
 
 #include <memory>
@@ -17,8 +19,9 @@ class SyncWorker;
 
 class ClassSync {
 public:
-    // `window` and `prompter` outlive this.
-    ClassSync(QWidget* window, const QString& storePath, Prompter& prompter);
+    // `window`, `prompter` and `session` outlive this. When another child starts learning,
+    // what the one before answered is sent at once, not at the next look.
+    ClassSync(QWidget* window, const QString& storePath, Prompter& prompter, Session& session);
     ~ClassSync();
 
     bool joined() const { return joined_; }
@@ -28,6 +31,7 @@ public:
 private:
     std::unique_ptr<SyncWorker> worker_;
     bool joined_ = false;
+    Session::Hearing hearing_;
 };
 
 }  // namespace ws

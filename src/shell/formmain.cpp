@@ -12,9 +12,9 @@
 #include "games/wordppk.h"
 #include "games/wordwrite.h"
 #include "progress/progressrecorder.h"
-#include "report/learnermanager.h"
 #include "shell/learnersession.h"
 #include "report/reportfigures.h"
+#include "report/reportbuilder.h"
 #include "report/scorereport.h"
 #include "review/todaysreview.h"
 #include "games/wordrrk.h"
@@ -165,6 +165,9 @@ FormMain::FormMain(const FormMainDeps& deps, QWidget* parent) : QWidget(parent),
         noProgress_ = std::make_unique<ProgressRecorder>();
         deps_.progress = noProgress_.get();
     }
+    sessionHeard_ = deps_.progress->session().Listen([this](const SessionValue&) {
+        if (WordWrite* p = WordWrite1.made()) p->UpdateReviewButton();
+    });
     MakePanelsAfterFirstPaint();
 
     Form_Load();
@@ -329,42 +332,34 @@ void FormMain::cmdReviewWords_Click() {
     WordWrite1->StartReview();
 }
 
-// After "孩子…" the report opens again, for the learner chosen then.
+// The report follows the session: another child chosen in 孩子… shows their figures in place.
 void FormMain::cmdScore_Click() {
     bool review = false;
-    for (bool again = true; again;) {
-        again = false;
-        deps_.progress->Open();
-        ScoreReport report(deps_.progress->store(), this, deps_.progress->learner(),
-                           deps_.review ? &deps_.review->Refresh() : nullptr);
-        report.SetUnreadableText(deps_.progress->UnreadableText());
-        report.SetPackName(PackName());
-        if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
-        report.tell = [this](const QString& text) {
-            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                         PromptIcon::Warning);
-        };
-        report.inform = [this](const QString& text) {
-            deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
-                                         PromptIcon::Information);
-        };
-        report.onReview = [&review] { review = true; };
-        if (deps_.learners)
-            report.OfferLearners([this, &report, &again] {
-                LearnerManager manager(*deps_.progress, &report);
-                deps_.services.modal->ShowModal(&manager);
-                deps_.learners->Refresh();
-                again = true;
-                report.accept();
-            });
-        deps_.services.modal->ShowModal(&report);
-    }
+    deps_.progress->Open();
+    Session& session = deps_.progress->session();
+    const auto rebuild = [this, &session] {
+        return ReportBuilder(deps_.progress->store(), session.learner(),
+                             deps_.review ? &deps_.review->Refresh() : nullptr);
+    };
+    ScoreReport report(rebuild(), this);
+    report.SetUnreadableText(deps_.progress->UnreadableText());
+    report.SetPackName(PackName());
+    if (deps_.syncMark && !deps_.syncMark().isEmpty()) report.ShowSyncMark(deps_.syncMark);
+    report.tell = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Warning);
+    };
+    report.inform = [this](const QString& text) {
+        deps_.services.prompter->Ask(text, QStringLiteral("成绩汇报"), PromptButtons::Ok,
+                                     PromptIcon::Information);
+    };
+    report.onReview = [&review] { review = true; };
+    if (deps_.learners && deps_.progress->store())
+        report.OfferLearners(deps_.progress->store()->learners(), session, rebuild,
+                             deps_.services.modal);
+    deps_.services.modal->ShowModal(&report);
     // After the window is gone: the review reads the plan anew, which the report pointed into.
-    if (review) {
-        cmdReviewWords_Click();
-    } else if (WordWrite* p = WordWrite1.made()) {
-        p->UpdateReviewButton();  // another child may have been chosen in 孩子…
-    }
+    if (review) cmdReviewWords_Click();
 }
 
 void FormMain::TimerRegister_Timer() {

@@ -3,6 +3,7 @@
 // The main window: top strip with the maker's links and the banner, the column of panel
 // buttons, and the panel area in which the four panels take turns.
 
+#include "progress/session.h"
 #include "shell/panelslot.h"
 
 #include <QWidget>
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<HelpWindow> help_;
     std::unique_ptr<ChooserFlow> chooser_;
     std::unique_ptr<ProgressRecorder> noProgress_;
+    Session::Hearing sessionHeard_;  // 今日复习's count follows the child learning
     std::unique_ptr<Timer> TimerRegister;
     ClickableLabel* lblMyWebName = nullptr;
     ClickableLabel* lblMyWeb = nullptr;

@@ -2,6 +2,7 @@
 #include "shell/learnersession.h"
 
 #include "platform/services.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "report/learnerwindow.h"
 
@@ -20,7 +21,11 @@ QString LearnerSession::Title(const std::vector<Learner>& learners, qint64 chose
 
 LearnerSession::LearnerSession(ProgressRecorder& recorder, ModalShower& modal,
                                std::function<void(const QString&)> setTitle, qint64* carried)
-    : recorder_(recorder), modal_(modal), setTitle_(std::move(setTitle)), carried_(carried) {}
+    : recorder_(recorder),
+      modal_(modal),
+      setTitle_(std::move(setTitle)),
+      carried_(carried),
+      hearing_(recorder.session().Listen([this](const SessionValue&) { Heard(); })) {}
 
 void LearnerSession::ChooseAtStart(QWidget* parent) {
     ProgressStore* store = recorder_.store();
@@ -32,33 +37,39 @@ void LearnerSession::ChooseAtStart(QWidget* parent) {
         if (reading->OpenReadOnly()) store = reading.get();
     }
     if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
+    const std::vector<Learner> learners = store->learners().All();
     const bool known = carried_ && std::any_of(learners.begin(), learners.end(),
                                                [this](const Learner& l) { return l.id == *carried_; });
+    Session& session = recorder_.session();
+    chosen_ = true;
+    qint64 chosen = session.learner() > 0 ? session.learner() : store->learners().First();
     if (known) {
-        recorder_.SetLearner(*carried_);
+        chosen = *carried_;
     } else if (learners.size() >= 2) {
-        LearnerWindow window(learners, store->LastChosenLearner(), parent);
+        LearnerWindow window(learners, store->learners().LastChosen(), parent);
         modal_.ShowModal(&window);
-        recorder_.SetLearner(window.chosen());
-        if (!reading) store->MarkChosen(window.chosen());
+        chosen = window.chosen();
+        if (!reading) store->learners().MarkChosen(chosen);
     }
-    if (!reading) return Refresh();
-    if (recorder_.learner() == 0) recorder_.SetLearner(store->FirstLearner());
-    if (carried_) *carried_ = recorder_.learner();
-    if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
+    session.ChangeLearner(chosen);
+    if (!reading) return;
+    // A busy store: Heard() has no store to name the child from, the read-only one does.
+    if (carried_) *carried_ = chosen;
+    if (setTitle_) setTitle_(Title(learners, chosen));
 }
 
-void LearnerSession::Refresh() {
+void LearnerSession::Heard() {
     ProgressStore* store = recorder_.store();
-    if (!store) return;
-    const std::vector<Learner> learners = store->Learners();
-    const bool known = std::any_of(learners.begin(), learners.end(), [this](const Learner& l) {
-        return l.id == recorder_.learner();
+    // The store's opening names its first learner before the child was asked.
+    if (!store || !chosen_) return;
+    Session& session = recorder_.session();
+    const std::vector<Learner> learners = store->learners().All();
+    const bool known = std::any_of(learners.begin(), learners.end(), [&session](const Learner& l) {
+        return l.id == session.learner();
     });
-    if (!known) recorder_.SetLearner(store->FirstLearner());
-    if (carried_) *carried_ = recorder_.learner();
-    if (setTitle_) setTitle_(Title(learners, recorder_.learner()));
+    if (!known) return session.ChangeLearner(store->learners().First());
+    if (carried_) *carried_ = session.learner();
+    if (setTitle_) setTitle_(Title(learners, session.learner()));
 }
 
 }  // namespace ws

@@ -24,6 +24,7 @@
 #include "shell/chooserflow.h"
 #include "shell/progressopener.h"
 #include "progress/progressrecorder.h"
+#include "progress/session.h"
 #include "review/todaysreview.h"
 #include "shell/signalcloser.h"
 #include "shell/soundwait.h"
@@ -39,7 +40,7 @@
 #include "store/mdu_mycrypto.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/sdlaudiooutput.h"
 #include "store/storeerror.h"
 #include "study/effects/modtranseffects.h"
@@ -109,6 +110,9 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     ModulePlaySound sound(folder, crypto, audio, sleeper);
     modTransEffects effects(clock, pump, random);
 
+    // Who learns in which pack: the window's session, which the recorder, the review, the
+    // report and the class sync are handed and each hears change.
+    Session session({0, start.name});
     // The child's results: per user, beside the per-user content copy, never content.
     // Answers name the pack they were given in: its name, empty for the sample pack (the
     // answers of a store from before packs were named go to the pack open at the upgrade).
@@ -117,8 +121,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
             StoreTarget{StoreDriver::SQLite, ProgressStore::DefaultPath(), {},
                         StoreTarget::kWindowBusyTimeoutMs},
             start.name),
-        std::function<QDateTime()>{}, &timers);
-    progress.SetPack(start.name);
+        std::function<QDateTime()>{}, &timers, &session);
     bool closeRequested = false;
     FormMain* shown = nullptr;
     const auto closeAsTheCloseBox = [&shown, &closeRequested] {
@@ -147,7 +150,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     deps.packs = &packChooser;
     deps.packName = start.name;
     deps.learners = &learners;
-    TodaysReview review(progress, {}, packs.ReviewSessionWords(kReviewSessionWords));
+    TodaysReview review(progress, session, {}, packs.ReviewSessionWords(kReviewSessionWords));
     deps.review = &review;
     const ClassSync* classSync = nullptr;
     deps.syncMark = [&classSync] { return classSync ? classSync->Mark() : QString(); };
@@ -160,7 +163,7 @@ int RunOnPack(WordStudyApplication& app, const QString& installed, const PackLoc
     new AfterFirstPaint(&window, {[&progress, &review] {
                             if (progress.Open()) review.Preload(progress.store()->path());
                         }});
-    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter);
+    const ClassSync sync(&window, ProgressStore::DefaultPath(), prompter, session);
     classSync = &sync;
     SetMainWindow(&window);
     // A signal, or the main window destroyed from outside, closes the program as the

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/readword.h"
 
+#include "controls/pngasset.h"
 #include "controls/captionfit.h"
 
 #include "controls/clickablelabel.h"
 #include "controls/colours.h"
 #include "store/appfolder.h"
 #include "store/mdu_mycrypto.h"
-#include "store/wordmedia.h"
+#include "store/wordpicture.h"
 #include "store/moduledb2.h"
 #include "store/moduleplaysound.h"
 #include "study/effects/modtranseffects.h"
@@ -147,18 +148,22 @@ void ReadWord::LoadPic() {
     // Both pictures are decoded (each file once, also where both boxes show the same one)
     // and scrambled again before the transition runs: a load nested in it changes the words.
     const bool effect = chkEffect->isChecked();
-    QImage currentPicture, previousPicture;
-    {
-        WordMedia current(folder_, db_.crypto(), ContentKind::Picture, db_.CurrentEnglish);
-        WordMedia previous(folder_, db_.crypto(), ContentKind::Picture, db_.PreviousEnglish);
-        const QString currentPath = current.exists() ? current.path() : DefaultPicturePath();
-        const QString previousPath = previous.exists() ? previous.path() : DefaultPicturePath();
-        currentPicture = QImage(currentPath);
-        if (effect)
-            previousPicture = previousPath == currentPath ? currentPicture : QImage(previousPath);
-        previous.Scramble();
-        current.Scramble();
-    }
+    QImage fallback;
+    bool fallbackRead = false;
+    const auto picture = [&](const QString& english) {
+        QImage own =
+            WordPictureImage(ReadWordPicture(folder_, db_.crypto(), english));
+        if (!own.isNull()) return own;
+        if (!std::exchange(fallbackRead, true))
+            fallback = WordPictureImage(
+                ReadWordPicture(folder_, db_.crypto(), QString::fromLatin1(ModuleDB2::kDefaultPicture)));
+        return fallback;
+    };
+    const QImage currentPicture = picture(db_.CurrentEnglish);
+    QImage previousPicture;
+    if (effect)
+        previousPicture =
+            db_.PreviousEnglish == db_.CurrentEnglish ? currentPicture : picture(db_.PreviousEnglish);
     if (effect) {
         Picture1->SetPicture(previousPicture);
         Picture2->SetPicture(currentPicture);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/answersender.h"
-#include "classserver/syncqueue.h"
 #include "localstore.h"
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
+#include "progress/outbox.h"
 #include "serverrig.h"
 
 #include <QFile>
@@ -34,7 +36,7 @@ protected:
         ServerTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(local_.ok());
-        queue_ = std::make_unique<SyncQueue>(local_.path());
+        queue_ = std::make_unique<Outbox>(local_.path());
         QString error;
         ASSERT_TRUE(queue_->Open(&error)) << error.toStdString();
     }
@@ -42,7 +44,7 @@ protected:
         if (server_ && !server_->running()) server_->Start();
     }
     LocalStore local_;
-    std::unique_ptr<SyncQueue> queue_;
+    std::unique_ptr<Outbox> queue_;
 };
 
 TEST_F(Sending, EveryAnswerArrivesOnceWithItsRoundAndLearner) {
@@ -70,7 +72,7 @@ TEST_F(Sending, EveryAnswerArrivesOnceWithItsRoundAndLearner) {
     ASSERT_TRUE(sender.RefreshLearners(&error)) << error.toStdString();
     EXPECT_EQ(queue_->Learners(), (QStringList{QStringLiteral("小红"), QStringLiteral("我")}));
     QStringList local;
-    for (const Learner& l : local_.store.Learners()) local << l.name;
+    for (const Learner& l : local_.store.learners().All()) local << l.name;
     EXPECT_EQ(local, (QStringList{QStringLiteral("我"), QStringLiteral("小红")}));
 }
 
@@ -89,7 +91,7 @@ TEST_F(Sending, ABatchSentTwiceIsStoredOnce) {
 TEST_F(Sending, AnswersKeptBeforeJoiningGoToo) {
     LocalStore before;
     before.Record(12);
-    SyncQueue queue(before.path());
+    Outbox queue(before.path());
     QString error;
     ASSERT_TRUE(queue.Open(&error));
     before.Record(3);
@@ -106,7 +108,7 @@ TEST_F(Sending, AnOldStoreIsJoinedAfterItsUpgrade) {
     ASSERT_TRUE(QFile::copy(QStringLiteral(WS_SOURCE_DIR "/tests/progress/fixtures/progress-v1.sqlite"), old));
     QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     {
-        SyncQueue early(old);
+        Outbox early(old);
         QString error;
         EXPECT_FALSE(early.Open(&error));
     }
@@ -115,9 +117,9 @@ TEST_F(Sending, AnOldStoreIsJoinedAfterItsUpgrade) {
                      .toInt());
     ProgressStore store(old, QStringLiteral("旧词库"));
     ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
-    const qint64 kept = store.AnswerCount();
+    const qint64 kept = store.log().AnswerCount();
     ASSERT_GT(kept, 0);
-    SyncQueue queue(old);
+    Outbox queue(old);
     QString error;
     ASSERT_TRUE(queue.Open(&error)) << error.toStdString();
     AnswerSender sender(rig_->Config(), queue);
@@ -247,7 +249,7 @@ TEST_F(Sending, AProgramKilledMidBatchLosesNothing) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::close(ready[0]);
-        SyncQueue queue(local_.path());
+        Outbox queue(local_.path());
         QString error;
         queue.Open(&error);
         AnswerSender sender(rig_->Config(), queue);
@@ -293,12 +295,12 @@ TEST_F(Sending, TheQueueAfterACrashHoldsEveryKeptAnswer) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status));
-    SyncQueue queue(local_.path());
+    Outbox queue(local_.path());
     QString error;
     ASSERT_TRUE(queue.Open(&error));
     ProgressStore reopened(local_.path());
     ASSERT_TRUE(reopened.Open());
-    const qint64 kept = reopened.AnswerCount();
+    const qint64 kept = reopened.log().AnswerCount();
     EXPECT_GT(kept, 20);
     EXPECT_EQ(queue.Count(), kept);
     AnswerSender sender(rig_->Config(), queue);

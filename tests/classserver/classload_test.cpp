@@ -2,8 +2,9 @@
 // A computer room against one server: 40 processes, each a computer recording 500 answers
 // over a few seconds while its sending thread runs. Bounded: every child is killed after
 // 90 s. The figures are printed, not checked: speed goals live in the benchmarks.
-#include "classserver/syncqueue.h"
 #include "classserver/syncworker.h"
+#include "progress/answerlog.h"
+#include "progress/outbox.h"
 #include "progress/progressstore.h"
 #include "serverrig.h"
 
@@ -41,12 +42,12 @@ constexpr int kAnswers = 500;
         Answer a{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("w%1").arg(i),
                  QStringLiteral("词"), i % 4 ? Outcome::RightFirst : Outcome::Missed, {}, false};
         clock.start();
-        if (!store.Record(round, a)) ::_exit(3);
+        if (!store.log().Record(round, a)) ::_exit(3);
         micros.push_back(clock.nsecsElapsed() / 1000);
         QThread::msleep(6);
     }
     // The worker's own count may be older than the last answer: look at the queue itself.
-    SyncQueue queue(path);
+    Outbox queue(path);
     QString error;
     queue.Open(&error);
     for (int wait = 0; wait < 600 && queue.Count() != 0; ++wait) QThread::msleep(100);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classserver/classreport.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "serverrig.h"
 
 #include <QFile>
@@ -123,7 +124,7 @@ TEST_F(ClassReportRead, ALearnersOwnReportShowsWhatTheServerHas) {
     ProgressStore store(dir.filePath(QStringLiteral("copy.sqlite")));
     ASSERT_TRUE(store.Open());
     ASSERT_TRUE(CopyToStore(*answers, store));
-    const std::vector<UnitProgress> units = store.Units();
+    const std::vector<UnitProgress> units = store.report().Units();
     ASSERT_EQ(units.size(), 2u);
     EXPECT_EQ(units[0].latestTest, 0.75);
     EXPECT_EQ(units[0].bestTest, 0.75);

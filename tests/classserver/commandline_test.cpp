@@ -65,7 +65,7 @@ void Keep(Computer& pc, const RoundKey& key, const std::vector<Kept>& answers) {
     ASSERT_TRUE(store.Open());
     ProgressRound round{key, {}};
     for (const Kept& k : answers)
-        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, k.english, k.chinese, k.outcome,
+        store.log().Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, k.english, k.chinese, k.outcome,
                                    {}, false});
 }
 
@@ -206,7 +206,7 @@ TEST(InitServerCommand, MakesAClassWhoseComputersCanSend) {
         ProgressStore store(admin.StorePath());
         ASSERT_TRUE(store.Open());
         ProgressRound round{RoundKey{Activity::Game, 2, 1, 5}, {}};
-        store.Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("dog"),
+        store.log().Record(round, Answer{QDateTime::currentDateTimeUtc(), 1, QStringLiteral("dog"),
                                    QStringLiteral("狗"), Outcome::Solved, 30, true});
     }
     const ProgramRun sync = admin.Start({QStringLiteral("--sync")});

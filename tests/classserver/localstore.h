@@ -2,6 +2,7 @@
 #pragma once
 // A computer's own progress store in a temporary folder, joined to a class.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 
 #include <QString>

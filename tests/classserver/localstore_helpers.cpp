@@ -16,7 +16,7 @@ void LocalStore::Record(int count, const QString& english) {
         a.english = english.isEmpty() ? QStringLiteral("w%1").arg(recorded) : english;
         a.chinese = QStringLiteral("词");
         a.outcome = recorded % 3 ? Outcome::RightFirst : Outcome::Missed;
-        store.Record(round, a);
+        store.log().Record(round, a);
     }
 }
 

@@ -108,8 +108,8 @@ def first_day(app, env, word, shots):
         dictate(wx, wy, word, right=True)
         report = open_report(wx, wy)
         add_child(report, shots)
-        report = find_window("成绩汇报")   # opened again, for the child chosen there
-        window_settled(report, "the report again")
+        report = find_window("成绩汇报")   # still open, now naming the child learning
+        window_settled(report, "the report shown again")
         close(report)
         window_gone(report)
         stop(proc, win)

@@ -3,6 +3,7 @@
 // each answer kept once in its own unit's review round and moving the word's state.
 #include "games/wordwrite.h"
 
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
 #include "review/todaysreview.h"
 #include "storerig.h"
@@ -37,7 +38,7 @@ protected:
                 a.chinese = QString::fromUtf8(chinese);
                 a.outcome = o;
                 a.time = QDateTime(QDate::fromString(day, Qt::ISODate), QTime(12, 0), Qt::UTC);
-                ASSERT_TRUE(store.Record(round, a));
+                ASSERT_TRUE(store.log().Record(round, a));
             };
             add(2, "apple", "苹果", Outcome::RightFirst, "2026-12-01");     // due on the 3rd
             add(3, "ice cream", "冰淇淋", Outcome::Missed, "2026-12-10");  // due on the 11th
@@ -45,7 +46,7 @@ protected:
         }
         auto now = [this] { return now_; };
         recorder = std::make_unique<ProgressRecorder>(std::make_unique<ProgressStore>(path), now);
-        review = std::make_unique<TodaysReview>(*recorder, now);
+        review = std::make_unique<TodaysReview>(*recorder, recorder->session(), now);
         panel = std::make_unique<WordWrite>(*rig.db, *rig.sound, *rig.folder, *rig.crypto,
                                             *recorder, rig.services);
         panel->SetReview(review.get());
@@ -88,7 +89,7 @@ TEST_F(ReviewSessionTest, TheDueWordsAreAskedMostOverdueFirstAndEachAnswerKeptOn
     EXPECT_FALSE(panel->round().HasWord());
     EXPECT_EQ(rig.modal.shown, QStringList{"ws::UnitTestResults"});
 
-    const auto rows = recorder->store()->Answers();
+    const auto rows = recorder->store()->log().Answers();
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[3].activity, Activity::Review);
     EXPECT_EQ(rows[3].unit, 3);  // the word's own unit
@@ -110,7 +111,7 @@ TEST_F(ReviewSessionTest, WithNothingDueItSaysWhenTheNextWordsAre) {
     ASSERT_EQ(rig.prompter.asked.size(), 1u);
     EXPECT_EQ(rig.prompter.asked[0].title, QStringLiteral("今日复习"));
     EXPECT_EQ(rig.prompter.asked[0].text, QStringLiteral("明天有 1 个单词要复习"));
-    EXPECT_EQ(recorder->store()->AnswerCount(), 3);
+    EXPECT_EQ(recorder->store()->log().AnswerCount(), 3);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "controls/twips.h"
 #include "games/helpwindow.h"
 #include "games/ppktile.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
+#include "progress/reportreads.h"
 #include "storerig.h"
 
 #include <QTemporaryDir>
@@ -427,7 +429,7 @@ TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     Solve();                     // apple, alone
     QTest::mouseClick(Label("cmdTip"), Qt::LeftButton);
     Solve();                     // cat, after "我认输啦"
-    const auto rows = recorder->store()->Answers();
+    const auto rows = recorder->store()->log().Answers();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].activity, Activity::Game);
     EXPECT_EQ(rows[0].answer.english, "apple");
@@ -437,7 +439,7 @@ TEST_F(WordPPKTest, SolvedWordsAreRecordedWithTheHintTheTimeLeftAndTheMark) {
     EXPECT_EQ(rows[1].answer.english, "cat");
     EXPECT_EQ(rows[1].answer.outcome, Outcome::SolvedWithHint);
     EXPECT_FALSE(rows[1].answer.familiar);
-    EXPECT_EQ(recorder->store()->Units().front().gameWords, 2);
+    EXPECT_EQ(recorder->store()->report().Units().front().gameWords, 2);
 }
 
 }  // namespace

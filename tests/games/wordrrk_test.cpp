@@ -5,8 +5,10 @@
 #include "controls/clickablelabel.h"
 #include "games/unittestresults.h"
 #include "platform/qtservices.h"
-#include "store/mdu_mycrypto.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
+#include "progress/reportreads.h"
+#include "store/mdu_mycrypto.h"
 #include "storerig.h"
 
 #include <QTemporaryDir>
@@ -280,7 +282,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         Choose(q == 0 ? PlaceOf(true) : q == 1 ? PlaceOf(false) : UnitTestRound::kDontKnow);
         QTest::mouseClick(panel->cmdNext, Qt::LeftButton);
     }
-    const auto rows = recorder->store()->Answers();
+    const auto rows = recorder->store()->log().Answers();
     ASSERT_EQ(rows.size(), 3u);
     const Outcome want[] = {Outcome::Right, Outcome::Wrong, Outcome::NotKnown};
     for (size_t i = 0; i < 3; ++i) {
@@ -288,7 +290,7 @@ TEST_F(WordRRKTest, EveryAnswerIsRecordedRightWrongOrNotKnown) {
         EXPECT_EQ(rows[i].answer.english, asked[i]);
         EXPECT_EQ(rows[i].answer.outcome, want[i]);
     }
-    EXPECT_DOUBLE_EQ(*recorder->store()->Units().front().latestTest, 1.0 / 3);
+    EXPECT_DOUBLE_EQ(*recorder->store()->report().Units().front().latestTest, 1.0 / 3);
 }
 
 }  // namespace

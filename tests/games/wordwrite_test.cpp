@@ -5,9 +5,10 @@
 #include "games/wordwrite.h"
 
 #include "controls/clickablelabel.h"
-#include "games/unittestresults.h"
-#include "progress/progressrecorder.h"
 #include "filebytes.h"
+#include "games/unittestresults.h"
+#include "progress/answerlog.h"
+#include "progress/progressrecorder.h"
 #include "storerig.h"
 
 #include <QDialog>
@@ -121,7 +122,7 @@ TEST_F(WordWriteTest, AFullRoundCountsFirstSecondAndMissedWords) {
     EXPECT_TRUE(resultsText.contains(QStringLiteral("ice cream  冰淇淋")));
     EXPECT_FALSE(resultsText.contains("apple  "));
 
-    const auto rows = recorder->store()->Answers();
+    const auto rows = recorder->store()->log().Answers();
     ASSERT_EQ(rows.size(), 3u);
     for (const AnswerRow& row : rows) {
         EXPECT_EQ(row.activity, Activity::Dictation);

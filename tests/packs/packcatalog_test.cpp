@@ -5,7 +5,7 @@
 
 #include "files/foldercopy.h"
 #include "store/contentlock.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/storeerror.h"
 #include "filebytes.h"
 #include "tempcontent.h"

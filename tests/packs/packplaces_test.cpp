@@ -7,7 +7,7 @@
 #include "packs/startpack.h"
 
 #include "files/foldercopy.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "filebytes.h"
 #include "tempcontent.h"
 

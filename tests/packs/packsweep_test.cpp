@@ -6,7 +6,7 @@
 #include "files/foldercopy.h"
 #include "files/folderlock.h"
 #include "store/contentlock.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "filebytes.h"
 #include "tempcontent.h"
 

@@ -3,7 +3,7 @@
 // chosen one is gone); the choice lives in the user's data folder, never in a pack.
 #include "packs/startpack.h"
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/storeerror.h"
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "fakes.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
 #include "progress/storeproblem.h"
 #include "progresstest.h"

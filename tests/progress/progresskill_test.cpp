@@ -16,6 +16,7 @@
 #include <chrono>
 #include <thread>
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 #include "progresstest.h"
 
@@ -53,7 +54,7 @@ TEST(ProgressKill, KilledAtAnyMomentLosesAtMostTheAnswerBeingWritten) {
             if (!store.Open()) _exit(3);
             ProgressRound round{{Activity::Dictation, 1, 1, 10}, {}};
             for (int i = committed;; ++i) {
-                if (!store.Record(round, MakeAnswer(QStringLiteral("w%1").arg(i),
+                if (!store.log().Record(round, MakeAnswer(QStringLiteral("w%1").arg(i),
                                                     Outcome::RightFirst, i)))
                     _exit(4);
                 const int done = i + 1;
@@ -74,11 +75,11 @@ TEST(ProgressKill, KilledAtAnyMomentLosesAtMostTheAnswerBeingWritten) {
 
         ProgressStore after(path);
         ASSERT_TRUE(after.Open()) << after.LastError().toStdString();
-        const qint64 count = after.AnswerCount();
+        const qint64 count = after.log().AnswerCount();
         EXPECT_GE(count, last);
         EXPECT_LE(count, last + 1);  // committed, but killed before it could say so
         EXPECT_EQ(QueryFile(path, "PRAGMA integrity_check").toString(), "ok");
-        const auto rows = after.Answers();
+        const auto rows = after.log().Answers();
         for (size_t i = 0; i < rows.size(); ++i)
             ASSERT_EQ(rows[i].answer.english, QStringLiteral("w%1").arg(i));
         committed = static_cast<int>(count);
@@ -101,7 +102,7 @@ TEST(ProgressKill, KilledWhileTheStoreIsMadeTheNextRunOpensIt) {
             if (!store.Open()) _exit(3);
             ProgressRound round{{Activity::UnitTest, 1, 1, 10}, {}};
             for (int i = 0;; ++i)
-                if (!store.Record(round, MakeAnswer(QStringLiteral("w%1").arg(i), Outcome::Right, i)))
+                if (!store.log().Record(round, MakeAnswer(QStringLiteral("w%1").arg(i), Outcome::Right, i)))
                     _exit(4);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(400 * run));
@@ -114,7 +115,7 @@ TEST(ProgressKill, KilledWhileTheStoreIsMadeTheNextRunOpensIt) {
         EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
         EXPECT_EQ(QueryFile(path, "PRAGMA integrity_check").toString(), "ok");
         ProgressRound round{{Activity::UnitTest, 1, 1, 10}, {}};
-        EXPECT_TRUE(after.Record(round, MakeAnswer("next", Outcome::Right)));
+        EXPECT_TRUE(after.log().Record(round, MakeAnswer("next", Outcome::Right)));
     }
 }
 

@@ -12,8 +12,11 @@
 
 #include <sys/stat.h>
 
+#include "progress/answerlog.h"
+#include "progress/keptmemory.h"
 #include "progress/progressrecorder.h"
 #include "progress/progressstore.h"
+#include "progress/reportreads.h"
 #include "progress/storeproblem.h"
 #include "progresstest.h"
 #include "storetest.h"
@@ -42,16 +45,16 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
         ProgressRound test{{Activity::UnitTest, 1, 2, 20}, {}};
         ProgressRound dictation{{Activity::Dictation, 1, 2, 20}, {}};
         ProgressRound game{{Activity::Game, 1, 3, 15}, {}};
-        EXPECT_TRUE(store.Record(test, MakeAnswer("apple", Outcome::Right, 0)));
+        EXPECT_TRUE(store.log().Record(test, MakeAnswer("apple", Outcome::Right, 0)));
         ASSERT_TRUE(test.id.has_value());
         const auto first = test.id;
-        EXPECT_TRUE(store.Record(test, MakeAnswer("pear", Outcome::NotKnown, 1)));
-        EXPECT_TRUE(store.Record(dictation, MakeAnswer("o'clock", Outcome::RightSecond, 2)));
+        EXPECT_TRUE(store.log().Record(test, MakeAnswer("pear", Outcome::NotKnown, 1)));
+        EXPECT_TRUE(store.log().Record(dictation, MakeAnswer("o'clock", Outcome::RightSecond, 2)));
         Answer solved = MakeAnswer("cat", Outcome::Solved, 3);
         solved.section = 3;
         solved.secondsLeft = 17;
         solved.familiar = true;
-        EXPECT_TRUE(store.Record(game, solved));
+        EXPECT_TRUE(store.log().Record(game, solved));
         EXPECT_EQ(test.id, first);  // the second answer joins the round of the first
         EXPECT_NE(test.id, dictation.id);
     }
@@ -61,7 +64,7 @@ TEST_F(ProgressStoreTest, AnswersOfAllThreeActivitiesLandWithTheirFields) {
 
     ProgressStore again(path);
     ASSERT_TRUE(again.Open());
-    const auto rows = again.Answers();
+    const auto rows = again.log().Answers();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].activity, Activity::UnitTest);
     EXPECT_EQ(rows[0].book, 1);
@@ -87,11 +90,11 @@ TEST_F(ProgressStoreTest, ForeignKeysHoldAndAFailedAnswerLeavesNothing) {
     ProgressStore store(path);
     ASSERT_TRUE(store.Open());
     ProgressRound ghost{{Activity::UnitTest, 1, 1, 5}, 4242};  // no such round
-    EXPECT_FALSE(store.Record(ghost, MakeAnswer("apple", Outcome::Right)));
-    EXPECT_EQ(store.AnswerCount(), 0);
+    EXPECT_FALSE(store.log().Record(ghost, MakeAnswer("apple", Outcome::Right)));
+    EXPECT_EQ(store.log().AnswerCount(), 0);
     ProgressRound fine{{Activity::UnitTest, 1, 1, 5}, {}};
-    EXPECT_TRUE(store.Record(fine, MakeAnswer("apple", Outcome::Right)));
-    EXPECT_EQ(store.AnswerCount(), 1);
+    EXPECT_TRUE(store.log().Record(fine, MakeAnswer("apple", Outcome::Right)));
+    EXPECT_EQ(store.log().AnswerCount(), 1);
 }
 
 // The layout before the schema had a version: one flat log.
@@ -122,7 +125,7 @@ TEST_F(ProgressStoreTest, AVersion0FileIsUpgradedWithItsRecordsKept) {
     ASSERT_TRUE(store.Open()) << store.LastError().toStdString();
     EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), ProgressStore::kSchemaVersion);
     EXPECT_FALSE(QueryFile(path, "SELECT COUNT(*) FROM answers").isValid());
-    const auto rows = store.Answers();
+    const auto rows = store.log().Answers();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].answer.english, "pear");
     EXPECT_EQ(rows[1].answer.outcome, Outcome::Wrong);
@@ -130,7 +133,7 @@ TEST_F(ProgressStoreTest, AVersion0FileIsUpgradedWithItsRecordsKept) {
     EXPECT_EQ(rows[2].answer.section, 2);
     EXPECT_EQ(rows[2].time, QDateTime(QDate(2026, 11, 3), QTime(10, 0), Qt::UTC));
     // One round per activity, unit and day; the history reads them.
-    const auto history = store.History(1, 2);
+    const auto history = store.report().History(1, 2);
     ASSERT_EQ(history.size(), 3u);
     EXPECT_DOUBLE_EQ(history[0].share, 0.5);
     EXPECT_EQ(history[1].activity, Activity::Dictation);
@@ -190,7 +193,7 @@ void MakeDatabase(const QString& path, int answers = 1) {
     ASSERT_TRUE(store.Open());
     ProgressRound r{{Activity::UnitTest, 1, 1, 3}, {}};
     for (int i = 0; i < answers; ++i)
-        ASSERT_TRUE(store.Record(r, MakeAnswer(QStringLiteral("kept %1 ").arg(i).repeated(8)
+        ASSERT_TRUE(store.log().Record(r, MakeAnswer(QStringLiteral("kept %1 ").arg(i).repeated(8)
                                                    .trimmed(),
                                                Outcome::Right, i)));
 }
@@ -303,8 +306,8 @@ TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
         ProgressStore store(path);
         ASSERT_TRUE(store.Open());
         ProgressRound round{{Activity::Dictation, 1, 2, 2}, {}};
-        ASSERT_TRUE(store.Record(round, MakeAnswer("apple", Outcome::Right)));
-        ASSERT_TRUE(store.Record(round, MakeAnswer("pear", Outcome::Wrong, 1)));
+        ASSERT_TRUE(store.log().Record(round, MakeAnswer("apple", Outcome::Right)));
+        ASSERT_TRUE(store.log().Record(round, MakeAnswer("pear", Outcome::Wrong, 1)));
     }
     {
         QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "older");
@@ -327,14 +330,14 @@ TEST_F(ProgressStoreTest, AVersion2FileGetsAnEmptyMemoryCache) {
     EXPECT_EQ(QueryFile(path, "PRAGMA user_version").toInt(), 3);
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory").toInt(), 0);
     EXPECT_EQ(QueryFile(path, "SELECT COUNT(*) FROM word_memory_fold").toInt(), 0);
-    EXPECT_FALSE(store.ReadMemories(0).has_value());
-    EXPECT_EQ(store.AnswerCount(), 2);
+    EXPECT_FALSE(store.memory().Read(0).has_value());
+    EXPECT_EQ(store.log().AnswerCount(), 2);
     // The cache keeps a learner's words and gives them back as written.
     StoredMemories m{7, 2, QStringLiteral("Asia/Shanghai"), {},
                      {{QStringLiteral("apple"), QStringLiteral("apple"), QStringLiteral("[]"), 3.5,
                        4.25, 2, 4, 1'700'000'000'000, 2'460'000}}};
-    ASSERT_TRUE(store.WriteMemories(0, m));
-    const auto back = store.ReadMemories(0);
+    ASSERT_TRUE(store.memory().Write(0, m));
+    const auto back = store.memory().Read(0);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->lastAnswerId, 7);
     EXPECT_EQ(back->zone, m.zone);
@@ -371,7 +374,7 @@ TEST_F(ProgressStoreTest, TheUnitTableTakesEachActivitysLatestRound) {
     ASSERT_TRUE(store.Open());
     auto round = [&](Activity activity, int unit, std::vector<Outcome> outcomes, int minute) {
         ProgressRound r{{activity, 1, unit, 4}, {}};
-        for (Outcome o : outcomes) ASSERT_TRUE(store.Record(r, MakeAnswer("w", o, minute)));
+        for (Outcome o : outcomes) ASSERT_TRUE(store.log().Record(r, MakeAnswer("w", o, minute)));
     };
     round(Activity::UnitTest, 1, {Outcome::Right, Outcome::Right}, 5);        // best, 100 %
     round(Activity::UnitTest, 1, {Outcome::Wrong, Outcome::Right}, 9);        // 50 %
@@ -379,7 +382,7 @@ TEST_F(ProgressStoreTest, TheUnitTableTakesEachActivitysLatestRound) {
     round(Activity::Dictation, 1, {Outcome::RightFirst}, 7);
     round(Activity::Review, 1, {Outcome::Missed}, 12);                        // studied last
     round(Activity::Dictation, 2, {Outcome::Missed, Outcome::RightFirst}, 1);
-    const auto units = store.Units();
+    const auto units = store.report().Units();
     ASSERT_EQ(units.size(), 2u);
     EXPECT_DOUBLE_EQ(*units[0].latestTest, 0.0);
     EXPECT_DOUBLE_EQ(*units[0].bestTest, 1.0);

@@ -2,6 +2,7 @@
 #pragma once
 // Shared pieces of the progress tests: answers to write and a direct look at the file.
 
+#include "progress/answer.h"
 #include "progress/progressstore.h"
 
 #include <QString>

@@ -19,25 +19,25 @@ TEST(ReportLearners, ShowsOneLearnersUnitsEachWithItsPack) {
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
     qint64 other = 0;
-    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     auto record = [&](const QString& pack, qint64 learner, const char* english, Outcome o) {
         ProgressRound round{{Activity::UnitTest, 1, 1, 2, pack, learner}, {}};
         Answer a;
         a.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
         a.english = QString::fromLatin1(english);  // and no Chinese meaning: still kept
         a.outcome = o;
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     };
     record({}, 0, "apple", Outcome::Right);
     record(QStringLiteral("三年级一班"), other, "apple", Outcome::Right);
     record(QStringLiteral("三年级一班"), other, "pear", Outcome::Wrong);
 
-    ScoreReport mine(&store);
+    ScoreReport mine{ReportBuilder(&store)};
     ASSERT_EQ(mine.tblUnits->rowCount(), 1);
     EXPECT_EQ(mine.tblUnits->item(0, 0)->text(), QStringLiteral("第1册 第1单元"));
     EXPECT_EQ(mine.tblPractise->rowCount(), 0);
 
-    ScoreReport theirs(&store, nullptr, other);
+    ScoreReport theirs{ReportBuilder(&store, other)};
     ASSERT_EQ(theirs.tblUnits->rowCount(), 1);  // two rounds, one unit of one pack
     EXPECT_EQ(theirs.tblUnits->item(0, 0)->text(),
               QStringLiteral("三年级一班 · 第1册 第1单元"));
@@ -60,11 +60,11 @@ TEST(ReportLearners, TheTitleNamesTheChildOnceThereAreTwo) {
     QTemporaryDir tmp;
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
-    EXPECT_EQ(ScoreReport(&store).windowTitle(), QStringLiteral("成绩汇报"));
+    EXPECT_EQ(ScoreReport(ReportBuilder(&store)).windowTitle(), QStringLiteral("成绩汇报"));
     qint64 other = 0;
-    ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
-    EXPECT_EQ(ScoreReport(&store, nullptr, other).windowTitle(), QStringLiteral("成绩汇报 - 小明"));
-    EXPECT_EQ(ScoreReport(&store).windowTitle(),
+    ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    EXPECT_EQ(ScoreReport(ReportBuilder(&store, other)).windowTitle(), QStringLiteral("成绩汇报 - 小明"));
+    EXPECT_EQ(ScoreReport(ReportBuilder(&store)).windowTitle(),
               QStringLiteral("成绩汇报 - ") + ProgressStore::FirstLearnerName());
 }
 

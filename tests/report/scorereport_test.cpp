@@ -93,7 +93,7 @@ protected:
             Answer a = At(english, outcome, day);
             a.time = a.time.addSecs(60 * minute++);
             a.familiar = outcome == Outcome::Solved;
-            ASSERT_TRUE(store.Record(round, a));
+            ASSERT_TRUE(store.log().Record(round, a));
         }
     }
 
@@ -102,7 +102,7 @@ protected:
 };
 
 TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
-    const auto units = store.Units();
+    const auto units = store.report().Units();
     ASSERT_EQ(units.size(), 2u);
     const UnitProgress& u = units[0];
     EXPECT_EQ(u.unit, 2);
@@ -121,20 +121,20 @@ TEST_F(ScoreReportTest, FiguresOfTheFixtureStore) {
     EXPECT_EQ(UnitCells(units[1])[4], QStringLiteral("—"));
 
     // Latest answer per word in any activity: dog, pig and cow were last wrong; cat right.
-    const auto words = store.WordsToPractise(1, 2);
+    const auto words = store.report().WordsToPractise(1, 2);
     ASSERT_EQ(words.size(), 3u);
     EXPECT_EQ(words[0].english, "cow");
     EXPECT_EQ(words[0].chinese, QStringLiteral("义cow"));
     EXPECT_EQ(words[1].english, "dog");
     EXPECT_EQ(words[2].english, "pig");
 
-    const auto history = store.History(1, 2);
+    const auto history = store.report().History(1, 2);
     ASSERT_EQ(history.size(), 4u);  // three tests and a dictation, the game not charted
     EXPECT_EQ(history[2].activity, Activity::Dictation);
 }
 
 TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.show();
     EXPECT_EQ(report.windowTitle(), QStringLiteral("成绩汇报"));
     EXPECT_FALSE(report.lblEmpty->isVisible());
@@ -157,7 +157,7 @@ TEST_F(ScoreReportTest, TheWindowShowsTheUnitsTheChartAndTheWordsToPractise) {
 // Tab leaves the tables (the arrows move in them), so every button is reached; each table has
 // a name for a screen reader.
 TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.show();
     report.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
@@ -179,10 +179,10 @@ TEST_F(ScoreReportTest, TabReachesEveryButtonPastTheTables) {
 // next 14 days, the words to practise the likeliest forgotten first, and the way to the review.
 TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
     LocalDays days(QTimeZone("Asia/Shanghai"));
-    const std::vector<LearnerWord> words = LearnerWords(store.LearnerHistory(0), days);
+    const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     ASSERT_EQ(words.size(), 5u);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
-    ScoreReport report(&store, nullptr, 0, &plan);
+    ScoreReport report{ReportBuilder(&store, 0, &plan)};
     bool reviewAsked = false;
     report.onReview = [&] { reviewAsked = true; };
     report.show();
@@ -229,10 +229,10 @@ TEST_F(ScoreReportTest, TheReviewFiguresAndTheWayToTheReview) {
 TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCount) {
     Round(Activity::UnitTest, 3, 6, {{"hat", Outcome::Right}, {"ice cream", Outcome::Right}});
     LocalDays days(QTimeZone("Asia/Shanghai"));
-    const std::vector<LearnerWord> words = LearnerWords(store.LearnerHistory(0), days);
+    const std::vector<LearnerWord> words = LearnerWords(store.review().LearnerHistory(0), days);
     const ReviewPlan plan(words, QDate(2026, 11, 8));
     ASSERT_GT(plan.DueCount(), 0);
-    ScoreReport report(&store, nullptr, 0, &plan);
+    ScoreReport report{ReportBuilder(&store, 0, &plan)};
     report.show();
     int unit3 = -1;
     for (int row = 0; row < report.tblUnits->rowCount(); ++row)
@@ -252,7 +252,7 @@ TEST_F(ScoreReportTest, TheWordsRecognisedButNotYetSpeltAndNoNothingBesideADueCo
 // export is, and cannot be closed under it.
 TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.show();
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     bool barShown = false, closeLocked = false, stayedOpen = false;
@@ -282,7 +282,7 @@ TEST_F(ScoreReportTest, TheExportRunsBesideTheWindowWithItsProgress) {
 // A4 PDF that names the learner, the pack and the day, and the program says where it went.
 TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
     const QString pdf = tmp.path() + "/report.pdf";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.SetPackName(QStringLiteral("三年级一班"));
     const Printed printed = ClickPrint(report, pdf);
     EXPECT_EQ(printed.previews, 1);
@@ -309,7 +309,7 @@ TEST_F(ScoreReportTest, PrintToAFileMakesAnA4PdfAndSaysWhere) {
 }
 
 TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     const Printed printed = ClickPrint(report, tmp.path() + "/no such folder/report.pdf");
     ASSERT_EQ(printed.told.size(), 1);
     EXPECT_TRUE(printed.told[0].startsWith(QStringLiteral("无法保存 "))) << printed.told[0].toStdString();
@@ -318,7 +318,7 @@ TEST_F(ScoreReportTest, APrintThatCannotBeWrittenSaysSoAndNothingElse) {
 
 // Without a stand-in, "打印" opens Qt's preview (its print button is the print dialog).
 TEST_F(ScoreReportTest, PrintOpensThePreview) {
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     QString opened;
     QTimer::singleShot(0, [&] {
         QWidget* w = QApplication::activeModalWidget();
@@ -338,7 +338,7 @@ TEST_F(ScoreReportTest, PrintOpensThePreview) {
 
 TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     QStringList informed;
     report.inform = [&](const QString& t) { informed << t; };
@@ -360,7 +360,7 @@ TEST_F(ScoreReportTest, ExportWritesTheAnswersAsCsvWithTheChineseIntact) {
 TEST_F(ScoreReportTest, ExportKeepsAFormulaLikeWordAsText) {
     Round(Activity::Dictation, 4, 1, {{"=HYPERLINK(\"x\")", Outcome::RightFirst}});
     const QString csv = tmp.path() + "/records.csv";
-    ScoreReport report(&store);
+    ScoreReport report{ReportBuilder(&store)};
     report.chooseSavePath = [&](const QString&, const QString&) { return csv; };
     report.inform = [](const QString&) {};
     QTest::mouseClick(report.cmdExport, Qt::LeftButton);
@@ -417,7 +417,7 @@ TEST(ScoreReportEmpty, SaysSoInOneFriendlyLine) {
     ProgressStore store(tmp.path() + "/progress.sqlite");
     ASSERT_TRUE(store.Open());
     for (const ProgressStore* s : std::initializer_list<const ProgressStore*>{&store, nullptr}) {
-        ScoreReport report(s);
+        ScoreReport report{ReportBuilder(s)};
         report.show();
         EXPECT_TRUE(report.lblEmpty->isVisible());
         EXPECT_FALSE(report.tblUnits->isVisible());

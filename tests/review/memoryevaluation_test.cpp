@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick over a real store: only spelling answers count, one word's spellings are one
 // log whatever their case, learners apart and together, the store only read.
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressstore.h"
 #include "review/memoryevaluation.h"
 
@@ -33,7 +35,7 @@ void Record(ProgressStore& store, qint64 learner, Activity activity, std::initia
         a.outcome = g.outcome;
         a.chinese = QStringLiteral("词");
         a.time = QDateTime::fromString(QString::fromLatin1(g.at), Qt::ISODate);
-        ASSERT_TRUE(store.Record(round, a)) << store.LastError().toStdString();
+        ASSERT_TRUE(store.log().Record(round, a)) << store.LastError().toStdString();
     }
 }
 
@@ -44,15 +46,15 @@ TEST(MemoryEvaluation, ScoresEachLearnersLaterDaySpellingsAndAllTogether) {
         ProgressStore store(path);
         ASSERT_TRUE(store.Open());
         qint64 second = 0;
-        ASSERT_EQ(store.AddLearner(QStringLiteral("小红"), &second), LearnerEdit::Done);
-        Record(store, store.FirstLearner(), Activity::Dictation,
+        ASSERT_EQ(store.learners().Add(QStringLiteral("小红"), &second), LearnerEdit::Done);
+        Record(store, store.learners().First(), Activity::Dictation,
                {{"apple", Outcome::RightFirst, "2026-12-01T12:00:00Z"},
                 {"Apple", Outcome::Missed, "2026-12-04T12:00:00Z"},       // the same word
                 {"apple", Outcome::RightFirst, "2026-12-04T12:30:00Z"},   // the same day
                 {"pear", Outcome::RightFirst, "2026-12-02T12:00:00Z"},
                 {"pear", Outcome::RightSecond, "2026-12-09T12:00:00Z"}});
         // Recognised: another memory, not scored.
-        Record(store, store.FirstLearner(), Activity::UnitTest,
+        Record(store, store.learners().First(), Activity::UnitTest,
                {{"apple", Outcome::Right, "2026-12-06T12:00:00Z"}});
         Record(store, second, Activity::Dictation,
                {{"cat", Outcome::RightFirst, "2026-12-01T12:00:00Z"},

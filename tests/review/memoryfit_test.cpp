@@ -4,11 +4,13 @@
 // (fsrs-rs, tests/js/fsrsfit.mjs): the log loss on the later 20 % of each learner's answers
 // within 1 % of the reference's, and its predictions those of the reference's own scoring.
 
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
+#include "progress/reviewreads.h"
+#include "references.h"
 #include "review/backgroundfit.h"
 #include "review/memoryfit.h"
 #include "review/spellinglog.h"
-#include "references.h"
 #include "synthlearners.h"
 
 #include <QFile>
@@ -205,7 +207,7 @@ std::vector<FitCard> ThroughAStore(const SynthLearner& learner, const QString& p
                             : rating == Rating::Hard ? Outcome::RightSecond
                                                      : Outcome::RightFirst;
                 a.time = start.addDays(day).addSecs(60 * (sameDay + static_cast<int>(w % 30)));
-                if (!store.Record(round, a)) return {};
+                if (!store.log().Record(round, a)) return {};
             }
         }
     }
@@ -213,7 +215,7 @@ std::vector<FitCard> ThroughAStore(const SynthLearner& learner, const QString& p
     if (!store.OpenReadOnly()) return {};
     LocalDays days(QTimeZone::utc());
     SpellingLogs logs;
-    store.EachWordAnswer([&](const WordAnswer& a) { logs.Add(a, days); });
+    store.review().EachWordAnswer([&](const WordAnswer& a) { logs.Add(a, days); });
     return logs.logs().empty() ? std::vector<FitCard>{} : logs.logs().front().cards;
 }
 

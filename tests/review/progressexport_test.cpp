@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's export: what a script reads from it, and a store that cannot be read left
 // exactly as it was with a reason given.
+#include "progress/answerlog.h"
 #include "progress/progressstore.h"
 #include "progress/timetext.h"
 #include "review/localdays.h"
@@ -36,7 +37,7 @@ protected:
             a.outcome = outcome;
             a.chinese = QStringLiteral("词");
             a.time = QDateTime::fromString(QString::fromLatin1(at), Qt::ISODate);
-            ASSERT_TRUE(store.Record(round, a));
+            ASSERT_TRUE(store.log().Record(round, a));
         }
     }
 

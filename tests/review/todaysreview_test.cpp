@@ -2,7 +2,11 @@
 // Today's review reads the store once and then only what was written since: answers written
 // by this program or by another copy on the same store count at once, and removed ones
 // (a learner's records) are gone at the next look.
+#include "progress/answerlog.h"
+#include "progress/keptmemory.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
+#include "progress/reviewreads.h"
 #include "review/learnerwords.h"
 #include "review/todaysreview.h"
 
@@ -26,7 +30,7 @@ protected:
         a.chinese = QStringLiteral("词");
         a.outcome = outcome;
         a.time = now.addDays(-daysAgo);
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     }
 
     QTemporaryDir tmp;
@@ -38,7 +42,7 @@ TEST_F(TodaysReviewTest, NewAnswersFromAnyCopyCountAndRemovedOnesGo) {
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
     Add(*recorder.store(), "apple", Outcome::RightFirst, 10);
-    TodaysReview review(recorder, [this] { return now; });
+    TodaysReview review(recorder, recorder.session(), [this] { return now; });
     review.Preload(path);
     EXPECT_EQ(review.Refresh().DueCount(), 1);
     {
@@ -82,7 +86,7 @@ protected:
         a.chinese = QStringLiteral("词");
         a.outcome = outcome;
         a.time = now.addDays(-daysAgo);
-        ASSERT_TRUE(store.Record(round, a));
+        ASSERT_TRUE(store.log().Record(round, a));
     }
 };
 
@@ -91,35 +95,35 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
     {
         ProgressStore store(path);
         ASSERT_TRUE(store.Open());
-        ASSERT_EQ(store.AddLearner(QStringLiteral("小明"), &learner), LearnerEdit::Done);
+        ASSERT_EQ(store.learners().Add(QStringLiteral("小明"), &learner), LearnerEdit::Done);
         const char* words[] = {"apple", "Pear", "pear ", "dog", "cat", "it's"};
         const Outcome outcomes[] = {Outcome::RightFirst, Outcome::Missed, Outcome::RightSecond,
                                     Outcome::Right, Outcome::Wrong};
         for (int day = 40; day >= 1; day -= 3)
             for (int w = 0; w < 6; ++w)
-                Answer(store, (w + day) % 4 ? learner : store.FirstLearner(), words[w],
+                Answer(store, (w + day) % 4 ? learner : store.learners().First(), words[w],
                        outcomes[(w * 7 + day) % 5], day);
         Answer(store, learner, "bird", Outcome::Right, 2);  // only ever recognised
     }
     {
         ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
         ASSERT_TRUE(recorder.Open());
-        recorder.SetLearner(learner);
-        TodaysReview first(recorder, [this] { return now; });
+        recorder.session().ChangeLearner(learner);
+        TodaysReview first(recorder, recorder.session(), [this] { return now; });
         first.Refresh();  // folds every answer and keeps the result
     }
     ProgressStore store(path);
     ASSERT_TRUE(store.Open());
-    ASSERT_TRUE(store.ReadMemories(learner).has_value());
+    ASSERT_TRUE(store.memory().Read(learner).has_value());
     learner = GetParam().between(store, learner);
 
     ProgressRecorder recorder(std::make_unique<ProgressStore>(path), [this] { return now; });
     ASSERT_TRUE(recorder.Open());
-    recorder.SetLearner(learner);
-    TodaysReview second(recorder, [this] { return now; });
+    recorder.session().ChangeLearner(learner);
+    TodaysReview second(recorder, recorder.session(), [this] { return now; });
     const ReviewPlan& kept = second.Refresh();
     LocalDays days;
-    const std::vector<LearnerWord> all = LearnerWords(store.LearnerHistory(learner), days, now.toMSecsSinceEpoch());
+    const std::vector<LearnerWord> all = LearnerWords(store.review().LearnerHistory(learner), days, now.toMSecsSinceEpoch());
     const ReviewPlan recomputed(all, days.DayOf(now));
     EXPECT_EQ(kept.DueCount(), recomputed.DueCount());
     for (const auto& [a, b] : {std::pair{kept.Weakest(100), recomputed.Weakest(100)},
@@ -145,10 +149,10 @@ TEST_P(KeptMemory, PlansAsARecomputeFromEveryAnswer) {
         }
     }
     // What the second run folded is kept for the next.
-    const auto stored = store.ReadMemories(learner);
+    const auto stored = store.memory().Read(learner);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->answers, store.LearnerAnswerCount(learner));
-    EXPECT_EQ(stored->lastAnswerId, store.LearnerLastAnswerId(learner));
+    EXPECT_EQ(stored->answers, store.review().LearnerAnswerCount(learner));
+    EXPECT_EQ(stored->lastAnswerId, store.review().LearnerLastAnswerId(learner));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,16 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
                           a.chinese = QStringLiteral("新");
                           a.outcome = Outcome::Wrong;
                           a.time = QDateTime(QDate(2026, 12, 19), QTime(11, 0), Qt::UTC);
-                          EXPECT_TRUE(store.Record(round, a));
+                          EXPECT_TRUE(store.log().Record(round, a));
                       }
                       return learner;
                   }},
         // The learner removed had the highest id, which SQLite gives the next one again.
         CacheCase{"AfterTheLearnersRemoval",
                   [](ProgressStore& store, qint64 learner) {
-                      EXPECT_EQ(store.RemoveLearner(learner), LearnerEdit::Done);
+                      EXPECT_EQ(store.learners().Remove(learner), LearnerEdit::Done);
                       qint64 next = 0;
-                      EXPECT_EQ(store.AddLearner(QStringLiteral("小红"), &next), LearnerEdit::Done);
+                      EXPECT_EQ(store.learners().Add(QStringLiteral("小红"), &next), LearnerEdit::Done);
                       EXPECT_EQ(next, learner);
                       ProgressRound round{{Activity::Dictation, 1, 1, 1, {}, next}, {}};
                       Answer a;
@@ -181,14 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                       a.chinese = QStringLiteral("狗");
                       a.outcome = Outcome::RightFirst;
                       a.time = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
-                      EXPECT_TRUE(store.Record(round, a));
+                      EXPECT_TRUE(store.log().Record(round, a));
                       return next;
                   }},
         // Another copy removed answers without touching the cache (one of a build that kept
         // none): the folded ones are no longer all there.
         CacheCase{"AfterAnotherCopyRemovedFoldedAnswers",
                   [](ProgressStore& store, qint64 learner) {
-                      const qint64 last = store.LearnerLastAnswerId(learner);
+                      const qint64 last = store.review().LearnerLastAnswerId(learner);
                       QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "other");
                       d.setDatabaseName(store.path());
                       EXPECT_TRUE(d.open());
@@ -212,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                           a.chinese = QStringLiteral("旧");
                           a.outcome = o;
                           a.time = QDateTime(QDate(2026, 12, 16), QTime(8, 0), Qt::UTC);
-                          EXPECT_TRUE(store.Record(round, a));
+                          EXPECT_TRUE(store.log().Record(round, a));
                       }
                       return learner;
                   }},
@@ -226,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       a.chinese = QStringLiteral("猫");
                       a.outcome = Outcome::RightFirst;
                       a.time = QDateTime(QDate(2027, 12, 19), QTime(12, 0), Qt::UTC);
-                      EXPECT_TRUE(store.Record(round, a));
+                      EXPECT_TRUE(store.log().Record(round, a));
                       return learner;
                   }},
         // Kept by a build with one memory per word: not taken, folded again.

@@ -13,6 +13,7 @@
 #include "study/wordlist.h"
 
 #include "games/wordppk.h"
+#include "progress/answerlog.h"
 #include "progress/progressrecorder.h"
 #include "review/todaysreview.h"
 
@@ -232,8 +233,8 @@ TEST(FormMainReview, TheBannerSaysTodaysReviewWhileItAsks) {
     a.chinese = QStringLiteral("词9");
     a.outcome = Outcome::Missed;
     a.time = QDateTime::currentDateTimeUtc().addDays(-3);
-    ASSERT_TRUE(r.progress.store()->Record(round, a));
-    TodaysReview review(r.progress);
+    ASSERT_TRUE(r.progress.store()->log().Record(round, a));
+    TodaysReview review(r.progress, r.progress.session());
     FormMainDeps deps = r.Deps();
     deps.review = &review;
     auto window = ShownMainWindow(deps);
@@ -333,7 +334,7 @@ TEST_P(HiddenPanel, NeitherKeepsTheFocusNorActs) {
 
     const qsizetype windowsBefore = rig.modal.shown.size();
     c.use(control, window);
-    EXPECT_TRUE(progress.store()->Answers().empty());
+    EXPECT_TRUE(progress.store()->log().Answers().empty());
     EXPECT_EQ(rig.modal.shown.size(), windowsBefore);
 }
 

@@ -4,12 +4,14 @@
 #include "shell/learnersession.h"
 
 #include "fakes.h"
+#include "mainwindowrig.h"
+#include "progress/answerlog.h"
+#include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
 #include "progress/storeproblem.h"
 #include "report/learnermanager.h"
 #include "report/learnerwindow.h"
 #include "shell/formmain.h"
-#include "mainwindowrig.h"
 #include "storerig.h"
 #include "study/effects/modtranseffects.h"
 
@@ -63,38 +65,38 @@ TEST_F(LearnerSessionTest, OneLearnerIsNotAsked) {
     session.ChooseAtStart(nullptr);
     EXPECT_TRUE(modal.shown.isEmpty());
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
-    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    EXPECT_EQ(recorder.session().learner(), recorder.store()->learners().First());
 }
 
 TEST_F(LearnerSessionTest, TheChosenChildRecordsAndIsOfferedFirstNextTime) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
         QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
     };
     session.ChooseAtStart(nullptr);
     EXPECT_EQ(modal.shown, QStringList{"ws::LearnerWindow"});
-    EXPECT_EQ(recorder.learner(), other);
+    EXPECT_EQ(recorder.session().learner(), other);
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
     ProgressRound round = recorder.StartRound(recorder.Key(1, 2));
     Answer a;
     a.english = QStringLiteral("apple");
     recorder.Record(round, a);
-    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
-    EXPECT_EQ(recorder.store()->LastChosenLearner(), other);
+    EXPECT_EQ(recorder.store()->log().Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->learners().LastChosen(), other);
 
     // Next start, Escape: the child chosen last.
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
         QTest::keyClick(static_cast<LearnerWindow*>(d)->buttons[0], Qt::Key_Escape);
     };
-    recorder.SetLearner(0);
+    recorder.session().ChangeLearner(0);
     session.ChooseAtStart(nullptr);
-    EXPECT_EQ(recorder.learner(), other);
+    EXPECT_EQ(recorder.session().learner(), other);
 }
 
 TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     qint64 carried = 0;
     modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
         QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
@@ -108,14 +110,31 @@ TEST_F(LearnerSessionTest, AfterAPackSwitchTheChildIsNotAskedAgain) {
     LearnerSession second(next, modal, {}, &carried);
     second.ChooseAtStart(nullptr);
     EXPECT_EQ(modal.shown.size(), 1);
-    EXPECT_EQ(next.learner(), other);
+    EXPECT_EQ(next.session().learner(), other);
+}
+
+// The store opens after the session began (after the first paint): its naming a learner is
+// no choice, and the child is still asked.
+TEST_F(LearnerSessionTest, TheStoreOpeningLaterStillAsks) {
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明")), LearnerEdit::Done);
+    ProgressRecorder later(std::make_unique<ProgressStore>(tmp.path() + "/p.sqlite"));
+    qint64 carried = 0;
+    LearnerSession start(later, modal, {}, &carried);
+    ASSERT_TRUE(later.Open());
+    modal.handlers["ws::LearnerWindow"] = [](QDialog* d) {
+        QTest::mouseClick(static_cast<LearnerWindow*>(d)->buttons[1], Qt::LeftButton);
+    };
+    start.ChooseAtStart(nullptr);
+    EXPECT_EQ(modal.shown, QStringList{"ws::LearnerWindow"});
+    EXPECT_EQ(later.session().learner(), later.store()->learners().All().back().id);
+    EXPECT_EQ(carried, later.session().learner());
 }
 
 // Another copy of the program holds the store's lock at start: the child is asked all the
 // same, and their answers wait for the store under their name.
 TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
     const QString path = tmp.path() + "/p.sqlite";
     QSqlDatabase holder = QSqlDatabase::addDatabase("QSQLITE", "holder");
     holder.setDatabaseName(path);
@@ -130,7 +149,7 @@ TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
     };
     LearnerSession session2(busy, modal, [this](const QString& t) { title = t; });
     session2.ChooseAtStart(nullptr);
-    EXPECT_EQ(busy.learner(), other);
+    EXPECT_EQ(busy.session().learner(), other);
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
     ProgressRound round = busy.StartRound(busy.Key(1, 1));
     Answer a;
@@ -143,18 +162,20 @@ TEST_F(LearnerSessionTest, AStoreBusyAtStartStillAsksWhoIsLearning) {
     QSqlDatabase::removeDatabase("holder");
     busy.Retry();
     EXPECT_EQ(busy.Waiting(), 0u);
-    EXPECT_EQ(recorder.store()->Answers().at(0).learner, other);
+    EXPECT_EQ(recorder.store()->log().Answers().at(0).learner, other);
 }
 
+// Removed by another way than 孩子… (which asks who is next): the first learns, and the
+// title follows each change the session hears.
 TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
     qint64 other = 0;
-    ASSERT_EQ(recorder.store()->AddLearner(QStringLiteral("小明"), &other), LearnerEdit::Done);
-    recorder.SetLearner(other);
-    session.Refresh();
+    session.ChooseAtStart(nullptr);  // one child then: not asked
+    ASSERT_EQ(recorder.store()->learners().Add(QStringLiteral("小明"), &other), LearnerEdit::Done);
+    recorder.session().ChangeLearner(other);
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读 - 小明"));
-    ASSERT_EQ(recorder.RemoveLearner(other), LearnerEdit::Done);
-    session.Refresh();
-    EXPECT_EQ(recorder.learner(), recorder.store()->FirstLearner());
+    ASSERT_EQ(recorder.store()->learners().Remove(other), LearnerEdit::Done);
+    recorder.session().ChangeLearner(other);
+    EXPECT_EQ(recorder.session().learner(), recorder.store()->learners().First());
     EXPECT_EQ(title, QStringLiteral("蓝桔英语单词听读"));
 }
 
@@ -164,9 +185,9 @@ TEST_F(LearnerSessionTest, AChildRemovedWhileChosenLeavesTheFirst) {
 namespace ws::test {
 namespace {
 
-// 孩子… in the report: the learners change, then the report opens again for the child
-// chosen, and the title names them once there are two.
-TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
+// 孩子… in the report: the learners change and the report, still open, shows the child
+// chosen there; the main window's title names them once there are two.
+TEST(LearnersFromTheReport, TheOpenReportFollowsTheChildrenChanged) {
     RecordingRig recording;
     ASSERT_TRUE(recording.progress.Open());
     StoreRig& rig = recording.rig;
@@ -179,25 +200,37 @@ TEST(LearnersFromTheReport, TheReportOpensAgainAfterTheChildrenChanged) {
     deps.learners = &session;
     window = std::make_unique<FormMain>(deps);
     window->Form_Initialize();
-    int reports = 0;
-    rig.modal.handlers["ws::ScoreReport"] = [&reports](QDialog* d) {
+    session.ChooseAtStart(window.get());  // one child: not asked
+    QStringList reportTitles;
+    rig.modal.handlers["ws::ScoreReport"] = [&reportTitles](QDialog* d) {
         auto* learners = d->findChild<QPushButton*>("cmdLearners");
         ASSERT_NE(learners, nullptr);
         EXPECT_TRUE(learners->isVisible());
-        if (++reports == 1) QTest::mouseClick(learners, Qt::LeftButton);
+        reportTitles << d->windowTitle();
+        QTest::mouseClick(learners, Qt::LeftButton);
+        reportTitles << d->windowTitle();
     };
-    rig.modal.handlers["ws::LearnerManager"] = [](QDialog* d) {
+    rig.modal.handlers["ws::LearnerManager"] = [&window, &reportTitles](QDialog* d) {
         auto* manager = static_cast<LearnerManager*>(d);
         manager->askName = [](const QString&, const QString&) {
             return std::optional<QString>(QStringLiteral("小明"));
         };
         QTest::mouseClick(manager->cmdAdd, Qt::LeftButton);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
+        QTest::mouseClick(manager->cmdChoose, Qt::LeftButton);  // the child added, at once
+        reportTitles << d->parentWidget()->windowTitle();
     };
     window->cmdScore_Click();
-    EXPECT_EQ(rig.modal.shown,
-              (QStringList{"ws::ScoreReport", "ws::LearnerManager", "ws::ScoreReport"}));
-    EXPECT_EQ(progress.store()->Learners().size(), 2u);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 我"));
+    EXPECT_EQ(rig.modal.shown, (QStringList{"ws::ScoreReport", "ws::LearnerManager"}));
+    EXPECT_EQ(progress.store()->learners().All().size(), 2u);
+    EXPECT_EQ(reportTitles, (QStringList{QStringLiteral("成绩汇报"), QStringLiteral("成绩汇报 - 小明"),
+                                         QStringLiteral("成绩汇报 - 小明")}));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("蓝桔英语单词听读 - 小明"));
+    ProgressRound round = progress.StartRound(progress.Key(1, 1));
+    Answer a;
+    a.english = QStringLiteral("apple");
+    progress.Record(round, a);
+    EXPECT_EQ(progress.store()->log().Answers().at(0).learner, progress.store()->learners().All().back().id);
 }
 
 }  // namespace

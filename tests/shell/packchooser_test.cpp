@@ -11,7 +11,7 @@
 #include "store/appsettings.h"
 #include "store/contentlock.h"
 #include "files/foldercopy.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "programrig.h"
 #include "storerig.h"
 #include "study/formbook.h"

@@ -8,7 +8,7 @@
 
 #include "store/contentlock.h"
 #include "files/foldercopy.h"
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "filebytes.h"
 #include "tempcontent.h"
 

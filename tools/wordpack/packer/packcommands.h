@@ -2,7 +2,7 @@
 #pragma once
 // `wordpack install` and `wordpack list`: the user's own packs.
 
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include <QStringList>
 #include <QTextStream>

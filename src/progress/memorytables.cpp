@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ProgressStore's memory cache: what the review folded out of a learner's answers, kept so
-// the first due list of a run reads a row per word instead of every answer.
-#include "progress/progressstore.h"
+#include "progress/memorytables.h"
 
-#include <QSqlQuery>
+#include "progress/storesql.h"
 
 namespace ws {
 
-std::optional<StoredMemories> ProgressStore::ReadMemories(qint64 learner) const {
-    if (!IsOpen()) return std::nullopt;
-    const qint64 id = LearnerId(learner);
+std::optional<StoredMemories> MemoryTables::Read(qint64 learner) const {
+    if (!sql_.IsOpen()) return std::nullopt;
+    const qint64 id = learners_.Id(learner);
     StoredMemories m;
     {
-        QSqlQuery q = Select(QStringLiteral("SELECT f.last_answer_id, f.answers, f.zone, l.name"
+        QSqlQuery q = sql_.Select(QStringLiteral("SELECT f.last_answer_id, f.answers, f.zone, l.name"
                                             " FROM word_memory_fold f JOIN learner l"
                                             " ON l.id = f.learner_id WHERE f.learner_id = ?"),
                              {id});
@@ -22,7 +20,7 @@ std::optional<StoredMemories> ProgressStore::ReadMemories(qint64 learner) const 
         m.zone = q.value(2).toString();
         m.learner = q.value(3).toString();
     }
-    QSqlQuery q = Select(QStringLiteral("SELECT word_key, english, places, stability, difficulty,"
+    QSqlQuery q = sql_.Select(QStringLiteral("SELECT word_key, english, places, stability, difficulty,"
                                         " reviews, scheduled_days, last_ms, last_day"
                                         " FROM word_memory WHERE learner_id = ? ORDER BY position"),
                          {id});
@@ -43,14 +41,13 @@ std::optional<StoredMemories> ProgressStore::ReadMemories(qint64 learner) const 
     return m;
 }
 
-bool ProgressStore::WriteMemories(qint64 learner, const StoredMemories& m) {
-    if (!IsOpen()) return false;
-    const qint64 id = LearnerId(learner);
-    QSqlDatabase d = connection_.db();
+bool MemoryTables::Write(qint64 learner, const StoredMemories& m) {
+    if (!sql_.IsOpen()) return false;
+    const qint64 id = learners_.Id(learner);
+    QSqlDatabase d = sql_.db();
     if (!d.transaction()) return false;
-    bool ok = Run(QStringLiteral("DELETE FROM word_memory WHERE learner_id = ?"), {id}) &&
-              Run(QStringLiteral("DELETE FROM word_memory_fold WHERE learner_id = ?"), {id}) &&
-              Run(QStringLiteral("INSERT INTO word_memory_fold (learner_id, last_answer_id, answers,"
+    bool ok = Forget(id) &&
+              sql_.Run(QStringLiteral("INSERT INTO word_memory_fold (learner_id, last_answer_id, answers,"
                                  " zone) VALUES (?, ?, ?, ?)"),
                   {id, m.lastAnswerId, m.answers, m.zone});
     QSqlQuery q(d);
@@ -73,11 +70,9 @@ bool ProgressStore::WriteMemories(qint64 learner, const StoredMemories& m) {
     return false;
 }
 
-qint64 ProgressStore::LearnerLastAnswerId(qint64 learner) const {
-    QSqlQuery q = Select(QStringLiteral("SELECT MAX(a.id) FROM answer a JOIN study_round r"
-                                        " ON r.id = a.round_id WHERE r.learner_id = ?"),
-                         {LearnerId(learner)});
-    return q.next() ? q.value(0).toLongLong() : 0;
+bool MemoryTables::Forget(qint64 learner) {
+    return sql_.Run(QStringLiteral("DELETE FROM word_memory WHERE learner_id = ?"), {learner}) &&
+           sql_.Run(QStringLiteral("DELETE FROM word_memory_fold WHERE learner_id = ?"), {learner});
 }
 
 }  // namespace ws

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pack chosen last lives in the config folder; the file earlier releases kept in the data
 // folder is moved there once, and no choice is lost on the way.
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 #include "store/storeerror.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "store/packlocations.h"
+#include "packs/packlocations.h"
 
 #include "store/appfolder.h"
 #include "store/appsettings.h"

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "classserver/syncqueue.h"
+#include "progress/outbox.h"
 
+#include "progress/answerrow.h"
 #include "progress/answeruid.h"
 #include "progress/learnername.h"
 #include "progress/progressstore.h"
+#include "progress/timetext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,12 +21,6 @@ namespace ws {
 
 namespace {
 
-QDateTime TimeFromText(const QString& s) {
-    QDateTime t = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!t.isValid()) t = QDateTime::fromString(s, Qt::ISODate);
-    return t.toUTC();
-}
-
 const char* const kQueueSchema[] = {
     "CREATE TABLE IF NOT EXISTS sync_state (computer TEXT NOT NULL, joined_at TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS sync_outbox (answer_id INTEGER PRIMARY KEY,"
@@ -39,28 +35,28 @@ const char* const kQueueSchema[] = {
 
 }  // namespace
 
-SyncQueue::SyncQueue(QString storePath) : path_(std::move(storePath)) {
+Outbox::Outbox(QString storePath) : path_(std::move(storePath)) {
     static std::atomic<int> serial{0};
-    connection_ = QStringLiteral("ws_syncqueue_%1").arg(serial++);
+    connection_ = QStringLiteral("ws_outbox_%1").arg(serial++);
 }
 
-SyncQueue::~SyncQueue() {
+Outbox::~Outbox() {
     if (QSqlDatabase::contains(connection_)) {
         db().close();
         QSqlDatabase::removeDatabase(connection_);
     }
 }
 
-QSqlDatabase SyncQueue::db() const { return QSqlDatabase::database(connection_, false); }
+QSqlDatabase Outbox::db() const { return QSqlDatabase::database(connection_, false); }
 
-bool SyncQueue::Exec(const QString& sql, QString* error) {
+bool Outbox::Exec(const QString& sql, QString* error) {
     QSqlQuery q(db());
     if (q.exec(sql)) return true;
     *error = sql + QStringLiteral(": ") + q.lastError().text();
     return false;
 }
 
-bool SyncQueue::Open(QString* error) {
+bool Outbox::Open(QString* error) {
     if (open_) return true;
     // The progress store makes the file; opening it here first would make an empty one.
     if (!QFileInfo::exists(path_)) {
@@ -97,23 +93,11 @@ bool SyncQueue::Open(QString* error) {
         *error = QCoreApplication::translate("classserver", "%1 is not a progress store").arg(path_);
         return false;
     }
-    // The learner and pack of a round, where the store keeps them.
+    // The cross-computer ids of a round and a learner, where the store keeps them.
     const QSqlRecord round = d.record(QStringLiteral("study_round"));
     const QSqlRecord learner = d.record(QStringLiteral("learner"));
-    learnerSql_ = QStringLiteral("'我'");
-    learnerUidSql_ = QStringLiteral("NULL");
-    if (round.contains(QStringLiteral("learner_id")) && learner.contains(QStringLiteral("name"))) {
-        learnerSql_ = QStringLiteral("COALESCE(l.name, '我')");
-        joinSql_ = QStringLiteral(" LEFT JOIN learner l ON l.id = r.learner_id");
-        if (learner.contains(QStringLiteral("uid"))) learnerUidSql_ = QStringLiteral("l.uid");
-    }
     roundUidSql_ = round.contains(QStringLiteral("uid")) ? QStringLiteral("r.uid") : QStringLiteral("NULL");
-    // The answer's own cross-computer id where the store gives one (a UUIDv7).
-    const QSqlRecord answer = d.record(QStringLiteral("answer"));
-    uidSql_ = answer.contains(QStringLiteral("uid")) ? QStringLiteral("a.uid") : QStringLiteral("NULL");
-    learnerTable_ = learner.contains(QStringLiteral("name"));
-    packSql_ = round.contains(QStringLiteral("pack")) ? QStringLiteral("COALESCE(r.pack, '')")
-                                                      : QStringLiteral("''");
+    learnerUidSql_ = learner.contains(QStringLiteral("uid")) ? QStringLiteral("l.uid") : QStringLiteral("NULL");
     if (!d.transaction()) {
         *error = d.lastError().text();
         return false;
@@ -146,53 +130,46 @@ bool SyncQueue::Open(QString* error) {
     return true;
 }
 
-std::vector<QueuedAnswer> SyncQueue::Next(int limit, bool withRefused) const {
+std::vector<QueuedAnswer> Outbox::Next(int limit, bool withRefused) const {
     std::vector<QueuedAnswer> items;
     if (!open_) return items;
     QSqlQuery q(db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-                  "SELECT o.answer_id, a.round_id, a.answered_at, a.section, a.english, a.chinese,"
-                  " a.outcome, a.seconds_left, a.familiar, r.activity, r.book, r.unit,"
-                  " r.word_count, r.started_at, o.queued_at, %1, %2, %4, %5, %6 FROM sync_outbox o"
-                  " JOIN answer a ON a.id = o.answer_id JOIN study_round r ON r.id = a.round_id%3"
+                  "SELECT o.answer_id, a.round_id, r.activity, r.book, r.unit, r.word_count,"
+                  " r.started_at, o.queued_at, COALESCE(l.name, '我'), COALESCE(r.pack, ''), %2, %3, %1"
+                  " FROM sync_outbox o JOIN answer a ON a.id = o.answer_id"
+                  " JOIN study_round r ON r.id = a.round_id LEFT JOIN learner l ON l.id = r.learner_id"
                   " WHERE (? OR o.refused IS NULL) ORDER BY o.answer_id LIMIT ?")
-                  .arg(learnerSql_, packSql_, joinSql_, uidSql_, roundUidSql_, learnerUidSql_));
+                  .arg(AnswerColumns(), roundUidSql_, learnerUidSql_));
     q.addBindValue(withRefused ? 1 : 0);
     q.addBindValue(limit);
     if (!q.exec()) return items;
     while (q.next()) {
         QueuedAnswer item;
         item.id = q.value(0).toLongLong();
-        item.uid = q.value(17).toString();
-        if (item.uid.isEmpty()) item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
         item.roundId = q.value(1).toLongLong();
-        item.roundUid = q.value(18).toString();
+        item.round.activity = ActivityFromCode(q.value(2).toString()).value_or(Activity::UnitTest);
+        item.round.book = q.value(3).toInt();
+        item.round.unit = q.value(4).toInt();
+        item.round.wordCount = q.value(5).toInt();
+        item.roundStarted = UtcTimeFromText(q.value(6).toString());
+        item.queued = UtcTimeFromText(q.value(7).toString());
+        item.learner = q.value(8).toString();
+        item.pack = q.value(9).toString();
+        item.roundUid = q.value(10).toString();
         if (item.roundUid.isEmpty()) item.roundUid = QStringLiteral("%1-r%2").arg(computer_).arg(item.roundId);
-        item.answer.time = TimeFromText(q.value(2).toString());
-        item.answer.section = q.value(3).toInt();
-        item.answer.english = q.value(4).toString();
-        item.answer.chinese = q.value(5).toString();
-        item.answer.outcome = OutcomeFromCode(q.value(6).toString()).value_or(Outcome::Wrong);
-        if (!q.value(7).isNull()) item.answer.secondsLeft = q.value(7).toInt();
-        item.answer.familiar = q.value(8).toInt() != 0;
-        item.round.activity = ActivityFromCode(q.value(9).toString()).value_or(Activity::UnitTest);
-        item.round.book = q.value(10).toInt();
-        item.round.unit = q.value(11).toInt();
-        item.round.wordCount = q.value(12).toInt();
-        item.roundStarted = TimeFromText(q.value(13).toString());
-        item.queued = TimeFromText(q.value(14).toString());
-        item.learner = q.value(15).toString();
-        item.pack = q.value(16).toString();
-        item.learnerUid = q.value(19).toString();
-        if (item.learnerUid.isEmpty())
-            item.learnerUid = QStringLiteral("name:") + item.learner;
+        item.learnerUid = q.value(11).toString();
+        if (item.learnerUid.isEmpty()) item.learnerUid = QStringLiteral("name:") + item.learner;
+        item.answer = AnswerFromRow(q, 12);
+        item.uid = item.answer.uid;
+        if (item.uid.isEmpty()) item.uid = QStringLiteral("%1-%2").arg(computer_).arg(item.id);
         items.push_back(std::move(item));
     }
     return items;
 }
 
-bool SyncQueue::Remove(const std::vector<qint64>& ids) {
+bool Outbox::Remove(const std::vector<qint64>& ids) {
     if (!open_ || ids.empty()) return open_;
     QSqlDatabase d = db();
     if (!d.transaction()) return false;
@@ -208,7 +185,7 @@ bool SyncQueue::Remove(const std::vector<qint64>& ids) {
     return d.commit() || (d.rollback(), false);
 }
 
-bool SyncQueue::MarkRefused(qint64 id, const QString& why) {
+bool Outbox::MarkRefused(qint64 id, const QString& why) {
     QSqlQuery q(db());
     q.prepare(QStringLiteral("UPDATE sync_outbox SET refused = ? WHERE answer_id = ?"));
     q.addBindValue(why.isEmpty() ? QStringLiteral("?") : why);
@@ -216,7 +193,7 @@ bool SyncQueue::MarkRefused(qint64 id, const QString& why) {
     return open_ && q.exec();
 }
 
-bool SyncQueue::RenewRound(qint64 roundId) {
+bool Outbox::RenewRound(qint64 roundId) {
     if (!open_ || roundUidSql_ == QLatin1String("NULL")) return false;
     QSqlQuery q(db());
     q.prepare(QStringLiteral("UPDATE study_round SET uid = ? WHERE id = ?"));
@@ -225,13 +202,13 @@ bool SyncQueue::RenewRound(qint64 roundId) {
     return q.exec() && q.numRowsAffected() == 1;
 }
 
-qint64 SyncQueue::Count() const {
+qint64 Outbox::Count() const {
     QSqlQuery q(db());
     if (!open_ || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sync_outbox")) || !q.next()) return -1;
     return q.value(0).toLongLong();
 }
 
-qint64 SyncQueue::RefusedCount() const {
+qint64 Outbox::RefusedCount() const {
     QSqlQuery q(db());
     if (!open_ || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sync_outbox WHERE refused IS NOT NULL")) ||
         !q.next())
@@ -239,7 +216,7 @@ qint64 SyncQueue::RefusedCount() const {
     return q.value(0).toLongLong();
 }
 
-QStringList SyncQueue::Refusals(int limit) const {
+QStringList Outbox::Refusals(int limit) const {
     QStringList words;
     QSqlQuery q(db());
     q.prepare(QStringLiteral("SELECT refused FROM sync_outbox WHERE refused IS NOT NULL"
@@ -250,7 +227,7 @@ QStringList SyncQueue::Refusals(int limit) const {
     return words;
 }
 
-bool SyncQueue::KeepLearners(const QStringList& names) {
+bool Outbox::KeepLearners(const QStringList& names) {
     QSqlDatabase d = db();
     if (!open_ || !d.transaction()) return false;
     QSqlQuery q(d);
@@ -264,10 +241,9 @@ bool SyncQueue::KeepLearners(const QStringList& names) {
     // The learner window lists the store's learners: the class's join them, so a child
     // finds their name at any computer of the room.
     QSqlQuery add(d);
-    if (ok && learnerTable_)
-        ok = add.prepare(QStringLiteral("INSERT OR IGNORE INTO learner (name) VALUES (?)"));
+    if (ok) ok = add.prepare(QStringLiteral("INSERT OR IGNORE INTO learner (name) VALUES (?)"));
     for (const QString& n : names) {
-        if (!ok || !learnerTable_) break;
+        if (!ok) break;
         const std::optional<QString> name = LearnerName(n);
         if (!name) continue;
         add.addBindValue(*name);
@@ -276,7 +252,7 @@ bool SyncQueue::KeepLearners(const QStringList& names) {
     return (ok && d.commit()) || (d.rollback(), false);
 }
 
-QStringList SyncQueue::Learners() const {
+QStringList Outbox::Learners() const {
     QStringList names;
     QSqlQuery q(db());
     if (open_ && q.exec(QStringLiteral("SELECT name FROM sync_learner ORDER BY name")))

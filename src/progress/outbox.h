@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The answers of the local progress store that have not reached the class's server yet.
+// The outbox: the answers of the local progress store that have not reached the class's
+// server yet, and what the class's server said of them and of its learners. It has a
+// connection of its own, for the thread that sends.
 // The queue lives in the store's own file and is filled by a trigger inside the answer's
 // own transaction, so an answer is never kept without being queued, whatever writes it and
 // however the program ends. An answer leaves the queue only once the server has committed
@@ -28,13 +30,13 @@ struct QueuedAnswer {
     QDateTime queued;
 };
 
-class SyncQueue {
+class Outbox {
 public:
     // `storePath`: the progress store's file, opened and upgraded by ProgressStore first.
-    explicit SyncQueue(QString storePath);
-    ~SyncQueue();
-    SyncQueue(const SyncQueue&) = delete;
-    SyncQueue& operator=(const SyncQueue&) = delete;
+    explicit Outbox(QString storePath);
+    ~Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
 
     // Joins the store to a class the first time (every answer already kept is queued) and
     // checks the queue's trigger is in place.
@@ -65,8 +67,8 @@ private:
     QString path_;
     QString connection_;
     QString computer_;
-    QString learnerSql_, learnerUidSql_, roundUidSql_, packSql_, joinSql_, uidSql_;
-    bool learnerTable_ = false;
+    // Where the store keeps cross-computer ids of its rounds and learners: a column, or NULL.
+    QString roundUidSql_, learnerUidSql_;
     bool open_ = false;
 };
 
