@@ -43,38 +43,50 @@ version=$(sed -n 's/^project(wordstudy VERSION \([0-9.]*\).*/\1/p' "$here/CMakeL
 setup=$build/wordstudy-$version-setup.exe
 stage=$build/stage
 rm -rf "$stage" && mkdir -p "$stage"
+gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+# The DLLs a Qt Widgets program loads and Qt's plugins, in the folders Qt looks in beside it.
+stage_runtime() {
+  local dll plugin
+  for dll in Qt6Core Qt6Gui Qt6Widgets "$@"; do cp "$prefix/bin/$dll.dll" "$stage/"; done
+  cp "$gccdir/libstdc++-6.dll" "$gccdir/libgcc_s_seh-1.dll" \
+     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
+  for plugin in platforms/qwindows styles/qwindowsvistastyle; do
+    mkdir -p "$stage/$(dirname "$plugin")"
+    cp "$prefix/plugins/$plugin.dll" "$stage/$plugin.dll"
+  done
+}
 if [ ${#missing[@]} -eq 0 ]; then
   # The program beside its content pack and subset faces (made by the Linux build), the
-  # DLLs it loads, Qt's plugins in the folders Qt looks in beside the program, and the
-  # translations where the program looks for them.
+  # libraries it loads, the SQL drivers and the JPEG reader, and the translations where the
+  # program looks for them.
   linux=${WS_BUILD_DIR:-$here/build}
   [ -d "$linux/app" ] || WS_BUILD_DIR=$linux bash "$here/scripts/build.sh"
   cp "$build/app/wordstudy.exe" "$stage/"
   (cd "$linux/app" && cp -r AppPics Pics appvoice voice fonts ./*.dae wordstudy.ini "$stage/")
-  for dll in Qt6Core Qt6Gui Qt6Widgets Qt6Sql Qt6PrintSupport sqlite3 SDL2 libpq; do
-    cp "$prefix/bin/$dll.dll" "$stage/"
-  done
+  stage_runtime Qt6Sql Qt6PrintSupport sqlite3 SDL2 libpq
   cp "$prefix"/bin/libmdb*.dll "$stage/"
-  gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-  cp "$gccdir/libstdc++-6.dll" "$gccdir/libgcc_s_seh-1.dll" \
-     /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$stage/"
-  for plugin in platforms/qwindows sqldrivers/qsqlite sqldrivers/qsqlpsql imageformats/qjpeg \
-                styles/qwindowsvistastyle; do
+  for plugin in sqldrivers/qsqlite sqldrivers/qsqlpsql imageformats/qjpeg; do
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$prefix/plugins/$plugin.dll" "$stage/$plugin.dll"
   done
-  mkdir -p "$stage/share/wordstudy/translations"
-  cp "$build"/translations/*.qm /usr/share/qt6/translations/qtbase_zh_CN.qm \
-     "$stage/share/wordstudy/translations/"
+  # Ours and Qt's catalogues in one folder beside the program; qt.conf points Qt there.
+  mkdir -p "$stage/translations"
+  cp "$build"/share/wordstudy/translations/*.qm /usr/share/qt6/translations/qtbase_zh_CN.qm \
+     "$stage/translations/"
+  printf '[Paths]\nPrefix=.\nTranslations=translations\n' >"$stage/qt.conf"
   makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$setup" "$win/wordstudy.nsi"
   bash "$here/tests/windows/installer.sh" "$setup"
+  bash "$here/tests/windows/first_window.sh" "$setup" "$build/shots"
   echo "windows: $setup ($(du -k "$setup" | cut -f1) KiB)"
 else
-  # No program to install: the installer's own behaviour is still checked, on a stand-in.
-  cp "$build/bin/layers_check.exe" "$stage/wordstudy.exe"
+  # No program to install: the installer and the first-window check still run, on a stand-in
+  # window with the program's caption.
+  cp "$build/bin/standin_window.exe" "$stage/wordstudy.exe"
+  stage_runtime
   makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$build/stand-in-setup.exe" \
     "$win/wordstudy.nsi"
   bash "$here/tests/windows/installer.sh" "$build/stand-in-setup.exe"
+  bash "$here/tests/windows/first_window.sh" "$build/stand-in-setup.exe" "$build/shots" --stand-in
   echo "windows: not built for want of ${missing[*]} (see $cache/logs): no installer" >&2
   exit 1
 fi

@@ -48,7 +48,9 @@ key() {  # recipe name, its source packages, then +recipes it builds on
   local name=$1; shift
   # The recipe's own steps, not the whole file: a change to one recipe rebuilds only it
   # and what builds on it.
-  local k="$toolchain_hash $(declare -f "build_$name" cmake_cross | sha256sum | cut -c1-16)"
+  local steps k
+  steps=$(declare -f "build_$name" cmake_cross | sha256sum | cut -c1-16)
+  k="$toolchain_hash $steps"
   for s in "$@"; do
     case $s in
       +*) k+=" $s:$(cat "$prefix/.stamps/${s#+}" 2>/dev/null)" ;;
@@ -208,7 +210,8 @@ build_espeakng() {
   ./configure --host=$triple --prefix="$prefix" CC=$triple-gcc-posix CXX=$triple-g++-posix \
     --without-async --without-mbrola --without-sonic --without-pcaudiolib --without-speechplayer \
     --disable-static --enable-shared
-  make -j"$jobs" src/libespeak-ng.la
+  # libtool makes a Windows DLL only for a library that says it has no undefined symbols.
+  make -j"$jobs" src/libespeak-ng.la LDFLAGS=-no-undefined
   mkdir -p "$prefix/include/espeak-ng"
   cp src/include/espeak-ng/*.h "$prefix/include/espeak-ng/"
   cp src/.libs/libespeak-ng*.dll "$prefix/bin/"
@@ -218,19 +221,6 @@ build_espeakng() {
 
 recipes=(sqlite3 qtbase libpq qtpsql sdl2 mdbtools libsndfile libsamplerate espeakng)
 want=("$@")
-if [ "${want[0]:-}" = --stamp-installed ]; then
-  # After a change of the keys only: takes what is installed as built by the recipes now.
-  for r in "${recipes[@]:0:5}"; do
-    [ -f "$prefix/.stamps/$r" ] || continue
-    case $r in
-      sqlite3) key sqlite3 sqlite3 ;; qtbase) key qtbase qt6-base +sqlite3 ;;
-      libpq) key libpq postgresql-15 ;; qtpsql) key qtpsql qt6-base +qtbase +libpq ;;
-      sdl2) key sdl2 libsdl2 ;;
-    esac >"$prefix/.stamps/$r.new"
-    mv "$prefix/.stamps/$r.new" "$prefix/.stamps/$r"
-  done
-  exit 0
-fi
 [ ${#want[@]} -gt 0 ] || want=("${recipes[@]}")
 for r in "${want[@]}"; do
   case $r in

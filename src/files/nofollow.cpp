@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/nofollow.h"
 
+#include <sys/stat.h>
 #ifdef _WIN32
 #include "files/winfile.h"
 
@@ -8,7 +9,6 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 

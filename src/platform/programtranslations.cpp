@@ -23,8 +23,13 @@ ProgramTranslations::~ProgramTranslations() {
 }
 
 QString ProgramTranslations::DefaultFolder() {
+#ifdef _WIN32
+    // The installed program keeps everything in its own folder, Qt's catalogues beside ours.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
+#else
     return QDir::cleanPath(QCoreApplication::applicationDirPath() +
                            QStringLiteral("/../share/wordstudy/translations"));
+#endif
 }
 
 }  // namespace ws

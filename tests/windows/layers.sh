@@ -12,6 +12,7 @@ work=$(mktemp -d)
 trap 'WINEPREFIX=$work/wine wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 gccdir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-export WINEPATH="$(winepath -w "$prefix/bin" 2>/dev/null);$(winepath -w "$gccdir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+WINEPATH="$(winepath -w "$prefix/bin" 2>/dev/null);$(winepath -w "$gccdir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 mkdir -p "$work/scratch"
 wine "$exe" "$(winepath -w "$work/scratch")"

@@ -142,6 +142,13 @@ const std::vector<Case> kCases = {
                 nofollow::Inspect(dir, name).kind == nofollow::EntryKind::File &&
                 dir.Entries().contains("Word.WAV");
      }},
+    {"a file below a folder is read whole; a folder under a file's name is none",
+     [](const QString& d) {
+         QDir(d).mkpath("Pics/Sub.jpg");
+         Put(d + "/Pics/Word.jpg", "JFIF");
+         const auto read = nofollow::ReadBelow(d, d + "/Pics", "word.jpg");
+         return read && *read == "JFIF" && !nofollow::ReadBelow(d, d + "/Pics", "Sub.jpg");
+     }},
     {"a reparse point is refused where a link is: file, folder on the way, and removed itself",
      [](const QString& d) {
          Put(d + "/secret", "user's own");
