@@ -306,10 +306,10 @@ Usage:
                          [--max-seconds N]
       SRC is a folder with the word list (words.tsv, words.csv, words.xlsx or words.ods)
       and a picture and a sound per word, named after the word: English.jpg (or .png,
-      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac); a
-      phrase&apos;s final . ? ! may be left out of the names. Writes the content folder OUT,
-      which must not exist yet or must be empty, with the whole report of the build in
-      OUT/wordpack-report.txt.
+      .webp, .svg, .bmp, .gif, .tif) and English.mp3 (or .wav, .ogg, .opus, .flac, or a
+      phone&apos;s .m4a, .aac, .amr, .awb, .3gp); a phrase&apos;s final . ? ! may be left out of
+      the names. Writes the content folder OUT, which must not exist yet or must be
+      empty, with the whole report of the build in OUT/wordpack-report.txt.
       --password PW  1 to 20 characters that protect the databases; without it a
                      password is made up and kept in OUT/wordstudy.ini.
       --fit auto     clip art (a plain or transparent border, or a shape far from the
@@ -336,9 +336,9 @@ Usage:
                          [--max-seconds N]
       SRC 是一个文件夹，里面有单词表（words.tsv、words.csv、words.xlsx 或 words.ods），
       以及每个单词的图片和声音，按单词命名：English.jpg（或 .png、.webp、.svg、.bmp、
-      .gif、.tif）和 English.mp3（或 .wav、.ogg、.opus、.flac）；短语末尾的 . ? ! 在文件名
-      里可以省去。写出内容文件夹 OUT（它须尚不存在或为空），打包的完整报告在
-      OUT/wordpack-report.txt。
+      .gif、.tif）和 English.mp3（或 .wav、.ogg、.opus、.flac，或手机录的 .m4a、.aac、.amr、
+      .awb、.3gp）；短语末尾的 . ? ! 在文件名里可以省去。写出内容文件夹 OUT（它须尚不
+      存在或为空），打包的完整报告在 OUT/wordpack-report.txt。
       --password PW  保护数据库的 1 到 20 个字符；不给出时自动生成一个密码，
                      保存在 OUT/wordstudy.ini 里。
       --fit auto     剪贴画（边框单色或透明，或形状与图片框相差很大）完整显示在白色
