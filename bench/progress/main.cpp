@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "progress/answerlog.h"
+#include "benchlearners.h"
 #include "progress/progressstore.h"
 #include "progress/reportreads.h"
 #include "report/scorereport.h"
@@ -41,18 +42,7 @@ Answer MakeAnswer(int i, Outcome outcome, const QDateTime& at) {
 // Rounds of `kPerRound` over 7 books x 10 units and three activities, a day apart for each
 // learner in turn.
 void Fill(const QString& path, int kPerRound) {
-    std::vector<qint64> learners;
-    {
-        ProgressStore store(path);
-        if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
-        learners.push_back(store.learners().First());
-        for (int i = 1; i < kLearners; ++i) {
-            qint64 id = 0;
-            if (store.learners().Add(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
-                qFatal("cannot add a learner");
-            learners.push_back(id);
-        }
-    }
+    const std::vector<qint64> learners = bench::MakeLearners(path, kLearners);
     const Outcome kinds[3][3] = {{Outcome::Right, Outcome::Wrong, Outcome::NotKnown},
                                  {Outcome::RightFirst, Outcome::RightSecond, Outcome::Missed},
                                  {Outcome::Solved, Outcome::SolvedWithHint, Outcome::Solved}};

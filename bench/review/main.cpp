@@ -26,6 +26,7 @@
 #include "progress/answerlog.h"
 #include "progress/learnerlist.h"
 #include "progress/progressrecorder.h"
+#include "benchlearners.h"
 #include "progress/progressstore.h"
 #include "progress/reportreads.h"
 #include "progress/reviewreads.h"
@@ -45,18 +46,7 @@ constexpr int kLearners = 5;
 // Answers spread over two years, every word answered 50 times with a mix of outcomes, so the
 // plan has words due, overdue and not yet due.
 void Fill(const QString& path, int perRound) {
-    std::vector<qint64> learners;
-    {
-        ProgressStore store(path);
-        if (!store.Open()) qFatal("cannot open %s", qPrintable(store.LastError()));
-        learners.push_back(store.learners().First());
-        for (int i = 1; i < kLearners; ++i) {
-            qint64 id = 0;
-            if (store.learners().Add(QStringLiteral("孩子%1").arg(i), &id) != LearnerEdit::Done)
-                qFatal("cannot add a learner");
-            learners.push_back(id);
-        }
-    }
+    const std::vector<qint64> learners = bench::MakeLearners(path, kLearners);
     QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "fill");
     d.setDatabaseName(path);
     d.open();
